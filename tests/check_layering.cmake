@@ -1,0 +1,12 @@
+# Fails when a file of the core layers includes a Qt header.
+file(GLOB_RECURSE files ${ROOT}/raster/* ${ROOT}/document/* ${ROOT}/view/* ${ROOT}/tools/*)
+set(bad "")
+foreach(f IN LISTS files)
+  file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|qt)")
+  if(hits)
+    list(APPEND bad "${f}: ${hits}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Qt reached the core:\n${bad}")
+endif()
