@@ -15,7 +15,9 @@ CAnimPropertyDlg::CAnimPropertyDlg(QWidget* pParent)
     SetFirstFocus(pOK);
 }
 
-void CAnimPropertyDlg::OnInitDialog() { SetField(m_pEdtTime, m_nDefaultTime); }
+void CAnimPropertyDlg::OnInitDialog() {
+    SetField(m_pEdtTime, m_nDefaultTime);
+}
 
 bool CAnimPropertyDlg::OnCheckFields() {
     return CheckField(m_pEdtTime, kMinTime, kMaxTime, m_nDefaultTime);

@@ -5,7 +5,7 @@
 
 class CAnimPropertyDlg : public CSettingsDlg {
     Q_OBJECT
-public:
+  public:
     static constexpr int IDD = 134;
     static constexpr int kMinTime = 1;
     static constexpr int kMaxTime = 65535;
@@ -14,10 +14,10 @@ public:
 
     int m_nDefaultTime = 10;  // field 1003
 
-protected:
+  protected:
     void OnInitDialog() override;
     bool OnCheckFields() override;
 
-private:
+  private:
     QLineEdit* m_pEdtTime = nullptr;
 };

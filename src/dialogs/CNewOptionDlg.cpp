@@ -4,7 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CNewOptionDlg::CNewOptionDlg(QWidget* pParent) : CSettingsDlg(pParent, QStringLiteral("New"), 155, 71) {
+CNewOptionDlg::CNewOptionDlg(QWidget* pParent)
+    : CSettingsDlg(pParent, QStringLiteral("New"), 155, 71) {
     auto* pGroup = new QGroupBox(QStringLiteral("Dimensions"), this);
     pGroup->setGeometry(DialogRect(7, 7, 85, 57));
     AddLabel(QStringLiteral("Width:"), 16, 23, 33, 8);
@@ -29,8 +30,10 @@ void CNewOptionDlg::OnInitDialog() {
 bool CNewOptionDlg::OnCheckFields() {
     int nHeight = 0;
     int nWidth = 0;
-    if (!CheckField(m_pEdtHeight, kMinSize, kMaxSize, nHeight)) return false;
-    if (!CheckField(m_pEdtWidth, kMinSize, kMaxSize, nWidth)) return false;
+    if (!CheckField(m_pEdtHeight, kMinSize, kMaxSize, nHeight))
+        return false;
+    if (!CheckField(m_pEdtWidth, kMinSize, kMaxSize, nWidth))
+        return false;
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     return true;

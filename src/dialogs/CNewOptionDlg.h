@@ -5,7 +5,7 @@
 
 class CNewOptionDlg : public CSettingsDlg {
     Q_OBJECT
-public:
+  public:
     static constexpr int IDD = 132;
     static constexpr int kMinSize = 8;
     static constexpr int kMaxSize = 1024;
@@ -15,11 +15,11 @@ public:
     int m_nWidth = 0;   // field 1000
     int m_nHeight = 0;  // field 1001
 
-protected:
+  protected:
     void OnInitDialog() override;
     bool OnCheckFields() override;
 
-private:
+  private:
     QLineEdit* m_pEdtWidth = nullptr;
     QLineEdit* m_pEdtHeight = nullptr;
 };

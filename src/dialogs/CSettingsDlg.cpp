@@ -56,7 +56,8 @@ void CSettingsDlg::SetField(QLineEdit* pField, int nValue) {
 
 bool CSettingsDlg::CheckField(QLineEdit* pField, int nMin, int nMax, int& nValue) {
     const FieldCheck result = CheckIntField(pField->text().toStdString(), nMin, nMax, nValue);
-    if (result == FieldCheck::Ok) return true;
+    if (result == FieldCheck::Ok)
+        return true;
     QMessageBox::warning(this, QStringLiteral("Kalvetto"),
                          QString::fromStdString(FieldCheckMessage(result, nMin, nMax)));
     pField->setFocus(Qt::OtherFocusReason);
@@ -68,12 +69,14 @@ int CSettingsDlg::DoModal() {
     OnInitDialog();
     if (m_pFirstFocus != nullptr) {
         m_pFirstFocus->setFocus(Qt::TabFocusReason);
-        if (auto* pField = qobject_cast<QLineEdit*>(m_pFirstFocus)) pField->selectAll();
+        if (auto* pField = qobject_cast<QLineEdit*>(m_pFirstFocus))
+            pField->selectAll();
     }
     return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 // OK and Enter both come here; Cancel, Escape and the close box go to reject() unchecked.
 void CSettingsDlg::accept() {
-    if (OnCheckFields()) QDialog::accept();
+    if (OnCheckFields())
+        QDialog::accept();
 }

@@ -12,12 +12,12 @@ class QPushButton;
 
 class CSettingsDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     // Shows the dialog with the members written into the fields. IDOK after a passed check, with
     // the members holding the new values; IDCANCEL with the members unchanged.
     int DoModal();
 
-protected:
+  protected:
     CSettingsDlg(QWidget* pParent, const QString& strCaption, int cxDlu, int cyDlu);
 
     QRect DialogRect(int x, int y, int cx, int cy) const;
@@ -38,10 +38,10 @@ protected:
     // The first control of the tab order, which gets the focus when the dialog opens.
     void SetFirstFocus(QWidget* pControl) { m_pFirstFocus = pControl; }
 
-public slots:
+  public slots:
     void accept() override;
 
-private:
+  private:
     DialogBaseUnits m_units;
     QWidget* m_pFirstFocus = nullptr;
 };

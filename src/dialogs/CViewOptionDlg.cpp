@@ -15,7 +15,9 @@ CViewOptionDlg::CViewOptionDlg(QWidget* pParent)
     SetFirstFocus(pOK);
 }
 
-void CViewOptionDlg::OnInitDialog() { SetField(m_pEdtZoom, m_nZoomFactor); }
+void CViewOptionDlg::OnInitDialog() {
+    SetField(m_pEdtZoom, m_nZoomFactor);
+}
 
 bool CViewOptionDlg::OnCheckFields() {
     return CheckField(m_pEdtZoom, kMinZoom, kMaxZoom, m_nZoomFactor);

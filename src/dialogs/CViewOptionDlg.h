@@ -5,7 +5,7 @@
 
 class CViewOptionDlg : public CSettingsDlg {
     Q_OBJECT
-public:
+  public:
     static constexpr int IDD = 133;
     static constexpr int kMinZoom = 1;
     static constexpr int kMaxZoom = 10;
@@ -14,10 +14,10 @@ public:
 
     int m_nZoomFactor = 0;  // field 1002
 
-protected:
+  protected:
     void OnInitDialog() override;
     bool OnCheckFields() override;
 
-private:
+  private:
     QLineEdit* m_pEdtZoom = nullptr;
 };

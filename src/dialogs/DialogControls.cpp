@@ -18,7 +18,9 @@ int MulDiv(int a, int b, int c) {
 
 }  // namespace
 
-void SetControlId(QWidget* pControl, int nID) { pControl->setProperty(kControlId, nID); }
+void SetControlId(QWidget* pControl, int nID) {
+    pControl->setProperty(kControlId, nID);
+}
 
 int GetControlId(const QWidget* pControl) {
     const QVariant v = pControl->property(kControlId);
@@ -27,15 +29,16 @@ int GetControlId(const QWidget* pControl) {
 
 QWidget* FindControl(const QWidget* pDialog, int nID) {
     for (QWidget* pChild : pDialog->findChildren<QWidget*>()) {
-        if (GetControlId(pChild) == nID) return pChild;
+        if (GetControlId(pChild) == nID)
+            return pChild;
     }
     return nullptr;
 }
 
 DialogBaseUnits GetDialogBaseUnits(const QFont& font) {
     const QFontMetrics fm(font);
-    const int cxLetters =
-        fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int cxLetters = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return {(cxLetters / 26 + 1) / 2, fm.height()};
 }
 

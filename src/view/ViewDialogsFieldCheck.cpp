@@ -5,14 +5,19 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
 bool ParseDialogInt(std::string_view text, int& nValue) {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
     const char chFirst = i < text.size() ? text[i] : '\0';
 
     bool bNegative = false;
@@ -31,21 +36,28 @@ bool ParseDialogInt(std::string_view text, int& nValue) {
     }
     const bool bHasDigits = i > nDigitsStart;
     std::int64_t nSigned = bNegative ? -nMagnitude : nMagnitude;
-    if (nSigned > INT_MAX) nSigned = INT_MAX;
-    if (nSigned < INT_MIN) nSigned = INT_MIN;
+    if (nSigned > INT_MAX)
+        nSigned = INT_MAX;
+    if (nSigned < INT_MIN)
+        nSigned = INT_MIN;
     const int nParsed = bHasDigits ? static_cast<int>(nSigned) : 0;
 
-    if (nParsed == 0 && chFirst != '0') return false;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i != text.size()) return false;
+    if (nParsed == 0 && chFirst != '0')
+        return false;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    if (i != text.size())
+        return false;
     nValue = nParsed;
     return true;
 }
 
 FieldCheck CheckIntField(std::string_view text, int nMin, int nMax, int& nValue) {
     int nParsed = 0;
-    if (!ParseDialogInt(text, nParsed)) return FieldCheck::NotInteger;
-    if (nParsed < nMin || nParsed > nMax) return FieldCheck::OutOfRange;
+    if (!ParseDialogInt(text, nParsed))
+        return FieldCheck::NotInteger;
+    if (nParsed < nMin || nParsed > nMax)
+        return FieldCheck::OutOfRange;
     nValue = nParsed;
     return FieldCheck::Ok;
 }

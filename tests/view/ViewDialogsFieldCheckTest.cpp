@@ -35,9 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"65535", 1, 65535, FieldCheck::Ok, 65535},
         CheckCase{"65536", 1, 65535, FieldCheck::OutOfRange, -12345},
         // Blanks before and after, signs, leading zeros.
-        CheckCase{" \t 12 \t", 1, 30, FieldCheck::Ok, 12}, CheckCase{"+5", 1, 30, FieldCheck::Ok, 5},
-        CheckCase{"-5", -10, 10, FieldCheck::Ok, -5}, CheckCase{"007", 1, 30, FieldCheck::Ok, 7},
-        CheckCase{"0", 0, 1, FieldCheck::Ok, 0}, CheckCase{"  0", 0, 1, FieldCheck::Ok, 0},
+        CheckCase{" \t 12 \t", 1, 30, FieldCheck::Ok, 12},
+        CheckCase{"+5", 1, 30, FieldCheck::Ok, 5}, CheckCase{"-5", -10, 10, FieldCheck::Ok, -5},
+        CheckCase{"007", 1, 30, FieldCheck::Ok, 7}, CheckCase{"0", 0, 1, FieldCheck::Ok, 0},
+        CheckCase{"  0", 0, 1, FieldCheck::Ok, 0},
         CheckCase{"-3", 1, 10, FieldCheck::OutOfRange, -12345},
         // Not numbers: empty, lone sign, zero that does not start with 0, letters, inner blanks.
         CheckCase{"", 1, 10, FieldCheck::NotInteger, -12345},
