@@ -1,0 +1,12 @@
+#include "app/Resources.h"
+
+#include <QtCore/qglobal.h>
+
+static void InitResourcesOutsideNamespace() {
+    Q_INIT_RESOURCE(kalvetto);
+}
+
+void InitKalvettoResources() {
+    static const bool once = (InitResourcesOutsideNamespace(), true);
+    (void)once;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// LZW decoding of GIF image data with any minimum code size from 2 to 8. Pixels come out as
+// palette indices, one row at a time, so that no buffer of the image's declared size is needed:
+// what a stream can produce is bounded by its bytes, not by the image descriptor.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "raster/Types.h"
+
+class CGifLzwDecoder {
+  public:
+    CGifLzwDecoder();
+    ~CGifLzwDecoder();
+    CGifLzwDecoder(const CGifLzwDecoder&) = delete;
+    CGifLzwDecoder& operator=(const CGifLzwDecoder&) = delete;
+
+    // Receives the pixels of stream row nRow (0-based, in stream order): nCount indices, nCount
+    // equal to the row width except for the last row of a stream that ends early.
+    class IRowSink {
+      public:
+        virtual void OnRow(int nRow, const BYTE* pIndices, int nCount) = 0;
+
+      protected:
+        ~IRowSink() = default;
+    };
+
+    // Decodes the joined data sub-blocks of one image of nWidth × nHeight pixels. Decoding stops
+    // at the end code, at the end of the data, after the last pixel, or at invalid data (a code
+    // above the next free code, the next free code with no previous code, a colour index of
+    // nPaletteSize or above). Returns the number of pixels delivered.
+    std::int64_t Decode(const BYTE* pData, std::size_t nSize, int nMinCodeSize, int nWidth,
+                        int nHeight, int nPaletteSize, IRowSink& sink);
+
+  private:
+    std::unique_ptr<WORD[]> m_pPrefix;  // code of the string without its last index
+    std::unique_ptr<BYTE[]> m_pSuffix;  // last index of the string
+    std::unique_ptr<BYTE[]> m_pFirst;   // first index of the string
+    std::unique_ptr<WORD[]> m_pLength;  // length of the string
+    std::unique_ptr<BYTE[]> m_pStack;   // one string, written back to front
+    std::unique_ptr<BYTE[]> m_pRow;
+    std::size_t m_nRowCapacity = 0;
+};
