@@ -25,11 +25,13 @@ CArchive::CArchive(CFile& file, Mode mode)
 }
 
 void CArchive::Need(std::uint64_t nCount) const {
-    if (nCount > GetBytesLeft()) throw CArchiveException(CArchiveException::Cause::EndOfFile);
+    if (nCount > GetBytesLeft())
+        throw CArchiveException(CArchiveException::Cause::EndOfFile);
 }
 
 bool CArchive::Refill() {
-    if (m_pFile == nullptr || m_nFileLeft == 0) return false;
+    if (m_pFile == nullptr || m_nFileLeft == 0)
+        return false;
     const std::size_t nKeep = static_cast<std::size_t>(m_pEnd - m_pCur);
     if (m_buffer.size() < kBufferSize) {
         std::vector<BYTE> grown(kBufferSize);
@@ -42,7 +44,8 @@ bool CArchive::Refill() {
     m_pEnd = m_pCur + nKeep;
     const std::size_t nWant =
         static_cast<std::size_t>(std::min<std::uint64_t>(m_nFileLeft, kBufferSize - nKeep));
-    if (nWant == 0) return false;
+    if (nWant == 0)
+        return false;
     const std::size_t nGot = m_pFile->Read(m_buffer.data() + nKeep, nWant);
     if (nGot == 0) {
         // The file shrank under us: what is left is what we have.
@@ -58,7 +61,8 @@ void CArchive::Read(void* pBuf, std::size_t nCount) {
     Need(nCount);
     auto* pOut = static_cast<BYTE*>(pBuf);
     const std::size_t nBuffered = std::min(nCount, static_cast<std::size_t>(m_pEnd - m_pCur));
-    if (nBuffered > 0) std::memcpy(pOut, m_pCur, nBuffered);
+    if (nBuffered > 0)
+        std::memcpy(pOut, m_pCur, nBuffered);
     m_pCur += nBuffered;
     pOut += nBuffered;
     nCount -= nBuffered;
@@ -78,7 +82,8 @@ void CArchive::Read(void* pBuf, std::size_t nCount) {
 void CArchive::Skip(std::uint64_t nCount) {
     Need(nCount);
     while (nCount > 0) {
-        if (m_pCur == m_pEnd && !Refill()) throw CArchiveException(CArchiveException::Cause::EndOfFile);
+        if (m_pCur == m_pEnd && !Refill())
+            throw CArchiveException(CArchiveException::Cause::EndOfFile);
         const auto n = std::min<std::uint64_t>(nCount, static_cast<std::uint64_t>(m_pEnd - m_pCur));
         m_pCur += n;
         nCount -= n;
@@ -92,7 +97,8 @@ std::span<const BYTE> CArchive::Peek(std::size_t nCount) {
 }
 
 BYTE CArchive::ReadByte() {
-    if (m_pCur == m_pEnd && !Refill()) throw CArchiveException(CArchiveException::Cause::EndOfFile);
+    if (m_pCur == m_pEnd && !Refill())
+        throw CArchiveException(CArchiveException::Cause::EndOfFile);
     return *m_pCur++;
 }
 
@@ -111,14 +117,16 @@ DWORD CArchive::ReadDWord() {
 
 std::uint64_t CArchive::ReadStringLength(bool& bUnicode) {
     const BYTE bLen = ReadByte();
-    if (bLen < 0xFF) return bLen;
+    if (bLen < 0xFF)
+        return bLen;
     const WORD wLen = ReadWord();
     if (wLen == 0xFFFE) {
         // The UTF-16 marker; the real length follows in the same encoding.
         bUnicode = true;
         return ReadStringLength(bUnicode);
     }
-    if (wLen < 0xFFFE) return wLen;
+    if (wLen < 0xFFFE)
+        return wLen;
     return ReadDWord();
 }
 
@@ -155,7 +163,9 @@ void CArchive::Write(const void* pBuf, std::size_t nCount) {
     m_buffer.insert(m_buffer.end(), p, p + nCount);
 }
 
-void CArchive::WriteByte(BYTE b) { Write(&b, 1); }
+void CArchive::WriteByte(BYTE b) {
+    Write(&b, 1);
+}
 
 void CArchive::WriteWord(WORD w) {
     const BYTE b[2] = {static_cast<BYTE>(w), static_cast<BYTE>(w >> 8)};
@@ -184,7 +194,8 @@ void CArchive::WriteString(std::string_view str) {
 }
 
 void CArchive::Flush() {
-    if (m_pFile == nullptr || m_mode != Mode::Store || m_buffer.empty()) return;
+    if (m_pFile == nullptr || m_mode != Mode::Store || m_buffer.empty())
+        return;
     m_pFile->Write(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
 }

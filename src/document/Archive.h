@@ -16,18 +16,18 @@
 #include "raster/Types.h"
 
 class CArchiveException : public std::runtime_error {
-public:
+  public:
     enum class Cause { EndOfFile, BadFormat };
     explicit CArchiveException(Cause cause)
         : std::runtime_error("Unexpected file format."), m_cause(cause) {}
     Cause GetCause() const { return m_cause; }
 
-private:
+  private:
     Cause m_cause;
 };
 
 class CArchive {
-public:
+  public:
     enum class Mode { Load, Store };
 
     // Loads from bytes that outlive the archive. The file name plays the part of the name of
@@ -49,7 +49,9 @@ public:
     const std::string& GetFileName() const { return m_strFileName; }
 
     // Loading.
-    std::uint64_t GetBytesLeft() const { return static_cast<std::uint64_t>(m_pEnd - m_pCur) + m_nFileLeft; }
+    std::uint64_t GetBytesLeft() const {
+        return static_cast<std::uint64_t>(m_pEnd - m_pCur) + m_nFileLeft;
+    }
     BYTE ReadByte();
     WORD ReadWord();
     DWORD ReadDWord();
@@ -72,7 +74,7 @@ public:
     // Passes buffered bytes on to the file; throws CFileException on failure.
     void Flush();
 
-private:
+  private:
     void Need(std::uint64_t nCount) const;
     bool Refill();
     std::uint64_t ReadStringLength(bool& bUnicode);

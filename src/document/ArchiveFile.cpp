@@ -10,7 +10,8 @@
 
 CFile::CFile(const std::string& strPath, OpenMode) : m_strPath(strPath) {
     m_fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0) Fail("Cannot open", errno);
+    if (m_fd < 0)
+        Fail("Cannot open", errno);
     struct stat st {};
     if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         Close();
@@ -30,7 +31,9 @@ CFile& CFile::operator=(CFile&& other) noexcept {
     return *this;
 }
 
-CFile::~CFile() { Close(); }
+CFile::~CFile() {
+    Close();
+}
 
 std::string CFile::GetFileName() const {
     const auto nSlash = m_strPath.find_last_of('/');
@@ -39,15 +42,18 @@ std::string CFile::GetFileName() const {
 
 std::uint64_t CFile::GetLength() const {
     struct stat st {};
-    if (::fstat(m_fd, &st) != 0) Fail("Cannot read", errno);
+    if (::fstat(m_fd, &st) != 0)
+        Fail("Cannot read", errno);
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::size_t CFile::Read(void* pBuf, std::size_t nCount) {
     for (;;) {
         const ssize_t n = ::read(m_fd, pBuf, nCount);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) Fail("Cannot read", errno);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            Fail("Cannot read", errno);
     }
 }
 
@@ -56,17 +62,20 @@ void CFile::Write(const void* pBuf, std::size_t nCount) {
     while (nCount > 0) {
         const ssize_t n = ::write(m_fd, p, nCount);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             Fail("Cannot write", errno);
         }
-        if (n == 0) Fail("Cannot write", ENOSPC);
+        if (n == 0)
+            Fail("Cannot write", ENOSPC);
         p += n;
         nCount -= static_cast<std::size_t>(n);
     }
 }
 
 void CFile::Sync() {
-    if (::fsync(m_fd) != 0) Fail("Cannot write", errno);
+    if (::fsync(m_fd) != 0)
+        Fail("Cannot write", errno);
 }
 
 void CFile::Close() {

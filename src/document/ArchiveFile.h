@@ -9,19 +9,19 @@
 
 // A failure of the file system (open, read, write, sync, rename). what() names the file.
 class CFileException : public std::runtime_error {
-public:
+  public:
     CFileException(const std::string& strMessage, std::string strPath, int nErrno)
         : std::runtime_error(strMessage), m_strPath(std::move(strPath)), m_nErrno(nErrno) {}
     const std::string& GetPath() const { return m_strPath; }
     int GetErrno() const { return m_nErrno; }
 
-private:
+  private:
     std::string m_strPath;
     int m_nErrno;
 };
 
 class CFile {
-public:
+  public:
     enum class OpenMode { Read };
 
     CFile() = default;
@@ -50,7 +50,7 @@ public:
     void Sync();
     void Close();
 
-private:
+  private:
     [[noreturn]] void Fail(const char* pszWhat, int nErrno) const;
 
     int m_fd = -1;

@@ -17,8 +17,10 @@ namespace {
 
 std::string FolderOf(const std::string& strPath) {
     const auto nSlash = strPath.find_last_of('/');
-    if (nSlash == std::string::npos) return ".";
-    if (nSlash == 0) return "/";
+    if (nSlash == std::string::npos)
+        return ".";
+    if (nSlash == 0)
+        return "/";
     return strPath.substr(0, nSlash);
 }
 
@@ -39,9 +41,11 @@ CAtomicFile::CAtomicFile(std::string strTargetPath) : m_strTarget(std::move(strT
     mode_t mode = NewFileMode();
     struct stat st {};
     if (::stat(m_strTarget.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) Fail("Cannot save", m_strTarget, EISDIR);
+        if (S_ISDIR(st.st_mode))
+            Fail("Cannot save", m_strTarget, EISDIR);
         // rename() would replace a read-only file without asking: refuse as the file asks.
-        if (::access(m_strTarget.c_str(), W_OK) != 0) Fail("Cannot save", m_strTarget, errno);
+        if (::access(m_strTarget.c_str(), W_OK) != 0)
+            Fail("Cannot save", m_strTarget, errno);
         mode = st.st_mode & 07777;
     }
     const std::string strFolder = FolderOf(m_strTarget);
@@ -49,7 +53,8 @@ CAtomicFile::CAtomicFile(std::string strTargetPath) : m_strTarget(std::move(strT
     std::vector<char> name(strTemplate.begin(), strTemplate.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
-    if (fd < 0) Fail("Cannot save", m_strTarget, errno);
+    if (fd < 0)
+        Fail("Cannot save", m_strTarget, errno);
     m_strTemp = name.data();
     m_file = CFile(fd, m_strTarget);
     ::fchmod(fd, mode);
@@ -65,7 +70,8 @@ CAtomicFile::~CAtomicFile() {
 void CAtomicFile::Commit() {
     m_file.Sync();
     m_file.Close();
-    if (::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) Fail("Cannot save", m_strTarget, errno);
+    if (::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0)
+        Fail("Cannot save", m_strTarget, errno);
     m_bCommitted = true;
     // Make the rename itself durable; a folder that cannot be synced is not a failed save.
     const int fdDir = ::open(FolderOf(m_strTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

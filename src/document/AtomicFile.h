@@ -10,7 +10,7 @@
 #include "document/ArchiveFile.h"
 
 class CAtomicFile {
-public:
+  public:
     // Creates the temporary file; throws CFileException when the target is a folder, is
     // read-only, or its folder cannot take a new file.
     explicit CAtomicFile(std::string strTargetPath);
@@ -24,7 +24,7 @@ public:
     // Syncs the temporary file and renames it over the target; throws CFileException.
     void Commit();
 
-private:
+  private:
     std::string m_strTarget;
     std::string m_strTemp;
     CFile m_file;

@@ -21,19 +21,25 @@ namespace {
 constexpr std::uint64_t kIgnoredBlock = 28;
 constexpr std::uint64_t kRecordHeader = 6;  // time, N
 
-[[noreturn]] void BadFormat() { throw CArchiveException(CArchiveException::Cause::BadFormat); }
+[[noreturn]] void BadFormat() {
+    throw CArchiveException(CArchiveException::Cause::BadFormat);
+}
 
 // The fewest code bytes that can describe nPixels pixels.
 std::uint64_t MinCodeBytes(std::uint64_t nPixels) {
     std::uint64_t nCodes = (nPixels + CLzwDecoder::kMaxCodes - 1) / CLzwDecoder::kMaxCodes;
-    if (nCodes > 0) --nCodes;
+    if (nCodes > 0)
+        --nCodes;
     return (nCodes * 12 + 7) / 8;
 }
 
 DocumentFormat VersionOf(const std::string& strMagic) {
-    if (strMagic == "KALVETTO000") return DocumentFormat::Klv000;
-    if (strMagic == "KALVETTO001") return DocumentFormat::Klv001;
-    if (strMagic == "KALVETTO002") return DocumentFormat::Klv002;
+    if (strMagic == "KALVETTO000")
+        return DocumentFormat::Klv000;
+    if (strMagic == "KALVETTO001")
+        return DocumentFormat::Klv001;
+    if (strMagic == "KALVETTO002")
+        return DocumentFormat::Klv002;
     return DocumentFormat::None;
 }
 
@@ -72,19 +78,22 @@ void CKalvettoDoc::Serialize(CArchive& ar) {
     const WORD wWidth = ar.ReadWord();
     const WORD wHeight = ar.ReadWord();
     const WORD wDefaultTime = ar.ReadWord();
-    if (version == DocumentFormat::None || wWidth == 0 || wHeight == 0) BadFormat();
+    if (version == DocumentFormat::None || wWidth == 0 || wHeight == 0)
+        BadFormat();
 
     const CSize sizeFrame(wWidth, wHeight);
     const std::uint64_t nFrameBytes = ::GetFrameByteSize(sizeFrame);
     const std::uint64_t nPixels = std::uint64_t{wWidth} * wHeight;
     const bool bLzw = version != DocumentFormat::Klv001;
-    if (version == DocumentFormat::Klv000) ar.Skip(kIgnoredBlock);
+    if (version == DocumentFormat::Klv000)
+        ar.Skip(kIgnoredBlock);
 
     // The count must fit in what is left before any frame is built.
     const std::uint64_t nMinRecord = kRecordHeader +
                                      (version == DocumentFormat::Klv002 ? kIgnoredBlock : 0) +
                                      (bLzw ? MinCodeBytes(nPixels) : nFrameBytes);
-    if (wCount * nMinRecord > ar.GetBytesLeft()) BadFormat();
+    if (wCount * nMinRecord > ar.GetBytesLeft())
+        BadFormat();
     CheckMemoryBudget(std::max<std::uint64_t>(wCount, 1), sizeFrame);
 
     std::vector<std::unique_ptr<CFrame>> frames;
@@ -93,19 +102,23 @@ void CKalvettoDoc::Serialize(CArchive& ar) {
     std::vector<BYTE> codes;
     CLzwDecoder decoder;
     for (unsigned i = 0; i < wCount; ++i) {
-        if (version == DocumentFormat::Klv002) ar.Skip(kIgnoredBlock);
+        if (version == DocumentFormat::Klv002)
+            ar.Skip(kIgnoredBlock);
         const WORD wTime = ar.ReadWord();
         const DWORD dwBlock = ar.ReadDWord();
-        if (dwBlock > ar.GetBytesLeft()) throw CArchiveException(CArchiveException::Cause::EndOfFile);
+        if (dwBlock > ar.GetBytesLeft())
+            throw CArchiveException(CArchiveException::Cause::EndOfFile);
         if (!bLzw) {
             // Blocks may be longer than the frame (one extra byte a row for some widths,
             // collected after the rows): the surplus is ignored. A shorter block is never
             // written and would leave the frame undefined.
-            if (dwBlock < nFrameBytes) BadFormat();
+            if (dwBlock < nFrameBytes)
+                BadFormat();
             ar.Read(bits.data(), bits.size());
             ar.Skip(dwBlock - nFrameBytes);
         } else {
-            if (CLzwDecoder::MaxPixelsForCodeBytes(dwBlock) < nPixels) BadFormat();
+            if (CLzwDecoder::MaxPixelsForCodeBytes(dwBlock) < nPixels)
+                BadFormat();
             codes.resize(dwBlock);
             ar.Read(codes.data(), codes.size());
             std::fill(bits.begin(), bits.end(), BYTE{0xFF});
@@ -121,7 +134,8 @@ void CKalvettoDoc::Serialize(CArchive& ar) {
     m_sizeFrame = sizeFrame;
     m_nDefaultFrameTime = wDefaultTime;
     // A valid file without frames still opens as an animation of its size.
-    if (m_frameList.empty()) AddFrame();
+    if (m_frameList.empty())
+        AddFrame();
     m_format = version;
     SetModifiedFlag(false);
 }

@@ -13,8 +13,10 @@ CFrame::CFrame(int cx, int cy, const BYTE* pBits) {
         white.assign(static_cast<std::size_t>(GetFrameByteSize({cx, cy})), 0xFF);
         pBits = white.data();
     }
-    if (!m_bitmap.CreateBitmap(cx, cy, 1, 1, pBits)) throw std::bad_alloc();
-    if (!m_dc.CreateCompatibleDC(nullptr)) throw std::bad_alloc();
+    if (!m_bitmap.CreateBitmap(cx, cy, 1, 1, pBits))
+        throw std::bad_alloc();
+    if (!m_dc.CreateCompatibleDC(nullptr))
+        throw std::bad_alloc();
     m_dc.SelectObject(&m_bitmap);
     m_nFrameTime = 0;
 }

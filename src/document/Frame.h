@@ -17,7 +17,7 @@ constexpr std::uint64_t GetFrameByteSize(CSize sizeFrame) {
 }
 
 class CFrame {
-public:
+  public:
     // A white frame of cx × cy pixels, or one holding pBits (frame pixel layout, the frame byte
     // size of cx × cy). Throws std::invalid_argument for a size the raster layer cannot hold and
     // std::bad_alloc when memory runs out.

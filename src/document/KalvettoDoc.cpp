@@ -9,7 +9,8 @@ CKalvettoDoc::CKalvettoDoc() = default;
 CKalvettoDoc::~CKalvettoDoc() = default;
 
 CFrame* CKalvettoDoc::FindFrame(int nIndex) const {
-    if (nIndex < 0 || nIndex >= GetFrameCount()) return nullptr;
+    if (nIndex < 0 || nIndex >= GetFrameCount())
+        return nullptr;
     return m_frameList[static_cast<std::size_t>(nIndex)].get();
 }
 
@@ -25,8 +26,10 @@ int CKalvettoDoc::GetFrameTime(int nIndex) const {
 
 void CKalvettoDoc::SetFrameTime(int nIndex, int nTime) {
     CFrame* pFrame = FindFrame(nIndex);
-    if (pFrame == nullptr) return;
-    if (pFrame->m_nFrameTime != nTime) SetModifiedFlag();
+    if (pFrame == nullptr)
+        return;
+    if (pFrame->m_nFrameTime != nTime)
+        SetModifiedFlag();
     pFrame->m_nFrameTime = nTime;
 }
 
@@ -52,7 +55,8 @@ void CKalvettoDoc::InsertFrame(int nIndex) {
 }
 
 void CKalvettoDoc::DeleteFrame(int nIndex) {
-    if (FindFrame(nIndex) == nullptr) throw std::out_of_range("no frame has that index");
+    if (FindFrame(nIndex) == nullptr)
+        throw std::out_of_range("no frame has that index");
     m_frameList.erase(m_frameList.begin() + nIndex);
     SetModifiedFlag();
 }
@@ -66,7 +70,9 @@ void CKalvettoDoc::InsertFrame(int nIndex, std::unique_ptr<CFrame> pFrame) {
     m_frameList.insert(it, std::move(pFrame));
 }
 
-void CKalvettoDoc::DeleteContents() { m_frameList.clear(); }
+void CKalvettoDoc::DeleteContents() {
+    m_frameList.clear();
+}
 
 void CKalvettoDoc::TakeContents(CKalvettoDoc& other) {
     DeleteContents();
@@ -83,8 +89,10 @@ BOOL CKalvettoDoc::OnNewDocument() {
     SetModifiedFlag(false);
 
     const bool bFirst = m_pNewDocumentPort == nullptr || m_pNewDocumentPort->IsFirstNewDocument();
-    if (!bFirst) m_sizeFrame = m_pNewDocumentPort->RunNewOptionDlg(CSize(160, 120));
-    if (m_pNewDocumentPort) m_pNewDocumentPort->SetFirstNewDocument(false);
+    if (!bFirst)
+        m_sizeFrame = m_pNewDocumentPort->RunNewOptionDlg(CSize(160, 120));
+    if (m_pNewDocumentPort)
+        m_pNewDocumentPort->SetFirstNewDocument(false);
 
     AddFrame();
     SetModifiedFlag(false);
@@ -96,6 +104,7 @@ std::string CKalvettoDoc::GetProposedSaveName() const {
     const auto nSlash = m_strPathName.find_last_of('/');
     const auto nNameStart = nSlash == std::string::npos ? 0 : nSlash + 1;
     const auto nDot = m_strPathName.find_last_of('.');
-    if (nDot != std::string::npos && nDot > nNameStart) return m_strPathName.substr(0, nDot) + ".klv";
+    if (nDot != std::string::npos && nDot > nNameStart)
+        return m_strPathName.substr(0, nDot) + ".klv";
     return m_strPathName + ".klv";
 }

@@ -18,7 +18,7 @@ class INewDocumentPort;
 enum class DocumentFormat { None, Klv000, Klv001, Klv002, Gif };
 
 class CKalvettoDoc {
-public:
+  public:
     CKalvettoDoc();
     CKalvettoDoc(const CKalvettoDoc&) = delete;
     CKalvettoDoc& operator=(const CKalvettoDoc&) = delete;
@@ -99,7 +99,7 @@ public:
     int m_nPrevOverlayCount = 1;
     int m_nNextOverlayCount = 1;
 
-private:
+  private:
     CFrame* FindFrame(int nIndex) const;
 
     bool m_bModified = false;

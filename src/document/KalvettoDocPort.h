@@ -6,7 +6,7 @@
 #include "raster/Types.h"
 
 class INewDocumentPort {
-public:
+  public:
     virtual ~INewDocumentPort() = default;
 
     // The application's m_bFirstNewDocument.

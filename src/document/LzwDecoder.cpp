@@ -4,7 +4,8 @@
 #include <bit>
 #include <cstring>
 
-static_assert(std::endian::native == std::endian::little, "the bit reader loads little-endian words");
+static_assert(std::endian::native == std::endian::little,
+              "the bit reader loads little-endian words");
 
 namespace {
 
@@ -40,7 +41,8 @@ CLzwDecoder::~CLzwDecoder() = default;
 std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes, int nSymbols,
                                          std::uint64_t nMaxPixels) {
     nMaxPixels = std::min(nMaxPixels, MaxPixelsForCodeBytes(nCodes));
-    if (m_scratch.size() < nMaxPixels + kSlack) m_scratch.resize(nMaxPixels + kSlack);
+    if (m_scratch.size() < nMaxPixels + kSlack)
+        m_scratch.resize(nMaxPixels + kSlack);
     BYTE* const pOut = m_scratch.data();
     const std::size_t nMax = static_cast<std::size_t>(nMaxPixels);
 
@@ -125,7 +127,8 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
             if (nCur + nLen > nMax) {
                 const std::size_t n = nMax - nCur;
                 std::memcpy(pOut + nCur, pOut + nPrevPos, std::min<std::size_t>(n, nPrevLen));
-                if (n > nPrevLen) pOut[nCur + nPrevLen] = pOut[nPrevPos];
+                if (n > nPrevLen)
+                    pOut[nCur + nPrevLen] = pOut[nPrevPos];
                 nCur = nMax;
                 m_result = LzwResult::OutputFull;
                 break;
@@ -195,7 +198,8 @@ LzwResult CLzwDecoder::Decode(const BYTE* pCodes, std::size_t nCodes, int nRowWi
         BYTE* pRow = pOut + nRowStart / nWidth * nStride;
         const BYTE* pPix = pSrc + nRowStart;
         std::size_t x = 0;
-        for (; x + 8 <= n; x += 8) pRow[x / 8] = Pack8(pPix + x);
+        for (; x + 8 <= n; x += 8)
+            pRow[x / 8] = Pack8(pPix + x);
         if (x < n) {
             BYTE bits = 0;
             BYTE mask = 0;

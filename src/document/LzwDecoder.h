@@ -24,7 +24,7 @@ enum class LzwResult {
 };
 
 class CLzwDecoder {
-public:
+  public:
     static constexpr int kMaxCodes = 4096;
 
     CLzwDecoder();
@@ -54,7 +54,7 @@ public:
         return (nCodes * 8 / 12 + 1) * kMaxCodes;
     }
 
-private:
+  private:
     std::size_t DecodeToScratch(const BYTE* pCodes, std::size_t nCodes, int nSymbols,
                                 std::uint64_t nMaxPixels);
 

@@ -29,19 +29,25 @@ std::string FormatBytes(std::uint64_t n) {
 
 }  // namespace
 
-std::uint64_t GetMemoryBudget() { return g_nMemoryBudget.load(); }
+std::uint64_t GetMemoryBudget() {
+    return g_nMemoryBudget.load();
+}
 
-void SetMemoryBudget(std::uint64_t nBytes) { g_nMemoryBudget.store(nBytes); }
+void SetMemoryBudget(std::uint64_t nBytes) {
+    g_nMemoryBudget.store(nBytes);
+}
 
 std::uint64_t GetAnimationMemoryNeed(std::uint64_t nFrameCount, CSize sizeFrame) {
     const std::uint64_t cx = sizeFrame.cx > 0 ? static_cast<std::uint64_t>(sizeFrame.cx) : 0;
     const std::uint64_t cy = sizeFrame.cy > 0 ? static_cast<std::uint64_t>(sizeFrame.cy) : 0;
     const std::uint64_t nFrameBytes = 2 * ((cx + 15) / 16) * cy;  // at most 2^33: no overflow
-    const std::uint64_t nPixels = cx * cy;                          // at most 2^62
+    const std::uint64_t nPixels = cx * cy;                        // at most 2^62
     const std::uint64_t nPerFrame = nFrameBytes + kFrameOverhead;
-    const std::uint64_t nCanvas = nPixels * kCanvasBytesPerPixel + nFrameBytes * kCanvasHistoryFrames;
+    const std::uint64_t nCanvas =
+        nPixels * kCanvasBytesPerPixel + nFrameBytes * kCanvasHistoryFrames;
     // nFrameCount comes from a file: saturate instead of wrapping.
-    if (nFrameCount != 0 && nPerFrame > (UINT64_MAX - nCanvas) / nFrameCount) return UINT64_MAX;
+    if (nFrameCount != 0 && nPerFrame > (UINT64_MAX - nCanvas) / nFrameCount)
+        return UINT64_MAX;
     return nFrameCount * nPerFrame + nCanvas;
 }
 
@@ -55,10 +61,9 @@ void CheckMemoryBudget(std::uint64_t nFrameCount, CSize sizeFrame) {
     const std::uint64_t nNeed = GetAnimationMemoryNeed(nFrameCount, sizeFrame);
     const std::uint64_t nBudget = GetMemoryBudget();
     if (nNeed > nBudget) {
-        throw CMemoryBudgetException("The animation (" + std::to_string(nFrameCount) +
-                                     " frames of " + std::to_string(sizeFrame.cx) + " x " +
-                                     std::to_string(sizeFrame.cy) + ") needs " +
-                                     FormatBytes(nNeed) + " of memory, more than the " +
-                                     FormatBytes(nBudget) + " allowed.");
+        throw CMemoryBudgetException(
+            "The animation (" + std::to_string(nFrameCount) + " frames of " +
+            std::to_string(sizeFrame.cx) + " x " + std::to_string(sizeFrame.cy) + ") needs " +
+            FormatBytes(nNeed) + " of memory, more than the " + FormatBytes(nBudget) + " allowed.");
     }
 }

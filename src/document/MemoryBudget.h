@@ -11,7 +11,7 @@
 constexpr std::uint64_t kDefaultMemoryBudget = std::uint64_t{2} << 30;  // 2 GiB
 
 class CMemoryBudgetException : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -14,7 +14,8 @@ bool IsGifSignature(std::span<const BYTE> header) {
 
 DocumentFormat LoadDocument(CKalvettoDoc& doc, CArchive& ar) {
     // An empty file is not an empty animation: a later Save would overwrite it with nothing.
-    if (ar.GetBytesLeft() == 0) throw CArchiveException(CArchiveException::Cause::BadFormat);
+    if (ar.GetBytesLeft() == 0)
+        throw CArchiveException(CArchiveException::Cause::BadFormat);
 
     // Read into a scratch document so that any failure leaves doc untouched.
     CKalvettoDoc loaded;
@@ -26,7 +27,8 @@ DocumentFormat LoadDocument(CKalvettoDoc& doc, CArchive& ar) {
     } else {
         loaded.Serialize(ar);
     }
-    if (loaded.GetFrameCount() == 0) loaded.AddFrame();
+    if (loaded.GetFrameCount() == 0)
+        loaded.AddFrame();
 
     doc.TakeContents(loaded);
     doc.SetDocumentFormat(loaded.GetDocumentFormat());

@@ -13,17 +13,19 @@ namespace lzwtest {
 
 // Packs codes least significant bit first.
 class CodePacker {
-public:
+  public:
     void Put(unsigned nCode, int nWidth) {
         for (int i = 0; i < nWidth; ++i) {
-            if (m_nBit == 0) m_bytes.push_back(0);
-            if ((nCode >> i) & 1) m_bytes.back() |= static_cast<BYTE>(1 << m_nBit);
+            if (m_nBit == 0)
+                m_bytes.push_back(0);
+            if ((nCode >> i) & 1)
+                m_bytes.back() |= static_cast<BYTE>(1 << m_nBit);
             m_nBit = (m_nBit + 1) % 8;
         }
     }
     const std::vector<BYTE>& Bytes() const { return m_bytes; }
 
-private:
+  private:
     std::vector<BYTE> m_bytes;
     int m_nBit = 0;
 };
@@ -51,11 +53,14 @@ inline std::vector<BYTE> Encode(const std::vector<BYTE>& symbols, int nCodeSize 
             bReadPrev = false;
             return;
         }
-        if (bReadPrev && nReadNext < 4096) ++nReadNext;
+        if (bReadPrev && nReadNext < 4096)
+            ++nReadNext;
         bReadPrev = true;
-        if (nReadNext == (1u << nReadWidth) && nReadWidth < 12) ++nReadWidth;
+        if (nReadNext == (1u << nReadWidth) && nReadWidth < 12)
+            ++nReadWidth;
     };
-    if (bLeadingClear) emit(nClear);
+    if (bLeadingClear)
+        emit(nClear);
     if (symbols.empty()) {
         emit(nEnd);
         return out.Bytes();
@@ -91,7 +96,8 @@ inline std::vector<BYTE> FramePixels(const std::vector<BYTE>& bits, int cx, int 
     pixels.reserve(static_cast<std::size_t>(cx) * cy);
     for (int y = 0; y < cy; ++y) {
         for (int x = 0; x < cx; ++x) {
-            pixels.push_back((bits[static_cast<std::size_t>(y) * nStride + x / 8] >> (7 - x % 8)) & 1);
+            pixels.push_back((bits[static_cast<std::size_t>(y) * nStride + x / 8] >> (7 - x % 8)) &
+                             1);
         }
     }
     return pixels;
