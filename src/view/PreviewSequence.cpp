@@ -1,5 +1,6 @@
 #include "view/PreviewSequence.h"
 
+#include <chrono>
 #include <cstdint>
 #include <utility>
 
@@ -63,4 +64,10 @@ bool CPreviewSequence::OnTimer() {
     // Read again: time spent late is not made up, so the run drifts late rather than skipping.
     m_nLastTick = m_clock.GetTickMicros();
     return true;
+}
+
+std::int64_t CSteadyPreviewClock::GetTickMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }

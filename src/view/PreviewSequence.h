@@ -58,3 +58,9 @@ class CPreviewSequence {
     IPreviewClock& m_clock;
     CPreviewProgress m_progress;
 };
+
+// The system's monotonic clock.
+class CSteadyPreviewClock : public IPreviewClock {
+  public:
+    std::int64_t GetTickMicros() override;
+};
