@@ -12,6 +12,7 @@
 #include "raster/Types.h"
 
 class CArchive;
+struct AnimationImportResult;
 class INewDocumentPort;
 
 // What a document was loaded from, by content.
@@ -89,7 +90,23 @@ class CKalvettoDoc {
     void SetNewDocumentPort(INewDocumentPort* pPort) { m_pNewDocumentPort = pPort; }
 
     // --- gif: ExportGif, ImportGif, ExportBmpSeries, ImportAnimation (declared by their owner) ---
-
+    // The exports write each file atomically (a failure leaves the previous file as it was) and
+    // throw CFileException naming the file that could not be written.
+    void ExportGif(const std::string& strPath) const;
+    // Files <base>0000.bmp, <base>0001.bmp, ... with <base> the path less the extension of its
+    // last component. A failure ends the series; the earlier files stay.
+    void ExportBmpSeries(const std::string& strPath) const;
+    // Reads a GIF from a loading archive. Replace: the animation becomes the GIF's frames at its
+    // screen's size (the default time stays). Insert: the frames, drawn at the animation's size,
+    // go before nInsertPos (the front when no frame has that index) and mark the animation
+    // modified. Returns the number of frames taken. The animation changes only on success;
+    // throws CGifImportRefusal (document/GifImport.h) when the pictures use more than two
+    // colours, CArchiveException for damaged data, CMemoryBudgetException.
+    int ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos);
+    // Inserts the frames of a native file of the animation's frame size before nInsertPos (the
+    // front when no frame has that index) and marks the animation modified; otherwise takes
+    // nothing and says why (document/AnimationImport.h). Never throws for a bad file.
+    AnimationImportResult ImportAnimation(const std::string& strPath, int nInsertPos);
     // --- end gif ---
 
     // The animation's data, in the order of the document's members.

@@ -22,8 +22,7 @@ DocumentFormat LoadDocument(CKalvettoDoc& doc, CArchive& ar) {
     loaded.m_sizeFrame = doc.m_sizeFrame;
     loaded.m_nDefaultFrameTime = doc.m_nDefaultFrameTime;
     if (IsGifSignature(ar.Peek(6))) {
-        // GIF reading comes with the GIF import.
-        throw CArchiveException(CArchiveException::Cause::BadFormat);
+        loaded.ImportGif(ar, TRUE, 0);
     } else {
         loaded.Serialize(ar);
     }
