@@ -93,8 +93,9 @@ TEST_F(PenToolTest, CrossingToneStrokesShowOneContinuousPattern) {
     const Picture pattern = TonePattern(8);
     for (int y = 50; y <= 70; ++y)
         for (int x = 70; x <= 90; ++x)
-            if (std::abs(y - 60) <= 4 || std::abs(x - 80) <= 4)
+            if (std::abs(y - 60) <= 4 || std::abs(x - 80) <= 4) {
                 EXPECT_EQ(Black(x, y), pattern[y * W + x]) << x << "," << y;
+            }
 }
 
 // Outside the frame nothing is painted; the stroke that comes back in continues as one line.

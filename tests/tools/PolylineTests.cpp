@@ -105,6 +105,7 @@ TEST_F(PolylineTest, ACommandEndsThePolylineFirst) {
     EXPECT_EQ(FirstDifference(Take(), ChainReference(1)), "");
 
     // Choosing the polyline again starts a new chain rather than continuing the old one.
+    Choose(ID_TONE_FIRST);
     Choose(ID_TOOL_POLYLINE);
     Down(0, 100, 100);
     Up(0, 100, 100);
