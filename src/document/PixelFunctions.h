@@ -8,14 +8,6 @@
 
 #include "raster/Types.h"
 
-// Row strides of the two layouts, at full integer width.
-constexpr std::size_t MonoStride(int nWidth) {
-    return static_cast<std::size_t>((static_cast<unsigned>(nWidth) + 15) / 16) * 2;
-}
-constexpr std::size_t Stride24(int nWidth) {
-    return (static_cast<std::size_t>(static_cast<unsigned>(nWidth)) * 3 + 3) / 4 * 4;
-}
-
 int GetMonoPixel(const BYTE* pBits, int nWidth, int nHeight, int x, int y);
 void SetMonoPixel(BYTE* pBits, int nWidth, int nHeight, int x, int y, int bOn);
 // byte2 × 65536 + byte1 × 256 + byte0 of the pixel: 0xRRGGBB for a device-independent bitmap.

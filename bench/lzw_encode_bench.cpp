@@ -1,0 +1,120 @@
+// Our LZW encoder against giflib's EGifPutLine on the same 1024 × 1024 frames. Each of our runs
+// reports "vs_giflib": giflib's time for the frame divided by ours.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <vector>
+
+#include "lzw_encode_frames.h"
+#include "document/LzwEncoder.h"
+
+#ifdef KALVETTO_HAVE_GIFLIB
+#include <gif_lib.h>
+#endif
+
+namespace {
+
+using bench_frames::Kind;
+using bench_frames::kSize;
+using Clock = std::chrono::steady_clock;
+
+const std::vector<BYTE>& Frame(Kind k) {
+    static std::map<Kind, std::vector<BYTE>> cache;
+    auto it = cache.find(k);
+    if (it == cache.end()) {
+        it = cache.emplace(k, bench_frames::Make(k)).first;
+    }
+    return it->second;
+}
+
+#ifdef KALVETTO_HAVE_GIFLIB
+int CountBytes(GifFileType* gif, const GifByteType*, int n) {
+    *static_cast<std::size_t*>(gif->UserData) += static_cast<std::size_t>(n);
+    return n;
+}
+
+// One frame through giflib: screen and image descriptors, 1024 lines, close. The pixels are
+// unpacked to one index a byte beforehand, as giflib takes them.
+std::size_t GiflibEncode(const std::vector<BYTE>& lines) {
+    std::size_t nBytes = 0;
+    int nErr = 0;
+    GifFileType* gif = EGifOpen(&nBytes, CountBytes, &nErr);
+    GifColorType colours[2] = {{0, 0, 0}, {255, 255, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    EGifPutScreenDesc(gif, kSize, kSize, 1, 0, map);
+    EGifPutImageDesc(gif, 0, 0, kSize, kSize, false, nullptr);
+    for (int y = 0; y < kSize; ++y) {
+        EGifPutLine(gif, const_cast<GifPixelType*>(&lines[static_cast<std::size_t>(y) * kSize]),
+                    kSize);
+    }
+    EGifCloseFile(gif, &nErr);
+    GifFreeMapObject(map);
+    return nBytes;
+}
+
+std::vector<BYTE> Unpack(const std::vector<BYTE>& f) {
+    std::vector<BYTE> lines(static_cast<std::size_t>(kSize) * kSize);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i] = (f[i / 8] >> (7 - i % 8)) & 1;
+    }
+    return lines;
+}
+
+double GiflibSeconds(Kind k) {
+    static std::map<Kind, double> cache;
+    auto it = cache.find(k);
+    if (it != cache.end()) {
+        return it->second;
+    }
+    const std::vector<BYTE> lines = Unpack(Frame(k));
+    double best = 1e9;
+    for (int i = 0; i < 7; ++i) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(GiflibEncode(lines));
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return cache[k] = best;
+}
+
+void BM_GiflibEncode(benchmark::State& state) {
+    const Kind k = static_cast<Kind>(state.range(0));
+    const std::vector<BYTE> lines = Unpack(Frame(k));
+    std::size_t n = 0;
+    for (auto _ : state) {
+        n = GiflibEncode(lines);
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetLabel(bench_frames::Name(k));
+    state.counters["bytes"] = static_cast<double>(n);
+}
+BENCHMARK(BM_GiflibEncode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+#endif
+
+void BM_KalvettoEncode(benchmark::State& state) {
+    const Kind k = static_cast<Kind>(state.range(0));
+    const std::vector<BYTE>& f = Frame(k);
+    const std::int64_t nPixels = static_cast<std::int64_t>(kSize) * kSize;
+    CLzwEncoder enc;
+    std::vector<BYTE> out(CLzwEncoder::MaxEncodedSize(nPixels));
+    std::size_t n = 0;
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        n = enc.Encode(f.data(), nPixels, kSize, 1, out.data(), out.size());
+        benchmark::DoNotOptimize(n);
+        benchmark::ClobberMemory();
+    }
+    const double ours =
+        std::chrono::duration<double>(Clock::now() - t0).count() / state.iterations();
+    state.SetLabel(bench_frames::Name(k));
+    state.counters["bytes"] = static_cast<double>(n);
+#ifdef KALVETTO_HAVE_GIFLIB
+    state.counters["vs_giflib"] = GiflibSeconds(k) / ours;
+#else
+    (void)ours;
+#endif
+}
+BENCHMARK(BM_KalvettoEncode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,24 @@
+#include "dialogs/CAnimPropertyDlg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+CAnimPropertyDlg::CAnimPropertyDlg(QWidget* pParent)
+    : CSettingsDlg(pParent, QStringLiteral("Animation properties"), 209, 50) {
+    QPushButton* pOK = AddButton(IDOK, QStringLiteral("OK"), 152, 7, 50, 14);
+    QPushButton* pCancel = AddButton(IDCANCEL, QStringLiteral("Cancel"), 152, 25, 50, 14);
+    AddLabel(QStringLiteral("Default frame time exposure :"), 14, 15, 87, 16);
+    m_pEdtTime = AddField(1003, 103, 16, 40, 14);
+
+    setTabOrder(pOK, pCancel);
+    setTabOrder(pCancel, m_pEdtTime);
+    SetFirstFocus(pOK);
+}
+
+void CAnimPropertyDlg::OnInitDialog() {
+    SetField(m_pEdtTime, m_nDefaultTime);
+}
+
+bool CAnimPropertyDlg::OnCheckFields() {
+    return CheckField(m_pEdtTime, kMinTime, kMaxTime, m_nDefaultTime);
+}

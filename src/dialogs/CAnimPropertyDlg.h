@@ -1,0 +1,23 @@
+#pragma once
+// "Animation properties": the default frame time exposure, in hundredths of a second.
+
+#include "dialogs/CSettingsDlg.h"
+
+class CAnimPropertyDlg : public CSettingsDlg {
+    Q_OBJECT
+  public:
+    static constexpr int IDD = 134;
+    static constexpr int kMinTime = 1;
+    static constexpr int kMaxTime = 65535;
+
+    explicit CAnimPropertyDlg(QWidget* pParent = nullptr);
+
+    int m_nDefaultTime = 10;  // field 1003
+
+  protected:
+    void OnInitDialog() override;
+    bool OnCheckFields() override;
+
+  private:
+    QLineEdit* m_pEdtTime = nullptr;
+};

@@ -1,0 +1,181 @@
+#include "dialogs/CPlayDlg.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimerEvent>
+#include <algorithm>
+
+#include "dialogs/DialogControls.h"
+#include "document/KalvettoDoc.h"
+#include "view/PreviewPicture.h"
+
+// Control 1005: a 1-pixel black frame with the magnified picture inside it.
+class CPlayPicture : public QWidget {
+  public:
+    CPlayPicture(QWidget* pParent, const QImage& image) : QWidget(pParent), m_image(image) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(0, 0, width() - 1, height() - 1);
+        // Same size as the frame area: a plain copy, no scaling and no conversion.
+        painter.drawImage(1, 1, m_image);
+    }
+
+  private:
+    const QImage& m_image;
+};
+
+CPlayDlg::CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst, int nLast,
+                   IPreviewClock* pClock)
+    : QDialog(pParent),
+      m_pDoc(pDoc),
+      m_nScale(nScale),
+      m_nFirst(nFirst),
+      m_nLast(nLast),
+      m_sequence(
+          nFirst, nLast, [pDoc](int n) { return pDoc->GetFrameTime(n); },
+          pDoc->GetDefaultFrameTime(), pClock != nullptr ? *pClock : m_steadyClock) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Preview"));
+    setModal(true);
+
+    m_pPicture = new CPlayPicture(this, m_imgFrame);
+    SetControlId(m_pPicture, IDC_PICTURE);
+    m_ctlProgress = new QProgressBar(this);
+    SetControlId(m_ctlProgress, IDC_PROGRESS);
+    m_ctlProgress->setTextVisible(false);
+    m_pClose = new QPushButton(QStringLiteral("Close"), this);
+    SetControlId(m_pClose, IDC_CLOSE);
+    m_pClose->setDefault(true);
+    connect(m_pClose, &QPushButton::clicked, this, [this] { done(0); });
+}
+
+CPlayDlg::~CPlayDlg() {
+    StopTicks();
+}
+
+namespace {
+
+// The magnified picture is one buffer for the whole run; a huge frame at a high zoom would ask
+// for gigabytes, so the magnification is lowered until the picture stays within this many pixels.
+constexpr long long kMaxPicturePixels = 1LL << 26;
+
+int FitScale(CSize sizeFrame, int nScale) {
+    const long long cx = std::max(1, sizeFrame.cx);
+    const long long cy = std::max(1, sizeFrame.cy);
+    int s = std::max(1, nScale);
+    while (s > 1 && cx * s * cy * s > kMaxPicturePixels)
+        --s;
+    return s;
+}
+
+}  // namespace
+
+void CPlayDlg::OnInitDialog() {
+    m_sequence.Start();
+    StartTicks();
+
+    const CSize sizeFrame = m_pDoc->GetFrameSize();
+    m_nScale = FitScale(sizeFrame, m_nScale);
+    QScreen* pScreen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    const QRect rcScreen = pScreen != nullptr ? pScreen->geometry() : QRect(0, 0, 1024, 768);
+    const int nBorder = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int nCaption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    m_layout = ComputePreviewLayout(sizeFrame, m_nScale, CSize(rcScreen.width(), rcScreen.height()),
+                                    CSize(nBorder, nBorder), nCaption);
+
+    const auto toQRect = [](const CRect& rc) {
+        return QRect(rc.left, rc.top, rc.Width(), rc.Height());
+    };
+    setFixedSize(m_layout.sizeClient.cx, m_layout.sizeClient.cy);
+    move(rcScreen.left() + m_layout.rcWindow.left, rcScreen.top() + m_layout.rcWindow.top);
+    m_pPicture->setGeometry(toQRect(m_layout.rcPicture));
+    m_ctlProgress->setGeometry(toQRect(m_layout.rcProgress));
+    m_pClose->setGeometry(toQRect(m_layout.rcClose));
+
+    const long long nPixels =
+        static_cast<long long>(m_layout.rcFrame.Width()) * m_layout.rcFrame.Height();
+    if (nPixels > 0 && nPixels <= kMaxPicturePixels) {
+        m_imgFrame =
+            QImage(m_layout.rcFrame.Width(), m_layout.rcFrame.Height(), QImage::Format_RGB32);
+        if (!m_imgFrame.isNull())
+            m_imgFrame.fill(palette().color(QPalette::Window));
+    }
+    SyncProgress();
+    DrawFrame();
+}
+
+int CPlayDlg::DoModal() {
+    OnInitDialog();
+    return exec();
+}
+
+void CPlayDlg::StartTicks() {
+    // Ask for the shortest interval the platform gives, kept precisely.
+    m_nTimerID = startTimer(1, Qt::PreciseTimer);
+}
+
+void CPlayDlg::StopTicks() {
+    if (m_nTimerID != 0)
+        killTimer(m_nTimerID);
+    m_nTimerID = 0;
+}
+
+void CPlayDlg::SyncProgress() {
+    const CPreviewProgress& progress = m_sequence.GetProgress();
+    m_ctlProgress->setRange(progress.nLower, progress.nUpper);
+    m_ctlProgress->setValue(progress.nPos);
+}
+
+void CPlayDlg::timerEvent(QTimerEvent* pEvent) {
+    if (pEvent->timerId() != m_nTimerID) {
+        QDialog::timerEvent(pEvent);
+        return;
+    }
+    if (!m_sequence.OnTimer())
+        return;
+    // The ticks restart from the moment the frame came up, so that the tick that ends it comes
+    // when its time is over rather than up to a period later.
+    StopTicks();
+    StartTicks();
+    if (m_ctlProgress->value() != m_sequence.GetProgress().nPos)
+        SyncProgress();
+    DrawFrame();
+    if (m_fnShown)
+        m_fnShown(m_sequence.GetCurrent());
+}
+
+void CPlayDlg::DrawFrame() {
+    CBitmap* pBitmap = m_pDoc->GetFrameBitmap(m_sequence.GetCurrent());
+    if (pBitmap == nullptr || m_imgFrame.isNull())
+        return;
+    // Only what lies inside both the frame and the picture: a frame of another size cannot make
+    // the copy read or write outside either.
+    const CSize sizeFrame = m_pDoc->GetFrameSize();
+    const int cx = std::min(sizeFrame.cx, pBitmap->GetWidth());
+    const int cy = std::min(sizeFrame.cy, pBitmap->GetHeight());
+    const BYTE* pBits = static_cast<const CBitmap*>(pBitmap)->GetBits();
+    if (!pBitmap->IsMonochrome() || pBits == nullptr)
+        return;
+    MagnifyMonoFrame(pBits, pBitmap->GetStride(), cx, cy, m_nScale,
+                     reinterpret_cast<std::uint32_t*>(m_imgFrame.bits()),
+                     static_cast<int>(m_imgFrame.bytesPerLine() / 4));
+    // Painted now, not at the next idle time, so the frame reaches the screen when it is due.
+    if (isVisible())
+        m_pPicture->repaint();
+}
+
+void CPlayDlg::done(int nResult) {
+    StopTicks();
+    QDialog::done(nResult);
+}

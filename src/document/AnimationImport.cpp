@@ -1,0 +1,90 @@
+// CKalvettoDoc::ImportAnimation: the frames of another native file, inserted before a frame.
+
+#include "document/AnimationImport.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "document/Archive.h"
+#include "document/ArchiveFile.h"
+#include "document/KalvettoDoc.h"
+#include "document/MemoryBudget.h"
+
+namespace {
+
+using Outcome = AnimationImportResult::Outcome;
+
+AnimationImportResult Refuse(Outcome outcome, std::string strMessage) {
+    return {outcome, 0, std::move(strMessage)};
+}
+
+std::string Quoted(const std::string& strPath) {
+    return "\"" + strPath + "\"";
+}
+
+}  // namespace
+
+AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, int nInsertPos) {
+    std::vector<BYTE> data;
+    try {
+        CFile file(strPath, CFile::OpenMode::Read);
+        // Read to the end, in steps, so that the memory taken is what the file really holds.
+        BYTE chunk[65536];
+        for (std::size_t n; (n = file.Read(chunk, sizeof chunk)) > 0;) {
+            data.insert(data.end(), chunk, chunk + n);
+        }
+    } catch (const std::exception& e) {
+        return Refuse(Outcome::Unreadable, "Cannot read " + Quoted(strPath) + ": " + e.what() +
+                                               " Nothing was imported.");
+    }
+
+    // The header first: magic, count, width, height, default time.
+    WORD wCount = 0, wWidth = 0, wHeight = 0;
+    try {
+        CArchive ar{std::span<const BYTE>(data)};
+        const std::string strMagic = ar.ReadString();
+        if (strMagic != "KALVETTO000" && strMagic != "KALVETTO001" && strMagic != "KALVETTO002") {
+            throw CArchiveException(CArchiveException::Cause::BadFormat);
+        }
+        wCount = ar.ReadWord();
+        wWidth = ar.ReadWord();
+        wHeight = ar.ReadWord();
+    } catch (const CArchiveException&) {
+        return Refuse(Outcome::Unrecognised,
+                      Quoted(strPath) + " is not an animation file. Nothing was imported.");
+    }
+    if (wWidth != m_sizeFrame.cx || wHeight != m_sizeFrame.cy) {
+        return Refuse(Outcome::OtherFrameSize,
+                      "The frames of " + Quoted(strPath) + " are " + std::to_string(wWidth) +
+                          " x " + std::to_string(wHeight) + " pixels, the animation's are " +
+                          std::to_string(m_sizeFrame.cx) + " x " + std::to_string(m_sizeFrame.cy) +
+                          ". Nothing was imported.");
+    }
+    if (wCount == 0) {
+        return {Outcome::Imported, 0, {}};
+    }
+
+    // The whole file is read by the native reader before anything is inserted, so a damaged
+    // file leaves the animation as it was.
+    CKalvettoDoc other;
+    try {
+        CArchive ar{std::span<const BYTE>(data)};
+        other.Serialize(ar);
+        CheckMemoryBudget(m_frameList.size() + other.m_frameList.size(), m_sizeFrame);
+    } catch (const std::exception& e) {
+        return Refuse(Outcome::Unreadable, "Cannot import " + Quoted(strPath) + ": " + e.what() +
+                                               " Nothing was imported.");
+    }
+    const int nTaken = static_cast<int>(other.m_frameList.size());
+    // No frame at the position: the front, and the frames keep their order there.
+    if (nInsertPos < 0 || nInsertPos >= GetFrameCount()) {
+        nInsertPos = 0;
+    }
+    for (auto& pFrame : other.m_frameList) {
+        InsertFrame(nInsertPos++, std::move(pFrame));
+    }
+    other.m_frameList.clear();
+    SetModifiedFlag();
+    return {Outcome::Imported, nTaken, {}};
+}

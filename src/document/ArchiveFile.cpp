@@ -1,0 +1,91 @@
+#include "document/ArchiveFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+CFile::CFile(const std::string& strPath, OpenMode) : m_strPath(strPath) {
+    m_fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        Fail("Cannot open", errno);
+    struct stat st {};
+    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        Close();
+        Fail("Cannot open", EISDIR);
+    }
+}
+
+CFile::CFile(CFile&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_strPath(std::move(other.m_strPath)) {}
+
+CFile& CFile::operator=(CFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_strPath = std::move(other.m_strPath);
+    }
+    return *this;
+}
+
+CFile::~CFile() {
+    Close();
+}
+
+std::string CFile::GetFileName() const {
+    const auto nSlash = m_strPath.find_last_of('/');
+    return nSlash == std::string::npos ? m_strPath : m_strPath.substr(nSlash + 1);
+}
+
+std::uint64_t CFile::GetLength() const {
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        Fail("Cannot read", errno);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::size_t CFile::Read(void* pBuf, std::size_t nCount) {
+    for (;;) {
+        const ssize_t n = ::read(m_fd, pBuf, nCount);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno != EINTR)
+            Fail("Cannot read", errno);
+    }
+}
+
+void CFile::Write(const void* pBuf, std::size_t nCount) {
+    const auto* p = static_cast<const unsigned char*>(pBuf);
+    while (nCount > 0) {
+        const ssize_t n = ::write(m_fd, p, nCount);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("Cannot write", errno);
+        }
+        if (n == 0)
+            Fail("Cannot write", ENOSPC);
+        p += n;
+        nCount -= static_cast<std::size_t>(n);
+    }
+}
+
+void CFile::Sync() {
+    if (::fsync(m_fd) != 0)
+        Fail("Cannot write", errno);
+}
+
+void CFile::Close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+void CFile::Fail(const char* pszWhat, int nErrno) const {
+    throw CFileException(std::string(pszWhat) + " \"" + m_strPath + "\": " + std::strerror(nErrno),
+                         m_strPath, nErrno);
+}

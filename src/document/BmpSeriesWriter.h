@@ -1,0 +1,20 @@
+#pragma once
+// One frame as an uncompressed 24-bit BMP (BITMAPFILEHEADER + BITMAPINFOHEADER, rows bottom-up,
+// white 0xFFFFFF and black 0), and the names of a numbered series of them.
+
+#include <string>
+#include <vector>
+
+#include "raster/Types.h"
+
+class CArchive;
+
+// The chosen path without the extension of its last component: "/u/anim.d/walk.bmp" and
+// "/u/anim.d/walk" both give "/u/anim.d/walk".
+std::string GetBmpSeriesBaseName(const std::string& strPath);
+// Base name + the frame number as "%04d" + ".bmp" (more digits when needed).
+std::string GetBmpSeriesFileName(const std::string& strBaseName, int nFrame);
+
+// Writes one frame given in the frame pixel layout; buf24 is scratch for the pixel rows, reused
+// across frames.
+void WriteBmpFrame(CArchive& ar, const BYTE* pMonoBits, CSize size, std::vector<BYTE>& buf24);

@@ -1,0 +1,141 @@
+// The native animation file. Every number is little-endian:
+//   magic (length-prefixed string "KALVETTO000", "KALVETTO001" or "KALVETTO002"),
+//   uint16 frame count, width, height, default frame time,
+//   version 000: 28 ignored bytes, then the records;
+//   each record: [version 002: 28 ignored bytes] uint16 time, uint32 N, N bytes of pixels
+//   (version 001: frame pixel layout) or of LZW codes (000, 002).
+// Only version 001 is written.
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "document/Archive.h"
+#include "document/KalvettoDoc.h"
+#include "document/LzwDecoder.h"
+#include "document/MemoryBudget.h"
+
+namespace {
+
+constexpr std::uint64_t kIgnoredBlock = 28;
+constexpr std::uint64_t kRecordHeader = 6;  // time, N
+
+[[noreturn]] void BadFormat() {
+    throw CArchiveException(CArchiveException::Cause::BadFormat);
+}
+
+// The fewest code bytes that can describe nPixels pixels.
+std::uint64_t MinCodeBytes(std::uint64_t nPixels) {
+    std::uint64_t nCodes = (nPixels + CLzwDecoder::kMaxCodes - 1) / CLzwDecoder::kMaxCodes;
+    if (nCodes > 0)
+        --nCodes;
+    return (nCodes * 12 + 7) / 8;
+}
+
+DocumentFormat VersionOf(const std::string& strMagic) {
+    if (strMagic == "KALVETTO000")
+        return DocumentFormat::Klv000;
+    if (strMagic == "KALVETTO001")
+        return DocumentFormat::Klv001;
+    if (strMagic == "KALVETTO002")
+        return DocumentFormat::Klv002;
+    return DocumentFormat::None;
+}
+
+}  // namespace
+
+void CKalvettoDoc::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        // The count is stored in 16 bits: a longer animation would come back as other frames.
+        if (m_frameList.size() > 0xFFFF) {
+            throw std::length_error("An animation of more than 65535 frames cannot be saved.");
+        }
+        const std::uint64_t nFrameBytes = GetFrameByteSize();
+        ar.WriteString("KALVETTO001");
+        ar.WriteWord(static_cast<WORD>(m_frameList.size()));
+        ar.WriteWord(static_cast<WORD>(m_sizeFrame.cx));
+        ar.WriteWord(static_cast<WORD>(m_sizeFrame.cy));
+        ar.WriteWord(static_cast<WORD>(m_nDefaultFrameTime));
+        std::vector<BYTE> padded;
+        for (const auto& pFrame : m_frameList) {
+            ar.WriteWord(static_cast<WORD>(pFrame->m_nFrameTime));
+            ar.WriteDWord(static_cast<DWORD>(nFrameBytes));
+            const CBitmap& bm = pFrame->m_bitmap;
+            if (bm.GetByteSize() == nFrameBytes) {
+                ar.Write(bm.GetBits(), static_cast<std::size_t>(nFrameBytes));
+            } else {
+                padded.assign(static_cast<std::size_t>(nFrameBytes), 0xFF);
+                bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), padded.data());
+                ar.Write(padded.data(), padded.size());
+            }
+        }
+        return;
+    }
+
+    const DocumentFormat version = VersionOf(ar.ReadString());
+    const WORD wCount = ar.ReadWord();
+    const WORD wWidth = ar.ReadWord();
+    const WORD wHeight = ar.ReadWord();
+    const WORD wDefaultTime = ar.ReadWord();
+    if (version == DocumentFormat::None || wWidth == 0 || wHeight == 0)
+        BadFormat();
+
+    const CSize sizeFrame(wWidth, wHeight);
+    const std::uint64_t nFrameBytes = ::GetFrameByteSize(sizeFrame);
+    const std::uint64_t nPixels = std::uint64_t{wWidth} * wHeight;
+    const bool bLzw = version != DocumentFormat::Klv001;
+    if (version == DocumentFormat::Klv000)
+        ar.Skip(kIgnoredBlock);
+
+    // The count must fit in what is left before any frame is built.
+    const std::uint64_t nMinRecord = kRecordHeader +
+                                     (version == DocumentFormat::Klv002 ? kIgnoredBlock : 0) +
+                                     (bLzw ? MinCodeBytes(nPixels) : nFrameBytes);
+    if (wCount * nMinRecord > ar.GetBytesLeft())
+        BadFormat();
+    CheckMemoryBudget(std::max<std::uint64_t>(wCount, 1), sizeFrame);
+
+    std::vector<std::unique_ptr<CFrame>> frames;
+    frames.reserve(wCount);
+    std::vector<BYTE> bits(static_cast<std::size_t>(nFrameBytes));
+    std::vector<BYTE> codes;
+    CLzwDecoder decoder;
+    for (unsigned i = 0; i < wCount; ++i) {
+        if (version == DocumentFormat::Klv002)
+            ar.Skip(kIgnoredBlock);
+        const WORD wTime = ar.ReadWord();
+        const DWORD dwBlock = ar.ReadDWord();
+        if (dwBlock > ar.GetBytesLeft())
+            throw CArchiveException(CArchiveException::Cause::EndOfFile);
+        if (!bLzw) {
+            // Blocks may be longer than the frame (one extra byte a row for some widths,
+            // collected after the rows): the surplus is ignored. A shorter block is never
+            // written and would leave the frame undefined.
+            if (dwBlock < nFrameBytes)
+                BadFormat();
+            ar.Read(bits.data(), bits.size());
+            ar.Skip(dwBlock - nFrameBytes);
+        } else {
+            if (CLzwDecoder::MaxPixelsForCodeBytes(dwBlock) < nPixels)
+                BadFormat();
+            codes.resize(dwBlock);
+            ar.Read(codes.data(), codes.size());
+            std::fill(bits.begin(), bits.end(), BYTE{0xFF});
+            decoder.Decode(codes.data(), codes.size(), wWidth, 1, bits.data(), bits.size());
+        }
+        auto pFrame = std::make_unique<CFrame>(wWidth, wHeight, bits.data());
+        pFrame->m_nFrameTime = wTime;
+        frames.push_back(std::move(pFrame));
+    }
+
+    DeleteContents();
+    m_frameList = std::move(frames);
+    m_sizeFrame = sizeFrame;
+    m_nDefaultFrameTime = wDefaultTime;
+    // A valid file without frames still opens as an animation of its size.
+    if (m_frameList.empty())
+        AddFrame();
+    m_format = version;
+    SetModifiedFlag(false);
+}

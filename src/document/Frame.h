@@ -1,0 +1,35 @@
+#pragma once
+// One frame of the animation: a monochrome bitmap, a memory surface with it selected (all
+// drawing on the frame goes through the surface), and the frame's own time exposure.
+
+#include <cstdint>
+
+#include "raster/CBitmap.h"
+#include "raster/CDC.h"
+#include "raster/Types.h"
+
+// Bytes of a frame in the frame pixel layout: stride 2 × ceil(width / 16), times the height,
+// at full integer width (a 1024 × 1024 frame has 131072 bytes).
+constexpr std::uint64_t GetFrameByteSize(CSize sizeFrame) {
+    const std::uint64_t cx = sizeFrame.cx > 0 ? static_cast<std::uint64_t>(sizeFrame.cx) : 0;
+    const std::uint64_t cy = sizeFrame.cy > 0 ? static_cast<std::uint64_t>(sizeFrame.cy) : 0;
+    return 2 * ((cx + 15) / 16) * cy;
+}
+
+class CFrame {
+  public:
+    // A white frame of cx × cy pixels, or one holding pBits (frame pixel layout, the frame byte
+    // size of cx × cy). Throws std::invalid_argument for a size the raster layer cannot hold and
+    // std::bad_alloc when memory runs out.
+    CFrame(int cx, int cy, const BYTE* pBits = nullptr);
+    CFrame(const CFrame&) = delete;
+    CFrame& operator=(const CFrame&) = delete;
+    // Members go in reverse order: the surface is released before its bitmap.
+    ~CFrame() = default;
+
+    CSize GetSize() const { return {m_bitmap.GetWidth(), m_bitmap.GetHeight()}; }
+
+    CBitmap m_bitmap;
+    CDC m_dc;
+    int m_nFrameTime = 0;  // 0: the animation's default time applies
+};

@@ -1,0 +1,57 @@
+// CKalvettoDoc::ImportGif: a GIF's images as frames, replacing the animation or inserted in it.
+
+#include "document/GifImport.h"
+
+#include <memory>
+#include <vector>
+
+#include "document/Archive.h"
+#include "document/GifImportReader.h"
+#include "document/KalvettoDoc.h"
+
+int CKalvettoDoc::ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos) {
+    // The archive knows how many bytes are left; nothing is allocated beyond them.
+    std::vector<BYTE> data(static_cast<std::size_t>(ar.GetBytesLeft()));
+    ar.Read(data.data(), data.size());
+
+    const CSize sizeCanvas = bReplace ? CSize(0, 0) : m_sizeFrame;
+    const std::uint64_t nBefore = bReplace ? 0 : m_frameList.size();
+    GifAnimation anim = ReadGifAnimation(data, sizeCanvas, nBefore);
+    if (anim.bTooManyColours) {
+        throw CGifImportRefusal(bReplace ? CGifImportRefusal::Mode::Replace
+                                         : CGifImportRefusal::Mode::Insert);
+    }
+    data = {};
+
+    // Every frame is built before the animation changes, so a failure changes nothing.
+    std::vector<std::unique_ptr<CFrame>> frames;
+    frames.reserve(anim.frames.size());
+    for (GifFrameBits& f : anim.frames) {
+        auto pFrame = std::make_unique<CFrame>(anim.size.cx, anim.size.cy, f.bits.data());
+        pFrame->m_nFrameTime = f.nTime;
+        frames.push_back(std::move(pFrame));
+        f.bits = {};
+    }
+    const int nTaken = static_cast<int>(frames.size());
+    if (bReplace) {
+        DeleteContents();
+        m_sizeFrame = anim.size;
+        for (auto& pFrame : frames) {
+            AppendFrame(std::move(pFrame));
+        }
+        SetDocumentFormat(DocumentFormat::Gif);
+    } else {
+        // No frame at the position: the front, and the frames keep their order there.
+        if (nInsertPos < 0 || nInsertPos >= GetFrameCount()) {
+            nInsertPos = 0;
+        }
+        for (auto& pFrame : frames) {
+            InsertFrame(nInsertPos++, std::move(pFrame));
+        }
+        // Frames taken are a change to save.
+        if (nTaken > 0) {
+            SetModifiedFlag();
+        }
+    }
+    return nTaken;
+}

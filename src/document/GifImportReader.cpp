@@ -1,0 +1,309 @@
+#include "document/GifImportReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "document/Archive.h"
+#include "document/GifImportLzw.h"
+#include "document/LzwDecoder.h"
+#include "document/MemoryBudget.h"
+#include "raster/CBitmap.h"
+
+namespace {
+
+// Frames of at most this many pixels are always accepted; a larger logical screen must be
+// justified by image data able to describe that many pixels, so that a few bytes declaring a
+// huge screen cannot claim a huge allocation.
+constexpr std::uint64_t kFreeCanvasPixels = std::uint64_t{1} << 22;
+
+[[noreturn]] void BadFormat() {
+    throw CArchiveException(CArchiveException::Cause::BadFormat);
+}
+[[noreturn]] void EndOfData() {
+    throw CArchiveException(CArchiveException::Cause::EndOfFile);
+}
+
+class Cursor {
+  public:
+    explicit Cursor(std::span<const BYTE> data) : m_data(data) {}
+    const BYTE* Take(std::size_t n) {
+        if (m_data.size() - m_nPos < n) {
+            EndOfData();
+        }
+        const BYTE* p = m_data.data() + m_nPos;
+        m_nPos += n;
+        return p;
+    }
+    BYTE Byte() { return *Take(1); }
+    WORD Word() {
+        const BYTE* p = Take(2);
+        return static_cast<WORD>(p[0] | p[1] << 8);
+    }
+
+  private:
+    std::span<const BYTE> m_data;
+    std::size_t m_nPos = 0;
+};
+
+struct ColourTable {
+    const BYTE* pRgb = nullptr;  // 3 bytes an entry
+    int nEntries = 0;
+};
+
+struct Image {
+    int nLeft = 0, nTop = 0, nWidth = 0, nHeight = 0;
+    bool bInterlaced = false;
+    ColourTable table;  // local, else global; none when nEntries is 0
+    int nMinCodeSize = 0;
+    std::size_t nDataOffset = 0, nDataSize = 0;  // in the joined image data
+    // From the graphic control extension before the image.
+    bool bControl = false;
+    int nDelay = 0;
+    int nDisposal = 0;
+    int nTransparent = -1;
+};
+
+// The data sub-blocks from the cursor up to and including the terminator; appended to pJoined
+// when given, skipped otherwise.
+std::size_t ReadSubBlocks(Cursor& in, std::vector<BYTE>* pJoined) {
+    std::size_t nTotal = 0;
+    for (;;) {
+        const BYTE n = in.Byte();
+        if (n == 0) {
+            return nTotal;
+        }
+        const BYTE* p = in.Take(n);
+        if (pJoined) {
+            pJoined->insert(pJoined->end(), p, p + n);
+        }
+        nTotal += n;
+    }
+}
+
+ColourTable ReadColourTable(Cursor& in, BYTE nPacked) {
+    if (!(nPacked & 0x80)) {
+        return {};
+    }
+    const int n = 2 << (nPacked & 7);
+    return {in.Take(static_cast<std::size_t>(n) * 3), n};
+}
+
+// Stream row → picture row of an interlaced image: every 8th row from 0, every 8th from 4,
+// every 4th from 2, every 2nd from 1.
+int InterlacedRow(int nRow, int nHeight) {
+    const int n1 = (nHeight + 7) / 8, n2 = (nHeight + 3) / 8, n3 = (nHeight + 1) / 4;
+    if (nRow < n1) {
+        return nRow * 8;
+    }
+    nRow -= n1;
+    if (nRow < n2) {
+        return nRow * 8 + 4;
+    }
+    nRow -= n2;
+    if (nRow < n3) {
+        return nRow * 4 + 2;
+    }
+    return (nRow - n3) * 2 + 1;
+}
+
+// Draws an image's rows onto the canvas and notes which colour indices its pixels use.
+class CanvasPainter : public CGifLzwDecoder::IRowSink {
+  public:
+    CanvasPainter(std::vector<BYTE>& canvas, CSize size, const Image& img,
+                  const std::array<BYTE, 256>& bitOf, std::array<bool, 256>& used)
+        : m_canvas(canvas), m_size(size), m_img(img), m_bitOf(bitOf), m_used(used) {}
+
+    void OnRow(int nRow, const BYTE* pIndices, int nCount) override {
+        const int y = m_img.nTop + (m_img.bInterlaced ? InterlacedRow(nRow, m_img.nHeight) : nRow);
+        for (int x = 0; x < nCount; ++x) {
+            m_used[pIndices[x]] = true;
+        }
+        if (y >= m_size.cy) {
+            return;
+        }
+        BYTE* pRow = m_canvas.data() + static_cast<std::size_t>(y) * MonoStride(m_size.cx);
+        const int nEnd = std::min(nCount, m_size.cx - m_img.nLeft);
+        for (int x = 0; x < nEnd; ++x) {
+            const BYTE i = pIndices[x];
+            if (i == m_img.nTransparent) {
+                continue;
+            }
+            const int cx = m_img.nLeft + x;
+            const BYTE nMask = static_cast<BYTE>(0x80u >> (cx & 7));
+            BYTE& b = pRow[cx >> 3];
+            b = static_cast<BYTE>(m_bitOf[i] ? (b | nMask) : (b & ~nMask));
+        }
+    }
+
+  private:
+    std::vector<BYTE>& m_canvas;
+    CSize m_size;
+    const Image& m_img;
+    const std::array<BYTE, 256>& m_bitOf;
+    std::array<bool, 256>& m_used;
+};
+
+void FillWhite(std::vector<BYTE>& canvas, CSize size, const Image& img) {
+    const int x0 = std::min(img.nLeft, size.cx), x1 = std::min(img.nLeft + img.nWidth, size.cx);
+    const int y0 = std::min(img.nTop, size.cy), y1 = std::min(img.nTop + img.nHeight, size.cy);
+    const std::size_t nStride = static_cast<std::size_t>(MonoStride(size.cx));
+    for (int y = y0; y < y1; ++y) {
+        BYTE* pRow = canvas.data() + static_cast<std::size_t>(y) * nStride;
+        for (int x = x0; x < x1; ++x) {
+            pRow[x >> 3] |= static_cast<BYTE>(0x80u >> (x & 7));
+        }
+    }
+}
+
+// Adds the colour of each used index to pColours (at most 3 are kept: more is refused anyway).
+void NoteColours(const Image& img, const std::array<bool, 256>& used,
+                 std::vector<std::uint32_t>& colours) {
+    for (int i = 0; i < 256 && colours.size() <= 2; ++i) {
+        if (!used[i] || i == img.nTransparent) {
+            continue;
+        }
+        std::uint32_t rgb;
+        if (img.table.nEntries == 0) {
+            rgb = i == 0 ? 0x000000u : 0xFFFFFFu;
+        } else {
+            const BYTE* p = img.table.pRgb + 3 * i;
+            rgb = static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+        }
+        if (std::find(colours.begin(), colours.end(), rgb) == colours.end()) {
+            colours.push_back(rgb);
+        }
+    }
+}
+
+}  // namespace
+
+GifAnimation ReadGifAnimation(std::span<const BYTE> data, CSize sizeCanvas,
+                              std::uint64_t nFramesBefore) {
+    Cursor in(data);
+    // Header and logical screen descriptor.
+    const BYTE* pSig = in.Take(6);
+    if (std::memcmp(pSig, "GIF87a", 6) != 0 && std::memcmp(pSig, "GIF89a", 6) != 0) {
+        BadFormat();
+    }
+    const int nScreenWidth = in.Word();
+    const int nScreenHeight = in.Word();
+    const BYTE nScreenPacked = in.Byte();
+    in.Take(2);  // background colour index, pixel aspect ratio
+    const ColourTable global = ReadColourTable(in, nScreenPacked);
+
+    // The block sequence, up to the trailer. Image data is joined; extensions are skipped.
+    std::vector<Image> images;
+    std::vector<BYTE> joined;
+    Image pending;  // carries the graphic control extension until the next image
+    for (bool bTrailer = false; !bTrailer;) {
+        switch (in.Byte()) {
+            case 0x21: {  // extension
+                const BYTE nLabel = in.Byte();
+                if (nLabel == 0xF9) {  // graphic control extension: read by its block size
+                    const BYTE n = in.Byte();
+                    if (n == 0) {
+                        break;  // an empty extension: that was its terminator
+                    }
+                    const BYTE* p = in.Take(n);
+                    if (n >= 4) {
+                        pending.bControl = true;
+                        pending.nDisposal = (p[0] >> 2) & 7;
+                        pending.nDelay = p[1] | p[2] << 8;
+                        pending.nTransparent = (p[0] & 1) ? p[3] : -1;
+                    }
+                }
+                ReadSubBlocks(in, nullptr);
+                break;
+            }
+            case 0x2C: {  // image descriptor
+                Image img = pending;
+                pending = Image();
+                img.nLeft = in.Word();
+                img.nTop = in.Word();
+                img.nWidth = in.Word();
+                img.nHeight = in.Word();
+                const BYTE nPacked = in.Byte();
+                img.bInterlaced = (nPacked & 0x40) != 0;
+                const ColourTable local = ReadColourTable(in, nPacked);
+                img.table = local.nEntries ? local : global;
+                img.nMinCodeSize = in.Byte();
+                if (img.nMinCodeSize < 2 || img.nMinCodeSize > 8) {
+                    BadFormat();
+                }
+                img.nDataOffset = joined.size();
+                img.nDataSize = ReadSubBlocks(in, &joined);
+                images.push_back(img);
+                break;
+            }
+            case 0x3B:
+                bTrailer = true;
+                break;
+            default:  // stray bytes between blocks
+                break;
+        }
+    }
+
+    GifAnimation anim;
+    anim.size =
+        sizeCanvas.cx > 0 && sizeCanvas.cy > 0 ? sizeCanvas : CSize(nScreenWidth, nScreenHeight);
+    const CSize size = anim.size;
+    if (size.cx <= 0 || size.cy <= 0 || size.cx > CBitmap::kMaxDimension ||
+        size.cy > CBitmap::kMaxDimension) {
+        BadFormat();
+    }
+    const std::uint64_t nCanvasPixels = static_cast<std::uint64_t>(size.cx) * size.cy;
+    if (sizeCanvas.cx <= 0 && nCanvasPixels > kFreeCanvasPixels) {
+        std::uint64_t nDescribable = 0;
+        for (const Image& img : images) {
+            nDescribable += CLzwDecoder::MaxPixelsForCodeBytes(img.nDataSize);
+        }
+        if (nDescribable < nCanvasPixels) {
+            BadFormat();
+        }
+    }
+    CheckMemoryBudget(nFramesBefore + std::max<std::size_t>(images.size(), 1), size);
+
+    const std::size_t nFrameBytes = static_cast<std::size_t>(MonoStride(size.cx)) * size.cy;
+    std::vector<BYTE> canvas(nFrameBytes, 0xFF);
+    std::vector<BYTE> saved;  // the picture before an image to be disposed of by restoring it
+    CGifLzwDecoder decoder;
+    std::vector<std::uint32_t> colours;
+    const Image* pPrev = nullptr;
+    anim.frames.reserve(images.size());
+    for (const Image& img : images) {
+        if (pPrev && pPrev->nDisposal == 2) {
+            FillWhite(canvas, size, *pPrev);
+        } else if (pPrev && pPrev->nDisposal == 3 && !saved.empty()) {
+            canvas = saved;
+        }
+        if (img.nDisposal == 3) {
+            saved = canvas;
+        }
+        std::array<BYTE, 256> bitOf{};
+        int nPalette = 2;
+        if (img.table.nEntries == 0) {
+            bitOf[1] = 1;  // no table: index 0 black, 1 white
+        } else {
+            nPalette = img.table.nEntries;
+            for (int i = 0; i < nPalette; ++i) {
+                const BYTE* p = img.table.pRgb + 3 * i;
+                bitOf[i] = (299 * p[0] + 587 * p[1] + 114 * p[2]) >= 128000 ? 1 : 0;
+            }
+        }
+        std::array<bool, 256> used{};
+        // Rows and columns outside the frame are decoded too, for the colours they use.
+        CanvasPainter painter(canvas, size, img, bitOf, used);
+        decoder.Decode(joined.data() + img.nDataOffset, img.nDataSize, img.nMinCodeSize, img.nWidth,
+                       img.nHeight, nPalette, painter);
+        NoteColours(img, used, colours);
+        if (colours.size() > 2) {
+            anim.frames.clear();
+            anim.bTooManyColours = true;
+            return anim;
+        }
+        anim.frames.push_back({canvas, img.bControl ? img.nDelay : 0});
+        pPrev = &img;
+    }
+    return anim;
+}

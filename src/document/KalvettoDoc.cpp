@@ -1,0 +1,110 @@
+#include "document/KalvettoDoc.h"
+
+#include <stdexcept>
+
+#include "document/KalvettoDocPort.h"
+
+CKalvettoDoc::CKalvettoDoc() = default;
+
+CKalvettoDoc::~CKalvettoDoc() = default;
+
+CFrame* CKalvettoDoc::FindFrame(int nIndex) const {
+    if (nIndex < 0 || nIndex >= GetFrameCount())
+        return nullptr;
+    return m_frameList[static_cast<std::size_t>(nIndex)].get();
+}
+
+void CKalvettoDoc::SetDefaultFrameTime(int nTime) {
+    m_nDefaultFrameTime = nTime;
+    SetModifiedFlag();
+}
+
+int CKalvettoDoc::GetFrameTime(int nIndex) const {
+    const CFrame* pFrame = FindFrame(nIndex);
+    return pFrame ? pFrame->m_nFrameTime : 0;
+}
+
+void CKalvettoDoc::SetFrameTime(int nIndex, int nTime) {
+    CFrame* pFrame = FindFrame(nIndex);
+    if (pFrame == nullptr)
+        return;
+    if (pFrame->m_nFrameTime != nTime)
+        SetModifiedFlag();
+    pFrame->m_nFrameTime = nTime;
+}
+
+CDC* CKalvettoDoc::GetFrameDC(int nIndex) {
+    CFrame* pFrame = FindFrame(nIndex);
+    return pFrame ? &pFrame->m_dc : nullptr;
+}
+
+CBitmap* CKalvettoDoc::GetFrameBitmap(int nIndex) {
+    CFrame* pFrame = FindFrame(nIndex);
+    return pFrame ? &pFrame->m_bitmap : nullptr;
+}
+
+int CKalvettoDoc::AddFrame() {
+    AppendFrame(std::make_unique<CFrame>(m_sizeFrame.cx, m_sizeFrame.cy));
+    SetModifiedFlag();
+    return GetFrameCount() - 1;
+}
+
+void CKalvettoDoc::InsertFrame(int nIndex) {
+    InsertFrame(nIndex, std::make_unique<CFrame>(m_sizeFrame.cx, m_sizeFrame.cy));
+    SetModifiedFlag();
+}
+
+void CKalvettoDoc::DeleteFrame(int nIndex) {
+    if (FindFrame(nIndex) == nullptr)
+        throw std::out_of_range("no frame has that index");
+    m_frameList.erase(m_frameList.begin() + nIndex);
+    SetModifiedFlag();
+}
+
+void CKalvettoDoc::AppendFrame(std::unique_ptr<CFrame> pFrame) {
+    m_frameList.push_back(std::move(pFrame));
+}
+
+void CKalvettoDoc::InsertFrame(int nIndex, std::unique_ptr<CFrame> pFrame) {
+    const auto it = FindFrame(nIndex) ? m_frameList.begin() + nIndex : m_frameList.begin();
+    m_frameList.insert(it, std::move(pFrame));
+}
+
+void CKalvettoDoc::DeleteContents() {
+    m_frameList.clear();
+}
+
+void CKalvettoDoc::TakeContents(CKalvettoDoc& other) {
+    DeleteContents();
+    m_frameList = std::move(other.m_frameList);
+    other.m_frameList.clear();
+    m_sizeFrame = other.m_sizeFrame;
+    m_nDefaultFrameTime = other.m_nDefaultFrameTime;
+}
+
+BOOL CKalvettoDoc::OnNewDocument() {
+    DeleteContents();
+    m_strPathName.clear();
+    m_format = DocumentFormat::None;
+    SetModifiedFlag(false);
+
+    const bool bFirst = m_pNewDocumentPort == nullptr || m_pNewDocumentPort->IsFirstNewDocument();
+    if (!bFirst)
+        m_sizeFrame = m_pNewDocumentPort->RunNewOptionDlg(CSize(160, 120));
+    if (m_pNewDocumentPort)
+        m_pNewDocumentPort->SetFirstNewDocument(false);
+
+    AddFrame();
+    SetModifiedFlag(false);
+    m_nDefaultFrameTime = 10;
+    return TRUE;
+}
+
+std::string CKalvettoDoc::GetProposedSaveName() const {
+    const auto nSlash = m_strPathName.find_last_of('/');
+    const auto nNameStart = nSlash == std::string::npos ? 0 : nSlash + 1;
+    const auto nDot = m_strPathName.find_last_of('.');
+    if (nDot != std::string::npos && nDot > nNameStart)
+        return m_strPathName.substr(0, nDot) + ".klv";
+    return m_strPathName + ".klv";
+}

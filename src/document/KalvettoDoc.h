@@ -1,0 +1,126 @@
+#pragma once
+// The animation: frames of one size in playing order, the default frame time exposure and the
+// two onion-skin depths. The frame-list operations below are how the other layers reach frames;
+// they keep indices, never frame pointers, across commands.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/Frame.h"
+#include "raster/Types.h"
+
+class CArchive;
+struct AnimationImportResult;
+class INewDocumentPort;
+
+// What a document was loaded from, by content.
+enum class DocumentFormat { None, Klv000, Klv001, Klv002, Gif };
+
+class CKalvettoDoc {
+  public:
+    CKalvettoDoc();
+    CKalvettoDoc(const CKalvettoDoc&) = delete;
+    CKalvettoDoc& operator=(const CKalvettoDoc&) = delete;
+    virtual ~CKalvettoDoc();
+
+    // Storing writes the native file (version 001); loading reads versions 000, 001 and 002.
+    // A load changes the document only when it succeeds: on a failure (CArchiveException,
+    // CMemoryBudgetException, CFileException) the animation is as it was.
+    virtual void Serialize(CArchive& ar);
+    // Destroys every frame; size, default time and overlay counts stay.
+    virtual void DeleteContents();
+    // The new-animation steps: one white frame, default time 10, the "New" dialog unless this
+    // is the application's first new animation.
+    virtual BOOL OnNewDocument();
+
+    int GetFrameCount() const { return static_cast<int>(m_frameList.size()); }
+    CSize GetFrameSize() const { return m_sizeFrame; }
+    int GetDefaultFrameTime() const { return m_nDefaultFrameTime; }
+    void SetDefaultFrameTime(int nTime);
+    // 0 when no frame has that index.
+    int GetFrameTime(int nIndex) const;
+    // No effect when no frame has that index; marks the animation modified only on a change.
+    void SetFrameTime(int nIndex, int nTime);
+    // Borrowed until that frame is deleted; null when no frame has that index.
+    CDC* GetFrameDC(int nIndex);
+    CBitmap* GetFrameBitmap(int nIndex);
+    // Appends a white frame of the animation's size; returns its index.
+    int AddFrame();
+    // Inserts a white frame before nIndex, or at the front when no frame has that index.
+    void InsertFrame(int nIndex);
+    // Throws std::out_of_range, before anything changes, when no frame has that index.
+    void DeleteFrame(int nIndex);
+    int GetPrevOverlayCount() const { return m_nPrevOverlayCount; }
+    void SetPrevOverlayCount(int nCount) { m_nPrevOverlayCount = nCount; }
+    int GetNextOverlayCount() const { return m_nNextOverlayCount; }
+    void SetNextOverlayCount(int nCount) { m_nNextOverlayCount = nCount; }
+
+    // Bytes of one frame of the animation's size in the frame pixel layout.
+    std::uint64_t GetFrameByteSize() const { return ::GetFrameByteSize(m_sizeFrame); }
+
+    // For readers that build frames themselves. The frame must have the animation's size.
+    // InsertFrame with a frame goes to the front when no frame has that index. Neither marks
+    // the animation modified.
+    void AppendFrame(std::unique_ptr<CFrame> pFrame);
+    void InsertFrame(int nIndex, std::unique_ptr<CFrame> pFrame);
+    void SetFrameSize(CSize sizeFrame) { m_sizeFrame = sizeFrame; }
+    // Takes the frames, size and default time of other (overlay counts, path and flags stay);
+    // other is left empty.
+    void TakeContents(CKalvettoDoc& other);
+
+    // The document's modified flag ("Save changes to %1?").
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+
+    // The file the animation was opened from or last saved to; empty for a new animation.
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& strPathName) { m_strPathName = strPathName; }
+    DocumentFormat GetDocumentFormat() const { return m_format; }
+    void SetDocumentFormat(DocumentFormat format) { m_format = format; }
+    // True when Save may write the native file to GetPathName(). An animation opened from a GIF
+    // has no native path: saving it under the GIF's name would lose the GIF, so Save must act
+    // as Save As and propose GetProposedSaveName().
+    bool HasNativePath() const { return !m_strPathName.empty() && m_format != DocumentFormat::Gif; }
+    // The path name with the extension of its last component replaced by ".klv" (or added).
+    std::string GetProposedSaveName() const;
+
+    // The application's side of OnNewDocument; without one no dialog is ever shown.
+    void SetNewDocumentPort(INewDocumentPort* pPort) { m_pNewDocumentPort = pPort; }
+
+    // --- gif: ExportGif, ImportGif, ExportBmpSeries, ImportAnimation (declared by their owner) ---
+    // The exports write each file atomically (a failure leaves the previous file as it was) and
+    // throw CFileException naming the file that could not be written.
+    void ExportGif(const std::string& strPath) const;
+    // Files <base>0000.bmp, <base>0001.bmp, ... with <base> the path less the extension of its
+    // last component. A failure ends the series; the earlier files stay.
+    void ExportBmpSeries(const std::string& strPath) const;
+    // Reads a GIF from a loading archive. Replace: the animation becomes the GIF's frames at its
+    // screen's size (the default time stays). Insert: the frames, drawn at the animation's size,
+    // go before nInsertPos (the front when no frame has that index) and mark the animation
+    // modified. Returns the number of frames taken. The animation changes only on success;
+    // throws CGifImportRefusal (document/GifImport.h) when the pictures use more than two
+    // colours, CArchiveException for damaged data, CMemoryBudgetException.
+    int ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos);
+    // Inserts the frames of a native file of the animation's frame size before nInsertPos (the
+    // front when no frame has that index) and marks the animation modified; otherwise takes
+    // nothing and says why (document/AnimationImport.h). Never throws for a bad file.
+    AnimationImportResult ImportAnimation(const std::string& strPath, int nInsertPos);
+    // --- end gif ---
+
+    // The animation's data, in the order of the document's members.
+    std::vector<std::unique_ptr<CFrame>> m_frameList;
+    int m_nDefaultFrameTime = 10;
+    CSize m_sizeFrame{160, 120};
+    int m_nPrevOverlayCount = 1;
+    int m_nNextOverlayCount = 1;
+
+  private:
+    CFrame* FindFrame(int nIndex) const;
+
+    bool m_bModified = false;
+    std::string m_strPathName;
+    DocumentFormat m_format = DocumentFormat::None;
+    INewDocumentPort* m_pNewDocumentPort = nullptr;
+};

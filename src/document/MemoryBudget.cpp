@@ -1,0 +1,69 @@
+#include "document/MemoryBudget.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "raster/CBitmap.h"
+
+namespace {
+
+std::atomic<std::uint64_t> g_nMemoryBudget{kDefaultMemoryBudget};
+
+// A frame's bookkeeping beside its bits (the frame object, its surface and list node).
+constexpr std::uint64_t kFrameOverhead = 256;
+// The canvas keeps a few 32-bit images of the frame's size (working, compose, overlay and a
+// spare) and a picture history bounded by a few frames' worth of bits.
+constexpr std::uint64_t kCanvasBytesPerPixel = 4 * 4;
+constexpr std::uint64_t kCanvasHistoryFrames = 8;
+
+std::string FormatBytes(std::uint64_t n) {
+    char sz[64];
+    if (n >= (std::uint64_t{1} << 30)) {
+        std::snprintf(sz, sizeof sz, "%.1f GiB", static_cast<double>(n) / (1 << 30));
+    } else {
+        std::snprintf(sz, sizeof sz, "%.1f MiB", static_cast<double>(n) / (1 << 20));
+    }
+    return sz;
+}
+
+}  // namespace
+
+std::uint64_t GetMemoryBudget() {
+    return g_nMemoryBudget.load();
+}
+
+void SetMemoryBudget(std::uint64_t nBytes) {
+    g_nMemoryBudget.store(nBytes);
+}
+
+std::uint64_t GetAnimationMemoryNeed(std::uint64_t nFrameCount, CSize sizeFrame) {
+    const std::uint64_t cx = sizeFrame.cx > 0 ? static_cast<std::uint64_t>(sizeFrame.cx) : 0;
+    const std::uint64_t cy = sizeFrame.cy > 0 ? static_cast<std::uint64_t>(sizeFrame.cy) : 0;
+    const std::uint64_t nFrameBytes = 2 * ((cx + 15) / 16) * cy;  // at most 2^33: no overflow
+    const std::uint64_t nPixels = cx * cy;                        // at most 2^62
+    const std::uint64_t nPerFrame = nFrameBytes + kFrameOverhead;
+    const std::uint64_t nCanvas =
+        nPixels * kCanvasBytesPerPixel + nFrameBytes * kCanvasHistoryFrames;
+    // nFrameCount comes from a file: saturate instead of wrapping.
+    if (nFrameCount != 0 && nPerFrame > (UINT64_MAX - nCanvas) / nFrameCount)
+        return UINT64_MAX;
+    return nFrameCount * nPerFrame + nCanvas;
+}
+
+void CheckMemoryBudget(std::uint64_t nFrameCount, CSize sizeFrame) {
+    if (sizeFrame.cx > CBitmap::kMaxDimension || sizeFrame.cy > CBitmap::kMaxDimension) {
+        throw CMemoryBudgetException("Frames of " + std::to_string(sizeFrame.cx) + " x " +
+                                     std::to_string(sizeFrame.cy) + " pixels are larger than " +
+                                     std::to_string(CBitmap::kMaxDimension) +
+                                     " pixels each way, the most an animation can hold.");
+    }
+    const std::uint64_t nNeed = GetAnimationMemoryNeed(nFrameCount, sizeFrame);
+    const std::uint64_t nBudget = GetMemoryBudget();
+    if (nNeed > nBudget) {
+        throw CMemoryBudgetException(
+            "The animation (" + std::to_string(nFrameCount) + " frames of " +
+            std::to_string(sizeFrame.cx) + " x " + std::to_string(sizeFrame.cy) + ") needs " +
+            FormatBytes(nNeed) + " of memory, more than the " + FormatBytes(nBudget) + " allowed.");
+    }
+}

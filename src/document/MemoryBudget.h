@@ -1,0 +1,27 @@
+#pragma once
+// One memory budget for building an animation: every reader checks what the animation it is
+// about to build needs against it before it allocates the frames. A small file cannot then
+// claim gigabytes by declaring a large count or size.
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "raster/Types.h"
+
+constexpr std::uint64_t kDefaultMemoryBudget = std::uint64_t{2} << 30;  // 2 GiB
+
+class CMemoryBudgetException : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The budget in bytes (a process-wide setting).
+std::uint64_t GetMemoryBudget();
+void SetMemoryBudget(std::uint64_t nBytes);
+
+// Bytes an animation of nFrameCount frames of sizeFrame needs: the frames, plus what the canvas
+// holds for one frame of that size (its colour images and picture history). 64-bit throughout.
+std::uint64_t GetAnimationMemoryNeed(std::uint64_t nFrameCount, CSize sizeFrame);
+
+// Throws CMemoryBudgetException with a clear message when the animation would not fit.
+void CheckMemoryBudget(std::uint64_t nFrameCount, CSize sizeFrame);

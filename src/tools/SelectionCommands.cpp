@@ -1,0 +1,7 @@
+// Selection modes, mirrors, negative, clipboard, insertion, mask and text.
+
+#include "view/KalvettoView.h"
+
+bool CKalvettoView::RouteSelectionCommand(UINT /*nID*/, CCmdUI* /*pUI*/) {
+    return false;
+}

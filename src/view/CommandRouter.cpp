@@ -1,0 +1,18 @@
+// One entry for every command the view and the tools handle. Each concern answers for its own
+// ids in its own file; the first that knows an id handles it.
+
+#include "view/KalvettoView.h"
+
+bool CKalvettoView::OnCommand(UINT nID) {
+    return RouteFrameCommand(nID, nullptr) || RouteHistoryCommand(nID, nullptr) ||
+           RouteOverlayCommand(nID, nullptr) || RouteToolCommand(nID, nullptr) ||
+           RouteSelectionCommand(nID, nullptr) || RouteZoomPreviewCommand(nID, nullptr) ||
+           RouteFileExchangeCommand(nID, nullptr);
+}
+
+bool CKalvettoView::OnUpdateCommand(UINT nID, CCmdUI& ui) {
+    return RouteFrameCommand(nID, &ui) || RouteHistoryCommand(nID, &ui) ||
+           RouteOverlayCommand(nID, &ui) || RouteToolCommand(nID, &ui) ||
+           RouteSelectionCommand(nID, &ui) || RouteZoomPreviewCommand(nID, &ui) ||
+           RouteFileExchangeCommand(nID, &ui);
+}

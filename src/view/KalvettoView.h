@@ -1,0 +1,254 @@
+#pragma once
+// The canvas: the one view of the animation. It owns everything that is not the animation
+// itself: the current frame index, zoom, the current tool and its settings, the gesture in
+// progress, the floating selection, the history and the three colour images every screen update
+// passes through. Its members are the shared vocabulary of the view and the tools, so they are
+// public; its operations are spread over files by concern (compositing, history, frame commands,
+// tools, selection, zoom and preview, file exchange).
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+#include "raster/CBitmap.h"
+#include "raster/CDC.h"
+#include "raster/CGdiObject.h"
+#include "raster/Types.h"
+#include "view/CmdUI.h"
+#include "view/CommandIds.h"
+#include "view/FrameWindowPort.h"
+#include "view/PromptsPort.h"
+#include "view/WindowPort.h"
+
+class CKalvettoDoc;
+
+enum class Clamp { No, Yes };
+
+// m_nTool values.
+constexpr int TOOL_SELECTION = 0;
+constexpr int TOOL_PEN = 1;
+constexpr int TOOL_FILL = 2;
+constexpr int TOOL_LINE = 3;
+constexpr int TOOL_POLYLINE = 4;
+constexpr int TOOL_RECTANGLE = 5;
+constexpr int TOOL_FILLED_RECTANGLE = 6;
+constexpr int TOOL_ELLIPSE = 7;
+constexpr int TOOL_FILLED_ELLIPSE = 8;
+constexpr int TOOL_PARALLEL = 9;
+constexpr int TOOL_FLOATING = 10;  // a floating selection exists
+
+// m_nHistoryKind values.
+constexpr int HISTORY_PICTURE = 0;
+constexpr int HISTORY_FRAME_DELETED = 1;
+constexpr int HISTORY_FRAME_INSERTED = 2;
+
+constexpr int HISTORY_SLOTS = 100;
+constexpr std::size_t HISTORY_DEFAULT_BYTE_LIMIT = std::size_t{256} << 20;
+
+// What one history step changed, kept beside the picture in the slot where the step starts:
+// the step from position p to p + 1 is described by m_historyStep[p].
+struct CHistoryStep {
+    int nKind = HISTORY_PICTURE;
+    int nFrame = 0;            // index of the frame the step acted on
+    int nFrameTime = 0;        // a deleted frame's own time exposure
+    bool bAddedBlank = false;  // deleting the only frame put a blank one in its place
+};
+
+class CKalvettoView {
+  public:
+    CKalvettoView(CKalvettoDoc& doc, IWindowPort& wnd, IFrameWindowPort& frameWnd,
+                  IPromptsPort& prompts);
+    ~CKalvettoView();
+    CKalvettoView(const CKalvettoView&) = delete;
+    CKalvettoView& operator=(const CKalvettoView&) = delete;
+
+    CKalvettoDoc* GetDocument() const { return m_pDoc; }
+
+    // ---------------------------------------------------------------------------------------
+    // Members, in declaration order.
+    int m_nTool = TOOL_PEN;
+    int m_nSelGrab = 0;
+    int m_nCurFrame = 0;
+    std::unique_ptr<CBitmap> m_pbmWork;  // working image: what the window shows, unmagnified
+    CDC m_dcWork;
+    bool m_bOverlayPrev = true;
+    bool m_bOverlayNext = true;
+    std::unique_ptr<CBitmap> m_pbmOverlay;  // the tinted neighbouring frames
+    CDC m_dcOverlay;
+    std::unique_ptr<CBitmap> m_pbmCompose;  // current frame plus tool preview
+    CDC m_dcCompose;
+    int m_nPreviewWidth = 0;  // 0 or less: no rubber-band preview
+    COLORREF m_crPreview = 0x000000;
+    BOOL m_bCanUndo = FALSE;
+    BOOL m_bCanRedo = FALSE;
+    int m_nHistoryKind = HISTORY_PICTURE;
+    // Monochrome pictures of the frame size; a slot is allocated when first written and an
+    // unwritten slot reads as white.
+    std::array<std::unique_ptr<CBitmap>, HISTORY_SLOTS> m_pbmHistory;
+    CDC m_dcHistory;
+    int m_nHistoryTop = 0;
+    int m_nHistoryPos = 0;
+    CSize m_sizeFrame;
+    int m_nZoom = 2;
+    double m_dOverlayStrength = 0.2;
+    int m_nPenWidth = 1;
+    int m_nEraserSize = 10;
+    COLORREF m_crPrimary = 0x000000;
+    COLORREF m_crSecondary = 0xFFFFFF;
+    bool m_bPolylineActive = false;
+    CPoint m_ptStart;
+    CPoint m_ptEnd;
+    CPen m_penDraw;
+    CRect m_rcSelDest;
+    CRect m_rcSelSource;
+    std::unique_ptr<CBitmap> m_pbmSelection;
+    CDC m_dcSelection;
+    std::array<CPoint, 4> m_ptCorner{};  // top-left, top-right, bottom-right, bottom-left
+    float m_fSelAngle = 0.0f;
+    CPoint m_ptSourceCenter;
+    CPoint m_ptSelCenter;
+    double m_dParallelSlope = 0.0;
+    double m_dParallelOffset = 0.0;
+    CRect m_rcParallelRef;
+    bool m_bParallelSet = false;
+    bool m_bParallelHorz = false;
+    bool m_bParallelVert = false;
+    int m_nMarginY = 20;
+    int m_nMarginX = 0;
+    int m_nSelMode = 0;
+    std::unique_ptr<CBitmap> m_pbmTone;
+    int m_nTone = 0;
+    bool m_bZoomLatch = false;
+
+    // The history's own bookkeeping.
+    std::array<CHistoryStep, HISTORY_SLOTS> m_historyStep{};
+    int m_nHistoryBottom = 0;                // Undo never steps below this position
+    int m_nHistoryCapacity = HISTORY_SLOTS;  // slots usable for this frame size
+    std::size_t m_nHistoryByteLimit = HISTORY_DEFAULT_BYTE_LIMIT;
+
+    // The outside world.
+    CKalvettoDoc* m_pDoc;
+    IWindowPort* m_pWnd;
+    IFrameWindowPort* m_pFrameWnd;
+    IPromptsPort* m_pPrompts;
+
+    // ---------------------------------------------------------------------------------------
+    // State and buffers.
+    void OnInitialUpdate();
+    // Window client point to frame pixels, through the scroll position; divisions truncate
+    // toward zero. Clamped, x lies in 0 … width and y in 0 … height.
+    CPoint WindowToFrame(CPoint point, Clamp clamp) const;
+    void WindowToFrame(CPoint* pPoint, Clamp clamp) const;
+    // Frame pixels to logical canvas coordinates (the scrolled content, margins included).
+    CPoint FrameToWindow(CPoint point) const;
+    CRect FrameToWindow(const CRect& rect) const;
+    int FrameToWindowLength(int nLength) const { return m_nZoom * nLength; }
+    int ClampFrameX(int x) const;
+    int ClampFrameY(int y) const;
+    CRect FrameRect() const { return CRect(0, 0, m_sizeFrame.cx, m_sizeFrame.cy); }
+    // Bytes the three colour images of the canvas need for one frame of that size.
+    static std::size_t CanvasBytes(CSize sizeFrame);
+
+    // Compositing and display.
+    void RenderOverlays();
+    void ComposeImage();
+    void ComposeImage(const CRect& rect);
+    void DrawToolPreview();
+    // With no target, the window itself.
+    void PresentImage(IPresentTarget* pTarget = nullptr);
+    void PresentImage(IPresentTarget* pTarget, const CRect& rect);
+    void OnDraw(IPresentTarget& target);
+    void RefreshOverlays();
+    void OnToggleOverlayPrev();
+    void OnToggleOverlayNext();
+
+    // History.
+    void TakeSnapshot(int nKind);
+    // A drawing action's release moves to the next position through this, so that the history
+    // stays within its slots (the oldest step is dropped when they are full).
+    void AdvanceHistoryPos();
+    // A one-step recording of a frame or picture command, before it changes anything.
+    void RecordHistoryStep(int nKind);
+    // Forget every step: after changes that move frames without recording them.
+    void ClearHistory();
+    void SetHistoryByteLimit(std::size_t nBytes);
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnMButtonDown(UINT nFlags, CPoint point);
+
+    // Frame commands and navigation.
+    void OnFramePrevious();
+    void OnFrameNext();
+    void OnFrameInsert();
+    void OnFrameDelete();
+    void OnFrameClear();
+    void OnNavFirst();
+    void OnNavLast();
+    void OnNavForwardOne();
+    void OnNavForwardTen();
+    void OnNavBackOne();
+    void OnNavBackTen();
+    // After a change of the current frame: duration field, overlays, whole canvas.
+    void RefreshCurrentFrame();
+
+    // Command routing. OnCommand runs a command and OnUpdateCommand tells its state; both
+    // return false for an id no concern knows. Each Route* function belongs to one concern and
+    // lives in that concern's file: with pUI null it runs nID, otherwise it fills in pUI.
+    bool OnCommand(UINT nID);
+    bool OnUpdateCommand(UINT nID, CCmdUI& ui);
+    bool RouteFrameCommand(UINT nID, CCmdUI* pUI);
+    bool RouteHistoryCommand(UINT nID, CCmdUI* pUI);
+    bool RouteOverlayCommand(UINT nID, CCmdUI* pUI);
+    bool RouteToolCommand(UINT nID, CCmdUI* pUI);
+    bool RouteSelectionCommand(UINT nID, CCmdUI* pUI);
+    bool RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI);
+    bool RouteFileExchangeCommand(UINT nID, CCmdUI* pUI);
+
+    // --- tools ---
+    // The rubber-band preview of tools 3 to 9, drawn into the compose image.
+    void DrawShapePreview(CDC& dcCompose);
+    // Rebuilds m_pbmTone for m_nTone.
+    void BuildToneTile();
+    // Mouse input, in window (client) pixels.
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDblClk(UINT nFlags, CPoint point);
+    // --- end tools ---
+
+    // --- selection ---
+    // Draws a floating selection into the current frame and empties it (m_nTool 10).
+    void CommitSelection();
+    // Renders the floating picture into dcTarget: the frame when committing, the compose image
+    // as the preview.
+    void DrawFloatingSelection(CDC& dcTarget);
+    // --- end selection ---
+
+    // --- player ---
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    // --- end player ---
+
+  private:
+    void AllocateImages();
+    void ResetHistorySlots();
+    void KeepHistoryInSlots();
+    void DropOldestHistoryStep();
+    CBitmap& HistorySlot(int nSlot);
+    void CopyFrameToSlot(int nFrame, int nSlot);
+    void CopySlotToFrame(int nSlot, int nFrame);
+    void GoToHistoryFrame(int nFrame);
+    void ReinsertFrame(int nIndex, int nSlot, int nTime);
+    bool RemoveFrame(int nIndex);
+    void NavigateTo(int nFrame);
+    void RedrawWholeFrame();
+};
+
+// Mouse flags of the button messages.
+constexpr UINT MK_LBUTTON = 0x0001;
+constexpr UINT MK_RBUTTON = 0x0002;
+constexpr UINT MK_SHIFT = 0x0004;
+constexpr UINT MK_CONTROL = 0x0008;
+constexpr UINT MK_MBUTTON = 0x0010;

@@ -1,0 +1,66 @@
+#pragma once
+// What the preview player shows when: the order of the frames of a run (forward, backward or a
+// single frame), how long each one stays up, and the position of the progress bar. Plain, with
+// the clock passed in, so that the timing decisions are tested with a fake clock.
+
+#include <cstdint>
+#include <functional>
+
+// A monotonic clock. The player keeps time in microseconds so that a frame stays up for its time
+// and not up to a millisecond more for the rounding of a millisecond count.
+class IPreviewClock {
+  public:
+    virtual ~IPreviewClock() = default;
+    virtual std::int64_t GetTickMicros() = 0;
+};
+
+// The progress bar of the player: its range (each end as a 16-bit value), its position.
+struct CPreviewProgress {
+    int nLower = 0;
+    int nUpper = 100;
+    int nPos = 0;
+    int nStep = 10;
+
+    void SetRange(int nFrom, int nTo);
+    void StepIt();
+    void SetPos(int n) { nPos = n; }
+};
+
+class CPreviewSequence {
+  public:
+    // Own time of a frame by index; 0 for a frame that uses the default and for a missing index.
+    using FrameTimeFn = std::function<int(int nIndex)>;
+
+    CPreviewSequence(int nFirst, int nLast, FrameTimeFn frameTime, int nDefaultFrameTime,
+                     IPreviewClock& clock);
+
+    // The start of the run: the first frame is on show from now.
+    void Start();
+    // One timer tick. True when the next frame was put up: the caller draws m_nCurrent.
+    bool OnTimer();
+
+    int GetCurrent() const { return m_nCurrent; }
+    int GetShowTime() const { return m_nShowTime; }
+    const CPreviewProgress& GetProgress() const { return m_progress; }
+    // When the frame on show may give way, on the clock's scale.
+    std::int64_t GetDueTick() const { return m_nLastTick + std::int64_t{m_nShowTime} * 10000; }
+
+  private:
+    int ShowTimeOf(int nIndex) const;
+
+    int m_nFirst;
+    int m_nLast;  // smaller than m_nFirst for a backward run
+    int m_nCurrent;
+    int m_nShowTime = 0;           // hundredths of a second
+    std::int64_t m_nLastTick = 0;  // when the frame on show was put up, microseconds
+    FrameTimeFn m_frameTime;
+    int m_nDefaultFrameTime;
+    IPreviewClock& m_clock;
+    CPreviewProgress m_progress;
+};
+
+// The system's monotonic clock.
+class CSteadyPreviewClock : public IPreviewClock {
+  public:
+    std::int64_t GetTickMicros() override;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// Drives a modal dialog from inside its own event loop: each step runs on the dialog in turn,
+// and every message box that comes up is recorded and closed.
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+class DialogScript {
+  public:
+    using Step = std::function<void(QDialog&)>;
+
+    explicit DialogScript(std::vector<Step> steps) : m_steps(std::move(steps)) {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
+    }
+
+    const std::vector<QString>& Messages() const { return m_messages; }
+    bool Finished() const { return m_nNext == m_steps.size(); }
+
+  private:
+    // Timers do not fire inside a nested loop started from a timer, and a step may open a
+    // message box; so every action runs from a posted event, outside the poll.
+    void Poll() {
+        if (m_bBusy)
+            return;
+        QWidget* pActive = QApplication::activeModalWidget();
+        if (pActive == nullptr)
+            return;
+        m_bBusy = true;
+        QApplication::postEvent(pActive, new QEvent(QEvent::None));  // wakes the loop
+        QMetaObject::invokeMethod(
+            pActive, [this, pActive] { Act(pActive); }, Qt::QueuedConnection);
+    }
+
+    void Act(QWidget* pActive) {
+        m_bBusy = false;
+        if (auto* pBox = qobject_cast<QMessageBox*>(pActive)) {
+            m_messages.push_back(pBox->text());
+            pBox->accept();
+            return;
+        }
+        auto* pDialog = qobject_cast<QDialog*>(pActive);
+        if (pDialog != nullptr && m_nNext < m_steps.size())
+            m_steps[m_nNext++](*pDialog);
+    }
+
+    std::vector<Step> m_steps;
+    std::size_t m_nNext = 0;
+    bool m_bBusy = false;
+    std::vector<QString> m_messages;
+    QTimer m_timer;
+};

@@ -1,0 +1,131 @@
+// The preview player on the offscreen platform: layout, picture, timing on a fake clock, ending.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "dialogs/CPlayDlg.h"
+#include "dialogs/DialogControls.h"
+#include "dialogs/DialogScript.h"
+#include "document/KalvettoDoc.h"
+
+namespace {
+
+class FakeClock : public IPreviewClock {
+  public:
+    std::int64_t GetTickMicros() override { return m_nNow; }
+    std::int64_t m_nNow = 1'000'000;
+};
+
+// A 160 × 120 animation of n white frames; frame i has a black pixel at (i, 0).
+void MakeFrames(CKalvettoDoc& doc, int n) {
+    for (int i = 0; i < n; ++i) {
+        doc.AddFrame();
+        BYTE* pBits = doc.GetFrameBitmap(i)->GetBits();
+        pBits[i / 8] = static_cast<BYTE>(pBits[i / 8] & ~(0x80 >> (i % 8)));
+    }
+}
+
+// Runs the event loop until pred holds or a second has passed.
+template <class Pred>
+bool WaitFor(Pred pred, int nMaxMs = 1000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred() && timer.elapsed() < nMaxMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pred();
+}
+
+QRect Geometry(QDialog& dlg, int nID) {
+    return FindControl(&dlg, nID)->geometry();
+}
+
+TEST(PlayDlg, LayoutAndPictureAtZoom3) {
+    CKalvettoDoc doc;
+    MakeFrames(doc, 2);
+    CPlayDlg dlg(nullptr, &doc, 3, 0, 1);
+    bool bChecked = false;
+    DialogScript script({[&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Preview");
+        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_PICTURE), QRect(0, 0, 482, 362));
+        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_PROGRESS), QRect(0, 370, 482, 14));
+        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_CLOSE), QRect(195, 390, 92, 24));
+        EXPECT_EQ(d.size(), QSize(482, 422));
+        EXPECT_TRUE(qobject_cast<QPushButton*>(FindControl(&d, CPlayDlg::IDC_CLOSE))->isDefault());
+        // The frame fills (1, 1) to (481, 361): a 480 × 360 picture, 3 × 3 blocks.
+        const QImage& image = dlg.GetPicture();
+        EXPECT_EQ(image.size(), QSize(480, 360));
+        EXPECT_EQ(image.pixel(0, 0), 0xFF000000u);
+        EXPECT_EQ(image.pixel(2, 2), 0xFF000000u);
+        EXPECT_EQ(image.pixel(3, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(image.pixel(0, 3), 0xFFFFFFFFu);
+        EXPECT_EQ(image.pixel(479, 359), 0xFFFFFFFFu);
+        bChecked = true;
+        qobject_cast<QPushButton*>(FindControl(&d, CPlayDlg::IDC_CLOSE))->click();
+    }});
+    EXPECT_EQ(dlg.DoModal(), 0);
+    EXPECT_TRUE(bChecked);
+}
+
+TEST(PlayDlg, PlaysOnTheClockAndKeepsThePictureOfAMissingFrame) {
+    CKalvettoDoc doc;
+    MakeFrames(doc, 3);
+    doc.SetFrameTime(1, 25);
+    FakeClock clock;
+    // Segment 2 to 4 of a 3-frame animation: indices 1, 2 and the missing 3.
+    CPlayDlg dlg(nullptr, &doc, 1, 1, 3, &clock);
+    std::vector<int> seen;
+    DialogScript script({[&](QDialog& d) {
+        auto* pProgress = qobject_cast<QProgressBar*>(FindControl(&d, CPlayDlg::IDC_PROGRESS));
+        EXPECT_EQ(dlg.GetCurrent(), 1);
+        EXPECT_EQ(pProgress->minimum(), 1);
+        EXPECT_EQ(pProgress->maximum(), 3);
+        EXPECT_EQ(pProgress->value(), 1);
+        EXPECT_EQ(dlg.GetPicture().pixel(1, 0), 0xFF000000u);
+
+        clock.m_nNow += 249'999;            // frame 1's own time is 25: not over yet
+        WaitFor([] { return false; }, 50);  // many ticks
+        EXPECT_EQ(dlg.GetCurrent(), 1);
+        clock.m_nNow += 1;
+        EXPECT_TRUE(WaitFor([&] { return dlg.GetCurrent() == 2; }));
+        EXPECT_EQ(pProgress->value(), 2);
+        EXPECT_EQ(dlg.GetPicture().pixel(2, 0), 0xFF000000u);
+
+        clock.m_nNow += 100'000;  // the default time
+        EXPECT_TRUE(WaitFor([&] { return dlg.GetCurrent() == 3; }));
+        // No frame 3: the picture still shows frame 2.
+        EXPECT_EQ(dlg.GetPicture().pixel(2, 0), 0xFF000000u);
+        EXPECT_EQ(dlg.GetPicture().pixel(1, 0), 0xFFFFFFFFu);
+
+        clock.m_nNow += 100'000;  // it lasts the default time, then the run starts over
+        EXPECT_TRUE(WaitFor([&] { return dlg.GetCurrent() == 1; }));
+        EXPECT_EQ(pProgress->value(), 1);
+        d.close();
+    }});
+    dlg.DoModal();
+    EXPECT_TRUE(script.Finished());
+}
+
+TEST(PlayDlg, EscapeAndTheCloseBoxEndItLikeClose) {
+    for (const bool bCloseBox : {false, true}) {
+        CKalvettoDoc doc;
+        MakeFrames(doc, 1);
+        CPlayDlg dlg(nullptr, &doc, 2, 0, 0);
+        DialogScript script({[bCloseBox](QDialog& d) {
+            if (bCloseBox) {
+                d.close();
+                return;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(d.focusWidget() ? d.focusWidget() : &d, &press);
+        }});
+        dlg.DoModal();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_FALSE(dlg.isVisible());
+    }
+}
+
+}  // namespace

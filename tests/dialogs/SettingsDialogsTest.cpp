@@ -1,0 +1,176 @@
+// The three settings dialogs on the offscreen platform: layout, focus, and the check on OK.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "dialogs/CAnimPropertyDlg.h"
+#include "dialogs/CNewOptionDlg.h"
+#include "dialogs/CViewOptionDlg.h"
+#include "dialogs/DialogScript.h"
+
+namespace {
+
+QLineEdit* Field(QDialog& dlg, int nID) {
+    return qobject_cast<QLineEdit*>(FindControl(&dlg, nID));
+}
+QPushButton* Button(QDialog& dlg, int nID) {
+    return qobject_cast<QPushButton*>(FindControl(&dlg, nID));
+}
+
+DialogScript::Step Type(int nID, const char* text) {
+    return [=](QDialog& dlg) { Field(dlg, nID)->setText(QString::fromLatin1(text)); };
+}
+DialogScript::Step Click(int nID) {
+    return [=](QDialog& dlg) { Button(dlg, nID)->click(); };
+}
+void PressKey(QWidget* pTarget, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(pTarget, &press);
+    QApplication::sendEvent(pTarget, &release);
+}
+DialogScript::Step Key(Qt::Key key) {
+    return [=](QDialog& dlg) { PressKey(dlg.focusWidget() ? dlg.focusWidget() : &dlg, key); };
+}
+// The next control that Tab reaches (labels and group boxes take no focus).
+QWidget* NextTabStop(QWidget* pControl) {
+    QWidget* p = pControl->nextInFocusChain();
+    while (p != pControl && !(p->focusPolicy() & Qt::TabFocus))
+        p = p->nextInFocusChain();
+    return p;
+}
+
+// After a failed check the field has the focus with all its text selected.
+DialogScript::Step ExpectRefocused(int nID) {
+    return [=](QDialog& dlg) {
+        QLineEdit* pField = Field(dlg, nID);
+        EXPECT_EQ(dlg.focusWidget(), pField);
+        EXPECT_EQ(pField->selectedText(), pField->text());
+    };
+}
+
+TEST(NewOptionDlg, PresetsAndOkGive160By120) {
+    CNewOptionDlg dlg;
+    dlg.m_nWidth = 160;
+    dlg.m_nHeight = 120;
+    DialogScript script({[](QDialog& d) {
+                             EXPECT_EQ(Field(d, 1000)->text(), "160");
+                             EXPECT_EQ(Field(d, 1001)->text(), "120");
+                             EXPECT_EQ(d.focusWidget(), Field(d, 1000));
+                             EXPECT_EQ(Field(d, 1000)->selectedText(), "160");
+                         },
+                         Key(Qt::Key_Return)});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(script.Messages().empty());
+    EXPECT_EQ(dlg.m_nWidth, 160);
+    EXPECT_EQ(dlg.m_nHeight, 120);
+}
+
+TEST(NewOptionDlg, WidthSevenIsRefusedAnd1024Accepted) {
+    CNewOptionDlg dlg;
+    dlg.m_nWidth = 160;
+    dlg.m_nHeight = 120;
+    DialogScript script(
+        {Type(1000, "7"), Click(IDOK), ExpectRefocused(1000), Type(1000, "1024"), Click(IDOK)});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0], "Enter an integer between 8 and 1024.");
+    EXPECT_EQ(dlg.m_nWidth, 1024);
+    EXPECT_EQ(dlg.m_nHeight, 120);
+}
+
+TEST(NewOptionDlg, HeightIsCheckedBeforeWidth) {
+    CNewOptionDlg dlg;
+    dlg.m_nWidth = 160;
+    dlg.m_nHeight = 120;
+    DialogScript script({Type(1000, "abc"), Type(1001, "2000"), Click(IDOK), ExpectRefocused(1001),
+                         Type(1001, "100"), Click(IDOK), ExpectRefocused(1000), Click(IDCANCEL)});
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(script.Messages().size(), 2u);
+    EXPECT_EQ(script.Messages()[0], "Enter an integer between 8 and 1024.");
+    EXPECT_EQ(script.Messages()[1], "Enter an integer.");
+    // A check that failed half-way took nothing.
+    EXPECT_EQ(dlg.m_nWidth, 160);
+    EXPECT_EQ(dlg.m_nHeight, 120);
+}
+
+TEST(ViewOptionDlg, ShowsAFactorAbove10ButAcceptsOnly1To10) {
+    CViewOptionDlg dlg;
+    dlg.m_nZoomFactor = 25;
+    DialogScript script({[](QDialog& d) {
+                             EXPECT_EQ(Field(d, 1002)->text(), "25");
+                             EXPECT_EQ(d.focusWidget(), Button(d, IDOK));
+                         },
+                         Key(Qt::Key_Return), ExpectRefocused(1002), Type(1002, "11"), Click(IDOK),
+                         Type(1002, " 4 "), Click(IDOK)});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(script.Messages().size(), 2u);
+    EXPECT_EQ(script.Messages()[0], "Enter an integer between 1 and 10.");
+    EXPECT_EQ(script.Messages()[1], "Enter an integer between 1 and 10.");
+    EXPECT_EQ(dlg.m_nZoomFactor, 4);
+}
+
+TEST(ViewOptionDlg, EscapeAndCloseBoxCancelWithoutChecking) {
+    for (const bool bCloseBox : {false, true}) {
+        CViewOptionDlg dlg;
+        dlg.m_nZoomFactor = 25;
+        DialogScript script({Type(1002, "junk"), [bCloseBox](QDialog& d) {
+                                 if (bCloseBox) {
+                                     d.close();
+                                 } else {
+                                     PressKey(d.focusWidget() ? d.focusWidget() : &d,
+                                              Qt::Key_Escape);
+                                 }
+                             }});
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(script.Messages().empty());
+        EXPECT_EQ(dlg.m_nZoomFactor, 25);
+    }
+}
+
+TEST(AnimPropertyDlg, ChecksTheTimeRangeAndText) {
+    CAnimPropertyDlg dlg;
+    EXPECT_EQ(dlg.m_nDefaultTime, 10);
+    DialogScript script({Type(1003, "0"), Click(IDOK), Type(1003, "12abc"), Click(IDOK),
+                         Type(1003, ""), Click(IDOK), Type(1003, "65535"), Click(IDOK)});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(script.Messages().size(), 3u);
+    EXPECT_EQ(script.Messages()[0], "Enter an integer between 1 and 65535.");
+    EXPECT_EQ(script.Messages()[1], "Enter an integer.");
+    EXPECT_EQ(script.Messages()[2], "Enter an integer.");
+    EXPECT_EQ(dlg.m_nDefaultTime, 65535);
+}
+
+TEST(SettingsDialogs, CaptionsTabOrderAndLayoutInDialogUnits) {
+    CNewOptionDlg dlgNew;
+    CViewOptionDlg dlgZoom;
+    CAnimPropertyDlg dlgProps;
+    EXPECT_EQ(dlgNew.windowTitle(), "New");
+    EXPECT_EQ(dlgZoom.windowTitle(), "Zoom");
+    EXPECT_EQ(dlgProps.windowTitle(), "Animation properties");
+
+    const DialogBaseUnits units = GetDialogBaseUnits(dlgNew.font());
+    EXPECT_EQ(dlgNew.size(), MapDialogRect(units, 0, 0, 155, 71).size());
+    EXPECT_EQ(Field(dlgNew, 1001)->geometry(), MapDialogRect(units, 55, 38, 27, 12));
+    EXPECT_EQ(Button(dlgZoom, IDCANCEL)->geometry(), MapDialogRect(units, 109, 24, 50, 14));
+    EXPECT_EQ(Field(dlgProps, 1003)->geometry(), MapDialogRect(units, 103, 16, 40, 14));
+    EXPECT_TRUE(Button(dlgProps, IDOK)->isDefault());
+
+    EXPECT_EQ(NextTabStop(Field(dlgNew, 1000)), Field(dlgNew, 1001));
+    EXPECT_EQ(NextTabStop(Field(dlgNew, 1001)), Button(dlgNew, IDOK));
+    EXPECT_EQ(NextTabStop(Button(dlgNew, IDOK)), Button(dlgNew, IDCANCEL));
+    EXPECT_EQ(NextTabStop(Button(dlgZoom, IDOK)), Button(dlgZoom, IDCANCEL));
+    EXPECT_EQ(NextTabStop(Button(dlgZoom, IDCANCEL)), Field(dlgZoom, 1002));
+}
+
+TEST(DialogUnits, ConvertByTheFontWithRounding) {
+    const DialogBaseUnits units{7, 15};
+    // x: 98 × 7 / 4 = 171.5 → 172; width: (98 + 50) × 7 / 4 = 259 → 259 − 172 = 87.
+    EXPECT_EQ(MapDialogRect(units, 98, 7, 50, 14), QRect(172, 13, 87, 26));
+    EXPECT_EQ(MapDialogRect(units, 0, 0, 4, 8), QRect(0, 0, 7, 15));
+}
+
+}  // namespace
