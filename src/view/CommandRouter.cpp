@@ -5,6 +5,8 @@
 #include "view/KalvettoView.h"
 
 bool CKalvettoView::OnCommand(UINT nID) {
+    // No gesture outlives a command: the tools end one in progress first.
+    EndToolGesture();
     if (nID == ID_FILE_IMPORT_GIF || nID == ID_FILE_IMPORT_KLV) {
         // The imports move frames without recording a step; the history's frame indices would
         // then name other frames.
