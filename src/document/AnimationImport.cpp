@@ -77,6 +77,10 @@ AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, 
                                                " Nothing was imported.");
     }
     const int nTaken = static_cast<int>(other.m_frameList.size());
+    // No frame at the position: the front, and the frames keep their order there.
+    if (nInsertPos < 0 || nInsertPos >= GetFrameCount()) {
+        nInsertPos = 0;
+    }
     for (auto& pFrame : other.m_frameList) {
         InsertFrame(nInsertPos++, std::move(pFrame));
     }

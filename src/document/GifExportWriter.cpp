@@ -47,17 +47,7 @@ void WriteFrame(CArchive& ar, CSize size, int nDelay, const std::vector<BYTE>& c
     ar.WriteWord(static_cast<WORD>(size.cy));
     ar.WriteByte(0x00);
     ar.WriteByte(0x02);  // LZW minimum code size
-    // Data sub-blocks: full blocks of 255 while more than 255 bytes remain, then the rest.
-    const std::size_t n = codes.size();
-    std::size_t nOffset = 0;
-    while (nOffset + 255 < n) {
-        ar.WriteByte(0xFF);
-        ar.Write(codes.data() + nOffset, 255);
-        nOffset += 255;
-    }
-    ar.WriteByte(static_cast<BYTE>(n - nOffset));
-    ar.Write(codes.data() + nOffset, n - nOffset);
-    ar.WriteByte(0x00);
+    WriteGifSubBlocks(ar, codes.data(), codes.size());
 }
 
 void WriteTrailer(CArchive& ar) {
@@ -83,6 +73,18 @@ struct Worker {
 };
 
 }  // namespace
+
+void WriteGifSubBlocks(CArchive& ar, const BYTE* pData, std::size_t nSize) {
+    std::size_t nOffset = 0;
+    while (nOffset + 255 < nSize) {
+        ar.WriteByte(0xFF);
+        ar.Write(pData + nOffset, 255);
+        nOffset += 255;
+    }
+    ar.WriteByte(static_cast<BYTE>(nSize - nOffset));
+    ar.Write(pData + nOffset, nSize - nOffset);
+    ar.WriteByte(0x00);
+}
 
 int GetGifExportThreads() {
     const unsigned n = std::thread::hardware_concurrency();

@@ -41,6 +41,10 @@ int CKalvettoDoc::ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos) {
         }
         SetDocumentFormat(DocumentFormat::Gif);
     } else {
+        // No frame at the position: the front, and the frames keep their order there.
+        if (nInsertPos < 0 || nInsertPos >= GetFrameCount()) {
+            nInsertPos = 0;
+        }
         for (auto& pFrame : frames) {
             InsertFrame(nInsertPos++, std::move(pFrame));
         }

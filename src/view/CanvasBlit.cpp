@@ -1,0 +1,154 @@
+#include "view/CanvasBlit.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// rc cut to the pixels both bitmaps hold; false when nothing is left.
+bool Clip(const BitmapData& a, const BitmapData& b, const CRect& rc, CRect* pOut) {
+    const CRect rcBoth(0, 0, std::min(a.width, b.width), std::min(a.height, b.height));
+    return pOut->IntersectRect(rc, rcBoth);
+}
+
+template <BlitOp kOp>
+inline void Put(std::uint32_t* p, std::uint32_t px) {
+    if constexpr (kOp == BlitOp::Copy) {
+        *p = px;
+    } else {
+        *p &= px;
+    }
+}
+
+// The eight pixels of every byte value, so that a mixed byte costs one table row.
+struct ByteTable {
+    alignas(32) std::uint32_t px[256][8];
+    void Build(std::uint32_t px0, std::uint32_t px1) {
+        for (unsigned b = 0; b < 256; ++b) {
+            for (int i = 0; i < 8; ++i)
+                px[b][i] = ((b >> (7 - i)) & 1u) ? px1 : px0;
+        }
+    }
+};
+
+template <BlitOp kOp>
+void MonoRow(std::uint32_t* pDst, const BYTE* pSrc, int x0, int x1, std::uint32_t px0,
+             std::uint32_t px1, const ByteTable* pTable) {
+    const std::uint32_t diff = px0 ^ px1;
+    // ANDing the colour of a set bit changes nothing when that colour is white.
+    const bool bSkipOnes = kOp == BlitOp::And && px1 == 0x00FFFFFFu;
+    int x = x0;
+    // Single pixels up to a byte boundary.
+    for (; x < x1 && (x & 7) != 0; ++x) {
+        const std::uint32_t bit = (pSrc[x >> 3] >> (7 - (x & 7))) & 1u;
+        Put<kOp>(pDst + x, px0 ^ (diff & (0u - bit)));
+    }
+    // Whole bytes; eight of them at once while they are all white.
+    while (x + 8 <= x1) {
+        if (x + 64 <= x1) {
+            std::uint64_t block;
+            std::memcpy(&block, pSrc + (x >> 3), sizeof block);
+            if (block == ~std::uint64_t{0}) {
+                if (!bSkipOnes) {
+                    for (int i = 0; i < 64; ++i)
+                        Put<kOp>(pDst + x + i, px1);
+                }
+                x += 64;
+                continue;
+            }
+        }
+        const unsigned b = pSrc[x >> 3];
+        if (b == 0xFFu) {
+            if (!bSkipOnes) {
+                for (int i = 0; i < 8; ++i)
+                    Put<kOp>(pDst + x + i, px1);
+            }
+        } else if (pTable != nullptr) {
+            const std::uint32_t* pRow = pTable->px[b];
+            for (int i = 0; i < 8; ++i)
+                Put<kOp>(pDst + x + i, pRow[i]);
+        } else {
+            for (int i = 0; i < 8; ++i) {
+                const std::uint32_t bit = (b >> (7 - i)) & 1u;
+                Put<kOp>(pDst + x + i, px0 ^ (diff & (0u - bit)));
+            }
+        }
+        x += 8;
+    }
+    for (; x < x1; ++x) {
+        const std::uint32_t bit = (pSrc[x >> 3] >> (7 - (x & 7))) & 1u;
+        Put<kOp>(pDst + x, px0 ^ (diff & (0u - bit)));
+    }
+}
+
+}  // namespace
+
+void BlitMonoToColour(BitmapData& dst, const BitmapData& src, const CRect& rc, COLORREF crZero,
+                      COLORREF crOne, BlitOp op) {
+    CRect r;
+    if (dst.IsMono() || !src.IsMono() || !Clip(dst, src, rc, &r))
+        return;
+    const std::uint32_t px0 = ColorRefToPixel(crZero);
+    const std::uint32_t px1 = ColorRefToPixel(crOne);
+    // The table pays for itself only over larger areas (building it touches 8 KiB).
+    ByteTable table;
+    const ByteTable* pTable = nullptr;
+    if (static_cast<long long>(r.Width()) * r.Height() >= 16384) {
+        table.Build(px0, px1);
+        pTable = &table;
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+        if (op == BlitOp::Copy) {
+            MonoRow<BlitOp::Copy>(dst.ColourRow(y), src.MonoRow(y), r.left, r.right, px0, px1,
+                                  pTable);
+        } else {
+            MonoRow<BlitOp::And>(dst.ColourRow(y), src.MonoRow(y), r.left, r.right, px0, px1,
+                                 pTable);
+        }
+    }
+}
+
+void BlitColour(BitmapData& dst, const BitmapData& src, const CRect& rc, BlitOp op) {
+    CRect r;
+    if (dst.IsMono() || src.IsMono() || !Clip(dst, src, rc, &r))
+        return;
+    const std::size_t n = static_cast<std::size_t>(r.Width());
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* pDst = dst.ColourRow(y) + r.left;
+        const std::uint32_t* pSrc = src.ColourRow(y) + r.left;
+        if (op == BlitOp::Copy) {
+            std::memcpy(pDst, pSrc, n * sizeof *pDst);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                pDst[i] &= pSrc[i];
+        }
+    }
+}
+
+void FillColour(BitmapData& dst, const CRect& rc, COLORREF cr) {
+    CRect r;
+    if (dst.IsMono() || !r.IntersectRect(rc, CRect(0, 0, dst.width, dst.height)))
+        return;
+    const std::uint32_t px = ColorRefToPixel(cr);
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::fill_n(dst.ColourRow(y) + r.left, r.Width(), px);
+    }
+}
+
+void CopyMono(BitmapData& dst, const BitmapData& src) {
+    if (!dst.IsMono() || !src.IsMono())
+        return;
+    if (dst.width == src.width && dst.height == src.height) {
+        std::memcpy(dst.mono.data(), src.mono.data(), dst.ByteSize());
+        return;
+    }
+    const int cy = std::min(dst.height, src.height);
+    const std::size_t n = static_cast<std::size_t>(std::min(dst.stride, src.stride));
+    for (int y = 0; y < cy; ++y)
+        std::memcpy(dst.MonoRow(y), src.MonoRow(y), n);
+}
+
+void FillMonoWhite(BitmapData& dst) {
+    if (dst.IsMono())
+        std::fill(dst.mono.begin(), dst.mono.end(), BYTE{0xFF});
+}

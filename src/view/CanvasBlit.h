@@ -1,0 +1,28 @@
+#pragma once
+// The copies every screen update makes, written for the two pixel formats the canvas meets:
+// monochrome frames (frame pixel layout, 1 white) into 32-bit colour images, and colour into
+// colour. They give the results of BitBlt with SRCCOPY and SRCAND exactly (0 bits take the
+// text colour, 1 bits the background colour), but read the frame bits a word at a time and skip
+// the work that cannot change a pixel, such as ANDing white. Everything is clipped to both
+// bitmaps; nothing allocates.
+
+#include <cstdint>
+
+#include "raster/CBitmap.h"
+
+enum class BlitOp { Copy, And };
+
+// dst(x, y) op= (src bit at (x, y) ? crOne : crZero), for the pixels of rc.
+void BlitMonoToColour(BitmapData& dst, const BitmapData& src, const CRect& rc, COLORREF crZero,
+                      COLORREF crOne, BlitOp op);
+
+// dst(x, y) op= src(x, y), for the pixels of rc.
+void BlitColour(BitmapData& dst, const BitmapData& src, const CRect& rc, BlitOp op);
+
+void FillColour(BitmapData& dst, const CRect& rc, COLORREF cr);
+
+// Copies the monochrome picture of src into dst at (0, 0), as far as both reach.
+void CopyMono(BitmapData& dst, const BitmapData& src);
+
+// Sets every bit of a monochrome picture to 1 (white).
+void FillMonoWhite(BitmapData& dst);

@@ -1,0 +1,162 @@
+// Building what the canvas shows: the overlay image of tinted neighbouring frames, the compose
+// image of the current frame with the tool preview, their combination in the working image,
+// and its magnified copy in the window.
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/KalvettoDoc.h"
+#include "view/CanvasBlit.h"
+#include "view/KalvettoView.h"
+
+void CKalvettoView::RenderOverlays() {
+    CKalvettoDoc* pDoc = GetDocument();
+    const int c = m_nCurFrame;
+    const int n = pDoc->GetFrameCount();
+    const int p = pDoc->GetPrevOverlayCount();
+    const int q = pDoc->GetNextOverlayCount();
+    const int w = m_sizeFrame.cx;
+    const int h = m_sizeFrame.cy;
+
+    // At strength 0.2 the level is 205 and its double, kept to 8 bits, 154.
+    const int t = 256 - static_cast<int>(std::floor(256.0 * m_dOverlayStrength));
+    const int t2 = (2 * t) % 256;
+    const COLORREF crPrevTint = RGB(t2, t2, t);
+    const COLORREF crNextTint = RGB(t, t2, t2);
+
+    // The first copy replaces the old content; every further one ANDs, so a pixel keeps the
+    // tint of each neighbour that is black there.
+    BitmapData& overlay = *m_pbmOverlay->Data();
+    const CRect rcAll(0, 0, w, h);
+    auto copyFrame = [&](int i, BlitOp op) {
+        const CBitmap* pFrame = pDoc->GetFrameBitmap(i);
+        if (pFrame == nullptr || !pFrame->Data())
+            return;
+        BlitMonoToColour(overlay, *pFrame->Data(), rcAll, m_dcOverlay.GetTextColor(),
+                         m_dcOverlay.GetBkColor(), op);
+    };
+    DWORD dwRop = SRCCOPY;
+    if (p != 0 && c != 0 && m_bOverlayPrev) {
+        const int k = std::min(p, c);
+        for (int i = c - 1; i >= c - k; --i) {
+            m_dcOverlay.SetTextColor(crPrevTint);
+            copyFrame(i, dwRop == SRCCOPY ? BlitOp::Copy : BlitOp::And);
+            dwRop = SRCAND;
+        }
+    }
+    if (m_bOverlayNext && q != 0 && c < n - 1) {
+        const int k = std::min(q, n - 1 - c);
+        for (int i = c + 1; i <= c + k; ++i) {
+            m_dcOverlay.SetTextColor(crNextTint);
+            copyFrame(i, dwRop == SRCCOPY ? BlitOp::Copy : BlitOp::And);
+            dwRop = SRCAND;
+        }
+    }
+    if (dwRop == SRCCOPY)
+        FillColour(overlay, rcAll, RGB(255, 255, 255));
+}
+
+void CKalvettoView::ComposeImage() {
+    ComposeImage(FrameRect());
+}
+
+void CKalvettoView::ComposeImage(const CRect& rect) {
+    CRect r;
+    if (!r.IntersectRect(rect, FrameRect()))
+        return;
+    BitmapData& work = *m_pbmWork->Data();
+    BitmapData& compose = *m_pbmCompose->Data();
+    BlitColour(work, *m_pbmOverlay->Data(), r, BlitOp::Copy);
+    m_dcCompose.SetTextColor(RGB(0, 0, 0));
+    const CBitmap* pFrame = GetDocument()->GetFrameBitmap(m_nCurFrame);
+    if (pFrame != nullptr && pFrame->Data()) {
+        BlitMonoToColour(compose, *pFrame->Data(), r, m_dcCompose.GetTextColor(),
+                         m_dcCompose.GetBkColor(), BlitOp::Copy);
+    }
+    DrawToolPreview();
+    m_dcWork.SetTextColor(RGB(0, 0, 0));
+    BlitColour(work, compose, r, BlitOp::And);
+}
+
+void CKalvettoView::DrawToolPreview() {
+    switch (m_nTool) {
+        case TOOL_LINE:
+        case TOOL_POLYLINE:
+        case TOOL_PARALLEL:
+        case TOOL_RECTANGLE:
+        case TOOL_FILLED_RECTANGLE:
+        case TOOL_ELLIPSE:
+        case TOOL_FILLED_ELLIPSE:
+            DrawShapePreview(m_dcCompose);
+            break;
+        case TOOL_FLOATING:
+            DrawFloatingSelection(m_dcCompose);
+            break;
+        default:  // selection rubber band, pen and fill show nothing here
+            break;
+    }
+}
+
+void CKalvettoView::PresentImage(IPresentTarget* pTarget) {
+    IPresentTarget& target = pTarget != nullptr ? *pTarget : *m_pWnd;
+    const int w = m_sizeFrame.cx;
+    const int h = m_sizeFrame.cy;
+    target.StretchFromImage(
+        CRect(m_nMarginX, m_nMarginY, m_nMarginX + m_nZoom * w, m_nMarginY + m_nZoom * h),
+        *m_pbmWork, CRect(0, 0, w, h));
+}
+
+void CKalvettoView::PresentImage(IPresentTarget* pTarget, const CRect& rect) {
+    CRect r;
+    if (!r.IntersectRect(rect, FrameRect()))
+        return;
+    IPresentTarget& target = pTarget != nullptr ? *pTarget : *m_pWnd;
+    const int xDest = m_nZoom * r.left + m_nMarginX;
+    const int yDest = m_nZoom * r.top + m_nMarginY;
+    target.StretchFromImage(
+        CRect(xDest, yDest, xDest + m_nZoom * r.Width(), yDest + m_nZoom * r.Height()), *m_pbmWork,
+        r);
+}
+
+void CKalvettoView::OnDraw(IPresentTarget& target) {
+    ComposeImage();
+    PresentImage(&target);
+}
+
+void CKalvettoView::RefreshOverlays() {
+    RenderOverlays();
+    m_pWnd->Invalidate(EraseBackground::No);
+}
+
+void CKalvettoView::OnToggleOverlayPrev() {
+    m_bOverlayPrev = !m_bOverlayPrev;
+    RenderOverlays();
+    m_pWnd->Invalidate(EraseBackground::No);
+}
+
+void CKalvettoView::OnToggleOverlayNext() {
+    m_bOverlayNext = !m_bOverlayNext;
+    RenderOverlays();
+    m_pWnd->Invalidate(EraseBackground::No);
+}
+
+bool CKalvettoView::RouteOverlayCommand(UINT nID, CCmdUI* pUI) {
+    switch (nID) {
+        case ID_OVERLAY_PREV:
+            if (pUI != nullptr) {
+                pUI->SetCheck(m_bOverlayPrev ? 1 : 0);
+            } else {
+                OnToggleOverlayPrev();
+            }
+            return true;
+        case ID_OVERLAY_NEXT:
+            if (pUI != nullptr) {
+                pUI->SetCheck(m_bOverlayNext ? 1 : 0);
+            } else {
+                OnToggleOverlayNext();
+            }
+            return true;
+        default:
+            return false;
+    }
+}

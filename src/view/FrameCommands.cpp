@@ -1,0 +1,195 @@
+// Stepping through the frames and editing the frame list: Frame menu, keys, main toolbar and the
+// navigator bar. The animation keeps at least one frame and m_nCurFrame stays a valid index.
+
+#include "document/KalvettoDoc.h"
+#include "view/KalvettoView.h"
+
+namespace {
+
+const char kDeletePrompt[] = "Are you sure you want to delete this frame";
+const char kDeleteCaption[] = "Delete frame";
+const char kClearPrompt[] = "Are you sure you want to clear this frame";
+const char kClearCaption[] = "Clear frame";
+
+}  // namespace
+
+void CKalvettoView::RedrawWholeFrame() {
+    ComposeImage();
+    PresentImage();
+}
+
+void CKalvettoView::RefreshCurrentFrame() {
+    m_pFrameWnd->SetDuration(GetDocument()->GetFrameTime(m_nCurFrame));
+    RenderOverlays();
+    RedrawWholeFrame();
+}
+
+void CKalvettoView::OnFramePrevious() {
+    if (m_nCurFrame <= 0)
+        return;
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    --m_nCurFrame;
+    RefreshCurrentFrame();
+}
+
+void CKalvettoView::OnFrameNext() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    CKalvettoDoc* pDoc = GetDocument();
+    ++m_nCurFrame;
+    if (m_nCurFrame >= pDoc->GetFrameCount()) {
+        m_nCurFrame = pDoc->AddFrame();
+        m_pFrameWnd->SetSegmentRange(pDoc->GetFrameCount());
+    }
+    RefreshCurrentFrame();
+}
+
+void CKalvettoView::OnFrameInsert() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    CKalvettoDoc* pDoc = GetDocument();
+    RecordHistoryStep(HISTORY_FRAME_INSERTED);
+    pDoc->InsertFrame(m_nCurFrame);
+    m_pFrameWnd->SetSegmentRange(pDoc->GetFrameCount());
+    RefreshCurrentFrame();
+}
+
+void CKalvettoView::OnFrameDelete() {
+    if (m_pPrompts->ConfirmOkCancel(kDeletePrompt, kDeleteCaption) != PromptAnswer::Ok)
+        return;
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    CKalvettoDoc* pDoc = GetDocument();
+    RecordHistoryStep(HISTORY_FRAME_DELETED);
+    const bool bAddedBlank = RemoveFrame(m_nCurFrame);
+    if (m_nHistoryCapacity >= 2 && m_nHistoryPos > 0) {
+        m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)].bAddedBlank = bAddedBlank;
+    }
+    m_pFrameWnd->SetSegmentRange(pDoc->GetFrameCount());
+    RefreshCurrentFrame();
+}
+
+void CKalvettoView::OnFrameClear() {
+    if (m_pPrompts->ConfirmOkCancel(kClearPrompt, kClearCaption) != PromptAnswer::Ok)
+        return;
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    CKalvettoDoc* pDoc = GetDocument();
+    RecordHistoryStep(HISTORY_PICTURE);
+    // A new blank frame takes the place of the current one: white, with its own time 0.
+    pDoc->DeleteFrame(m_nCurFrame);
+    if (m_nCurFrame == pDoc->GetFrameCount()) {
+        pDoc->AddFrame();
+    } else {
+        pDoc->InsertFrame(m_nCurFrame);
+    }
+    RefreshCurrentFrame();
+}
+
+void CKalvettoView::NavigateTo(int nFrame) {
+    m_nCurFrame = nFrame;
+    RefreshCurrentFrame();
+    m_bCanUndo = FALSE;
+    m_bCanRedo = FALSE;
+}
+
+void CKalvettoView::OnNavFirst() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    NavigateTo(0);
+}
+
+void CKalvettoView::OnNavLast() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    NavigateTo(GetDocument()->GetFrameCount() - 1);
+}
+
+void CKalvettoView::OnNavForwardOne() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    const int n = GetDocument()->GetFrameCount();
+    int c = m_nCurFrame + 1;
+    if (c >= n)
+        c -= n;
+    NavigateTo(c);
+}
+
+void CKalvettoView::OnNavForwardTen() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    const int n = GetDocument()->GetFrameCount();
+    int c = m_nCurFrame + 10;
+    while (c >= n)
+        c -= n;
+    NavigateTo(c);
+}
+
+void CKalvettoView::OnNavBackOne() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    const int n = GetDocument()->GetFrameCount();
+    int c = m_nCurFrame - 1;
+    if (c < 0)
+        c += n;
+    NavigateTo(c);
+}
+
+void CKalvettoView::OnNavBackTen() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    const int n = GetDocument()->GetFrameCount();
+    int c = m_nCurFrame - 10;
+    while (c < 0)
+        c += n;
+    NavigateTo(c);
+}
+
+bool CKalvettoView::RouteFrameCommand(UINT nID, CCmdUI* pUI) {
+    void (CKalvettoView::*pHandler)() = nullptr;
+    switch (nID) {
+        case ID_FRAME_PREVIOUS:
+            if (pUI != nullptr) {
+                pUI->Enable(m_nCurFrame > 0);
+            } else if (m_nCurFrame > 0) {
+                OnFramePrevious();
+            }
+            return true;
+        case ID_FRAME_NEXT:
+            pHandler = &CKalvettoView::OnFrameNext;
+            break;
+        case ID_FRAME_INSERT:
+            pHandler = &CKalvettoView::OnFrameInsert;
+            break;
+        case ID_FRAME_DELETE:
+            pHandler = &CKalvettoView::OnFrameDelete;
+            break;
+        case ID_FRAME_CLEAR:
+            pHandler = &CKalvettoView::OnFrameClear;
+            break;
+        case ID_NAV_FIRST:
+            pHandler = &CKalvettoView::OnNavFirst;
+            break;
+        case ID_NAV_LAST:
+            pHandler = &CKalvettoView::OnNavLast;
+            break;
+        case ID_NAV_FORWARD_ONE:
+            pHandler = &CKalvettoView::OnNavForwardOne;
+            break;
+        case ID_NAV_FORWARD_TEN:
+            pHandler = &CKalvettoView::OnNavForwardTen;
+            break;
+        case ID_NAV_BACK_ONE:
+            pHandler = &CKalvettoView::OnNavBackOne;
+            break;
+        case ID_NAV_BACK_TEN:
+            pHandler = &CKalvettoView::OnNavBackTen;
+            break;
+        default:
+            return false;
+    }
+    if (pUI == nullptr)
+        (this->*pHandler)();
+    return true;
+}

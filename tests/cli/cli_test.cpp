@@ -1,0 +1,216 @@
+// kalvetto-cli as a user runs it: exact output lines, silent success, one-line failures and
+// no output file left by a failed command.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "document/Archive.h"
+#include "document/KalvettoDoc.h"
+#include "document/OpenDocument.h"
+#include "document/lzw_test_streams.h"
+#include "document/native_file_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int nExit = -1;
+    std::string strOut;
+    std::string strErr;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CliTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-cli-XXXXXX").string();
+        m_dir = ::mkdtemp(strTemplate.data());
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path P(const std::string& strName) const { return m_dir / strName; }
+
+    Result Run(const std::vector<std::string>& args) const {
+        std::string strCmd = "'" + std::string(KALVETTO_CLI) + "'";
+        for (const auto& a : args)
+            strCmd += " '" + a + "'";
+        strCmd += " >'" + P("stdout").string() + "' 2>'" + P("stderr").string() + "'";
+        const int nStatus = std::system(strCmd.c_str());
+        Result r;
+        r.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+        r.strOut = ReadText(P("stdout"));
+        r.strErr = ReadText(P("stderr"));
+        return r;
+    }
+
+    // An animation of cx × cy with the given frame times; frame i has i + 1 black pixels at
+    // the start of its first row.
+    void MakeAnimation(const fs::path& path, CSize size, std::vector<int> times,
+                       int nDefault = 10) {
+        CKalvettoDoc doc;
+        doc.m_sizeFrame = size;
+        doc.m_nDefaultFrameTime = nDefault;
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const int n = doc.AddFrame();
+            doc.SetFrameTime(n, times[i]);
+            std::vector<BYTE> bits(static_cast<std::size_t>(doc.GetFrameByteSize()), 0xFF);
+            for (std::size_t x = 0; x <= i; ++x)
+                bits[x / 8] &= static_cast<BYTE>(~(0x80 >> (x % 8)));
+            doc.GetFrameBitmap(n)->SetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+        }
+        SaveDocumentFile(doc, path.string());
+    }
+
+    void ExpectFailure(const Result& r, const fs::path& outPath) {
+        EXPECT_NE(r.nExit, 0);
+        EXPECT_TRUE(r.strOut.empty());
+        ASSERT_FALSE(r.strErr.empty());
+        EXPECT_EQ(r.strErr.find('\n'), r.strErr.size() - 1) << "one line: " << r.strErr;
+        EXPECT_FALSE(fs::exists(outPath));
+    }
+
+    fs::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(CliTest, InfoPrintsTheAnimationsFacts) {
+    MakeAnimation(P("a.klv"), CSize(105, 10), {0, 7, 0}, 12);
+    const Result r = Run({"info", P("a.klv").string()});
+    EXPECT_EQ(r.nExit, 0);
+    EXPECT_EQ(r.strOut,
+              "format: klv 001\nframes: 3\nsize: 105x10\ndefault time: 12\n"
+              "frame 0: time 0\nframe 1: time 7\nframe 2: time 0\n");
+    EXPECT_EQ(r.strErr, "");
+}
+
+TEST_F(CliTest, InfoTellsFormatsByContentNotName) {
+    MakeAnimation(P("native.GIF"), CSize(16, 4), {3});
+    // A version-002 file of one 16 × 1 white frame: 28 ignored bytes, then the record.
+    const auto v002 = klvtest::FileBuilder()
+                          .Header("KALVETTO002", 1, 16, 1, 5)
+                          .Fill(28, 0)
+                          .Record(9, lzwtest::Encode(std::vector<BYTE>(16, 1)))
+                          .Build();
+    std::ofstream(P("old.klv"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(v002.data()),
+               static_cast<std::streamsize>(v002.size()));
+    CKalvettoDoc doc;
+    doc.OnNewDocument();
+    doc.ExportGif(P("gif-without-suffix").string());
+
+    EXPECT_EQ(Run({"info", P("native.GIF").string()}).strOut.substr(0, 16), "format: klv 001\n");
+    const Result old = Run({"info", P("old.klv").string()});
+    EXPECT_EQ(old.strOut,
+              "format: klv 002\nframes: 1\nsize: 16x1\ndefault time: 5\nframe 0: time 9\n")
+        << old.strErr;
+    const Result gif = Run({"info", P("gif-without-suffix").string()});
+    EXPECT_EQ(gif.nExit, 0) << gif.strErr;
+    EXPECT_EQ(gif.strOut.substr(0, 35), "format: gif\nframes: 1\nsize: 160x120");
+}
+
+TEST_F(CliTest, ConvertWritesVersion001) {
+    CKalvettoDoc doc;
+    doc.OnNewDocument();
+    doc.AddFrame();
+    doc.SetFrameTime(1, 4);
+    doc.ExportGif(P("in.gif").string());
+    ASSERT_EQ(Run({"convert", P("in.gif").string(), P("out.klv").string()}).nExit, 0);
+    const Result r = Run({"info", P("out.klv").string()});
+    EXPECT_EQ(r.strOut.substr(0, 39), "format: klv 001\nframes: 2\nsize: 160x120");
+    EXPECT_NE(r.strOut.find("frame 1: time 4\n"), std::string::npos);
+}
+
+TEST_F(CliTest, InsertPutsTheFramesBeforeAt) {
+    MakeAnimation(P("base.klv"), CSize(20, 3), {1, 2, 3});
+    MakeAnimation(P("more.klv"), CSize(20, 3), {8, 9});
+    ASSERT_EQ(
+        Run({"insert", P("base.klv").string(), "1", P("more.klv").string(), P("out.klv").string()})
+            .nExit,
+        0);
+    EXPECT_EQ(
+        Run({"info", P("out.klv").string()}).strOut,
+        "format: klv 001\nframes: 5\nsize: 20x3\ndefault time: 10\n"
+        "frame 0: time 1\nframe 1: time 8\nframe 2: time 9\nframe 3: time 2\nframe 4: time 3\n");
+
+    // A GIF goes in by the GIF import, drawn at the animation's size.
+    CKalvettoDoc gif;
+    gif.OnNewDocument();
+    gif.SetFrameTime(0, 6);
+    gif.ExportGif(P("one.gif").string());
+    ASSERT_EQ(
+        Run({"insert", P("base.klv").string(), "0", P("one.gif").string(), P("out2.klv").string()})
+            .nExit,
+        0);
+    const std::string info = Run({"info", P("out2.klv").string()}).strOut;
+    EXPECT_NE(info.find("frames: 4\nsize: 20x3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("frame 0: time 6\nframe 1: time 1\n"), std::string::npos) << info;
+}
+
+TEST_F(CliTest, ExportsWriteTheirFiles) {
+    MakeAnimation(P("a.klv"), CSize(5, 2), {0, 0, 0});
+    ASSERT_EQ(Run({"export-gif", P("a.klv").string(), P("a.gif").string()}).nExit, 0);
+    EXPECT_EQ(ReadText(P("a.gif")).substr(0, 6), "GIF89a");
+    const Result bmp = Run({"export-bmp", P("a.klv").string(), P("walk.bmp").string()});
+    ASSERT_EQ(bmp.nExit, 0) << bmp.strErr;
+    EXPECT_EQ(bmp.strOut, "");
+    for (const char* name : {"walk0000.bmp", "walk0001.bmp", "walk0002.bmp"}) {
+        // 5 × 2 pixels at 24 bits: rows of 16 bytes after 54 bytes of headers.
+        EXPECT_EQ(fs::file_size(P(name)), 54u + 2 * 16) << name;
+    }
+    EXPECT_FALSE(fs::exists(P("walk0003.bmp")));
+}
+
+TEST_F(CliTest, FailuresPrintOneLineAndLeaveNoOutput) {
+    MakeAnimation(P("base.klv"), CSize(20, 3), {1});
+    MakeAnimation(P("big.klv"), CSize(40, 30), {1});
+    std::ofstream(P("empty.klv"));
+    std::ofstream(P("junk.klv")) << "not an animation at all";
+    std::ofstream(P("cut.klv"), std::ios::binary) << ReadText(P("base.klv")).substr(0, 30);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string strOut;
+        std::string strInMessage;
+    };
+    const std::vector<Case> cases = {
+        {{"convert", P("missing.klv").string(), P("o1.klv").string()}, "o1.klv", "missing.klv"},
+        {{"convert", P("empty.klv").string(), P("o2.klv").string()},
+         "o2.klv",
+         "Unexpected file format."},
+        {{"convert", P("junk.klv").string(), P("o3.klv").string()}, "o3.klv", "junk.klv"},
+        {{"export-gif", P("cut.klv").string(), P("o4.gif").string()}, "o4.gif", "cut.klv"},
+        {{"insert", P("base.klv").string(), "0", P("big.klv").string(), P("o5.klv").string()},
+         "o5.klv",
+         "big.klv"},
+        {{"insert", P("base.klv").string(), "x", P("base.klv").string(), P("o6.klv").string()},
+         "o6.klv",
+         "AT"},
+        {{"convert", P("base.klv").string(), P("no-such-folder/o7.klv").string()},
+         "no-such-folder/o7.klv",
+         "o7.klv"},
+        {{"info", P("junk.klv").string()}, "none", "Unexpected file format."},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run(c.args);
+        ExpectFailure(r, P(c.strOut));
+        EXPECT_NE(r.strErr.find(c.strInMessage), std::string::npos) << r.strErr;
+        EXPECT_EQ(r.strErr.rfind("kalvetto-cli: ", 0), 0u) << r.strErr;
+    }
+    EXPECT_EQ(Run({}).nExit, 2);
+    EXPECT_EQ(Run({"info"}).nExit, 2);
+    EXPECT_EQ(Run({"frobnicate", "a", "b"}).nExit, 2);
+}
