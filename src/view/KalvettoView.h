@@ -322,10 +322,8 @@ class CKalvettoView {
     int HitTestSelRect(const CRect& rc, int h, CPoint pt) const;
     int HitTestSelQuad(const std::array<CPoint, 4>& corners, int h, CPoint pt) const;
 
-    // Tools 0 and 10: the rubber band, the lift and the drags of the floating picture.
-    void SelectionButtonDown(CPoint point, UINT nButton);
-    void SelectionMouseMove(CPoint point, UINT nButton);
-    void SelectionButtonUp(UINT nButton);
+    // Tools 0 and 10 (SelectionButtonDown and the others, declared with the dispatch): the
+    // moves and release of the rotate and fit modes.
     void TransformMouseMove(CPoint point);
     void TransformButtonUp();
     // What the canvas paints over the picture: the band, the selection frame and its handles,

@@ -16,9 +16,10 @@
 #include "view/FontPort.h"
 
 class FakeClipboardPort : public IClipboardPort {
-public:
+  public:
     bool OpenClipboard() override {
-        if (!bCanOpen) return false;
+        if (!bCanOpen)
+            return false;
         ++nOpen;
         bOpen = true;
         return true;
@@ -48,7 +49,7 @@ public:
 };
 
 class FakePictureFilePort : public IPictureFilePort {
-public:
+  public:
     std::optional<std::string> AskBitmapToInsert() override {
         ++nAsked;
         return answer;
@@ -58,7 +59,7 @@ public:
 };
 
 class FakeFontPort : public IFontPort {
-public:
+  public:
     std::optional<CFontChoice> RunFontDialog() override { return answer; }
     std::optional<CFontChoice> answer;
 };
@@ -67,7 +68,7 @@ public:
 // in bold), rows 2 … height − 3, shifted one column right in its top half when italic. The
 // underline is the last row, the strike-out the middle row, both drawn by the source.
 class FakeGlyphSource : public IGlyphSource {
-public:
+  public:
     static constexpr int kCell = 6;
     GlyphMetrics GetMetrics(const LOGFONT& lf) override {
         GlyphMetrics m;
@@ -89,7 +90,8 @@ public:
         m.nHeight = lf.lfHeight;
         m.bits.assign(static_cast<std::size_t>(m.Stride() * m.nHeight), 0);
         auto ink = [&](int x, int y) {
-            if (x < 0 || y < 0 || x >= m.nWidth || y >= m.nHeight) return;
+            if (x < 0 || y < 0 || x >= m.nWidth || y >= m.nHeight)
+                return;
             m.bits[static_cast<std::size_t>(y * m.Stride() + x / 8)] |=
                 static_cast<BYTE>(0x80 >> (x % 8));
         };
@@ -98,12 +100,15 @@ public:
             const int x0 = kCell * static_cast<int>(k);
             for (int y = 2; y <= m.nHeight - 3; ++y) {
                 const int shift = lf.lfItalic && y < m.nHeight / 2 ? 1 : 0;
-                for (int x = 1; x <= nRight; ++x) ink(x0 + x + shift, y);
+                for (int x = 1; x <= nRight; ++x)
+                    ink(x0 + x + shift, y);
             }
         }
         for (int x = 0; x < m.nWidth; ++x) {
-            if (lf.lfUnderline) ink(x, m.nHeight - 1);
-            if (lf.lfStrikeOut) ink(x, m.nHeight / 2);
+            if (lf.lfUnderline)
+                ink(x, m.nHeight - 1);
+            if (lf.lfStrikeOut)
+                ink(x, m.nHeight / 2);
         }
         return m;
     }
@@ -112,7 +117,7 @@ public:
 };
 
 class FakeMarksPort : public ISelectionMarksPort {
-public:
+  public:
     void InvalidateSelectionMarks() override { ++nInvalidated; }
     int nInvalidated = 0;
 };
@@ -142,8 +147,8 @@ struct SelectionFixture : ViewFixture {
         Drag(x0, y0, x1, y1);
     }
     void FillFrame(int nFrame, COLORREF cr) {
-        doc.GetFrameDC(nFrame)->FillSolidRect(0, 0, doc.GetFrameSize().cx,
-                                              doc.GetFrameSize().cy, cr);
+        doc.GetFrameDC(nFrame)->FillSolidRect(0, 0, doc.GetFrameSize().cx, doc.GetFrameSize().cy,
+                                              cr);
     }
     void Block(int nFrame, const CRect& rc, COLORREF cr) {
         doc.GetFrameDC(nFrame)->FillSolidRect(rc.left, rc.top, rc.Width(), rc.Height(), cr);
@@ -152,7 +157,8 @@ struct SelectionFixture : ViewFixture {
     int CountBlack(int nFrame, const CRect& rc) {
         int n = 0;
         for (int y = rc.top; y < rc.bottom; ++y)
-            for (int x = rc.left; x < rc.right; ++x) n += FramePixel(nFrame, x, y) == kBlack;
+            for (int x = rc.left; x < rc.right; ++x)
+                n += FramePixel(nFrame, x, y) == kBlack;
         return n;
     }
     COLORREF PicturePixel(int x, int y) const {

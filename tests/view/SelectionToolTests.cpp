@@ -17,7 +17,8 @@ TEST(SelectionTool, BandLiftsExactlyItsRectangle) {
     EXPECT_EQ(f.v().m_pbmSelection->GetWidth(), 20);
     EXPECT_EQ(f.v().m_pbmSelection->GetHeight(), 10);
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) ASSERT_EQ(f.PicturePixel(x, y), kBlack) << x << "," << y;
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(f.PicturePixel(x, y), kBlack) << x << "," << y;
     // White exactly in columns 10 … 29 and rows 10 … 19.
     for (int y = 8; y < 22; ++y) {
         for (int x = 8; x < 32; ++x) {
@@ -110,7 +111,8 @@ TEST(SelectionTool, ModeButtonsAreDisabledWhileAPictureFloats) {
         EXPECT_EQ(ui.m_nCheck, id == ID_SEL_ROTATE ? 1 : 0);
     }
     f.Lift(10, 10, 30, 20);
-    for (UINT id : ids) EXPECT_FALSE(f.Enabled(id)) << id;
+    for (UINT id : ids)
+        EXPECT_FALSE(f.Enabled(id)) << id;
     // The mirror and negative buttons have no update handler: always enabled.
     for (UINT id : {ID_SEL_MIRROR_HORZ, ID_SEL_MIRROR_VERT, ID_SEL_NEGATIVE}) {
         CCmdUI ui(id);
@@ -132,7 +134,8 @@ TEST(SelectionTool, HandlesAreFourWindowPixelsWhileHitAreasAreFourFramePixels) {
     for (std::size_t k = 4; k < marks.fills.size(); ++k) {
         EXPECT_EQ(marks.fills[k].Width(), 4);
         EXPECT_EQ(marks.fills[k].Height(), 4);
-        if (marks.fills[k] == CRect(tl.x - 2, tl.y - 2, tl.x + 2, tl.y + 2)) bFoundCorner = true;
+        if (marks.fills[k] == CRect(tl.x - 2, tl.y - 2, tl.x + 2, tl.y + 2))
+            bFoundCorner = true;
     }
     EXPECT_TRUE(bFoundCorner);
     EXPECT_EQ(marks.fills[0], CRect(tl.x, tl.y, f.Win(30, 10).x, tl.y + 1));
@@ -142,7 +145,8 @@ TEST(SelectionTool, HandlesAreFourWindowPixelsWhileHitAreasAreFourFramePixels) {
     for (int wx = tl.x - 20; wx < tl.x + 20; ++wx) {
         const CPoint q = f.v().WindowToFrame(CPoint(wx, tl.y), Clamp::No);
         if (f.v().HitTestSelRect(f.v().m_rcSelDest, 2, q) == 2) {
-            if (nFirst < 0) nFirst = wx;
+            if (nFirst < 0)
+                nFirst = wx;
             nLast = wx;
         }
     }

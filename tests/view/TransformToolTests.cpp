@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "SelectionFakes.h"
+#include "tools/TransformGeometry.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ TEST(TransformTool, RightAfterALiftTheQuadrilateralIsTheRectangle) {
     for (UINT nMode : {ID_SEL_ROTATE, ID_SEL_SCALE_TO_FIT}) {
         SelectionFixture f;
         LiftMarkedPicture(f, nMode);
-        EXPECT_EQ(f.v().m_ptCorner, (CQuad{CPoint(40, 40), CPoint(80, 40), CPoint(80, 60),
-                                           CPoint(40, 60)}));
+        EXPECT_EQ(f.v().m_ptCorner,
+                  (CQuad{CPoint(40, 40), CPoint(80, 40), CPoint(80, 60), CPoint(40, 60)}));
         EXPECT_EQ(f.v().m_ptSourceCenter, CPoint(60, 50));
         EXPECT_EQ(f.v().m_ptSelCenter, CPoint(60, 50));
         EXPECT_EQ(f.v().m_fSelAngle, 0.0f);
@@ -32,10 +33,12 @@ TEST(TransformTool, RightAfterALiftTheQuadrilateralIsTheRectangle) {
         ASSERT_EQ(marks.lines.size(), 4u);
         EXPECT_EQ(marks.lines[0], std::make_pair(f.Win(40, 40), f.Win(80, 40)));
         EXPECT_EQ(marks.fills.size(), 4u);  // corner handles only
-        // Committed without a drag, the picture goes back where it was.
+        // Committed without a drag, the picture goes back where it was; each cell is a polygon
+        // outlined with the 1-pixel pen, so the last row's cells also paint the row below.
         f.v().OnCommand(ID_TOOL_PEN);
         EXPECT_EQ(f.CountBlack(0, CRect(40, 40, 50, 60)), 200);
-        EXPECT_EQ(f.CountBlack(0, CRect(0, 0, 160, 120)), 200);
+        EXPECT_EQ(f.CountBlack(0, CRect(40, 60, 50, 61)), 10);
+        EXPECT_EQ(f.CountBlack(0, CRect(0, 0, 160, 120)), 210);
     }
 }
 
@@ -96,8 +99,8 @@ TEST(TransformTool, InsideDragMovesWithoutTurning) {
     SelectionFixture g;
     LiftMarkedPicture(g, ID_SEL_SCALE_TO_FIT);
     g.Drag(60, 50, 70, 53);
-    EXPECT_EQ(g.v().m_ptCorner, (CQuad{CPoint(50, 43), CPoint(90, 43), CPoint(90, 63),
-                                       CPoint(50, 63)}));
+    EXPECT_EQ(g.v().m_ptCorner,
+              (CQuad{CPoint(50, 43), CPoint(90, 43), CPoint(90, 63), CPoint(50, 63)}));
 }
 
 TEST(TransformTool, FitModeShearByTheTopRightCorner) {
@@ -106,8 +109,8 @@ TEST(TransformTool, FitModeShearByTheTopRightCorner) {
     f.Block(0, CRect(40, 40, 80, 60), kBlack);
     f.Lift(40, 40, 80, 60);
     f.Drag(80, 40, 100, 40);
-    EXPECT_EQ(f.v().m_ptCorner, (CQuad{CPoint(40, 40), CPoint(100, 40), CPoint(80, 60),
-                                       CPoint(40, 60)}));
+    EXPECT_EQ(f.v().m_ptCorner,
+              (CQuad{CPoint(40, 40), CPoint(100, 40), CPoint(80, 60), CPoint(40, 60)}));
     f.v().OnCommand(ID_TOOL_PEN);
     // The top row is stretched to x = 100; the bottom row stays where it was.
     EXPECT_EQ(f.FramePixel(0, 98, 40), kBlack);
@@ -115,7 +118,7 @@ TEST(TransformTool, FitModeShearByTheTopRightCorner) {
     EXPECT_EQ(f.FramePixel(0, 78, 59), kBlack);
     EXPECT_EQ(f.FramePixel(0, 85, 59), kWhite);
     EXPECT_EQ(f.FramePixel(0, 39, 59), kWhite);
-    EXPECT_EQ(f.CountBlack(0, CRect(0, 60, 160, 120)), 0);
+    EXPECT_EQ(f.CountBlack(0, CRect(0, 61, 160, 120)), 0);
 }
 
 TEST(TransformTool, APressOnAnEdgeCountsAsOutside) {
