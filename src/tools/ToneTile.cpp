@@ -1,5 +1,23 @@
-// The pattern tile of the current tone.
+// The 8 × 8 tile of the current tone, which the previews of filled shapes use as a pattern brush.
+// It holds the dither of grey 15·t, made by the same brush rule as every other grey.
 
+#include <memory>
+
+#include "raster/CDC.h"
 #include "view/KalvettoView.h"
 
-void CKalvettoView::BuildToneTile() {}
+void CKalvettoView::BuildToneTile() {
+    m_pbmTone = std::make_unique<CBitmap>();
+    m_pbmTone->CreateBitmap(8, 8, 1, 1, nullptr);
+
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SaveDC();
+    const int g = (15 * m_nTone) & 0xFF;
+    CBrush brush(RGB(g, g, g));
+    dc.SelectStockObject(NULL_PEN);
+    dc.SelectObject(m_pbmTone.get());
+    dc.SelectObject(&brush);
+    dc.Rectangle(0, 0, 8, 8);
+    dc.RestoreDC(-1);
+}

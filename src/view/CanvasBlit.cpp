@@ -20,9 +20,20 @@ inline void Put(std::uint32_t* p, std::uint32_t px) {
     }
 }
 
+// The eight pixels of every byte value, so that a mixed byte costs one table row.
+struct ByteTable {
+    alignas(32) std::uint32_t px[256][8];
+    void Build(std::uint32_t px0, std::uint32_t px1) {
+        for (unsigned b = 0; b < 256; ++b) {
+            for (int i = 0; i < 8; ++i)
+                px[b][i] = ((b >> (7 - i)) & 1u) ? px1 : px0;
+        }
+    }
+};
+
 template <BlitOp kOp>
 void MonoRow(std::uint32_t* pDst, const BYTE* pSrc, int x0, int x1, std::uint32_t px0,
-             std::uint32_t px1) {
+             std::uint32_t px1, const ByteTable* pTable) {
     const std::uint32_t diff = px0 ^ px1;
     // ANDing the colour of a set bit changes nothing when that colour is white.
     const bool bSkipOnes = kOp == BlitOp::And && px1 == 0x00FFFFFFu;
@@ -52,9 +63,10 @@ void MonoRow(std::uint32_t* pDst, const BYTE* pSrc, int x0, int x1, std::uint32_
                 for (int i = 0; i < 8; ++i)
                     Put<kOp>(pDst + x + i, px1);
             }
-        } else if (b == 0u) {
+        } else if (pTable != nullptr) {
+            const std::uint32_t* pRow = pTable->px[b];
             for (int i = 0; i < 8; ++i)
-                Put<kOp>(pDst + x + i, px0);
+                Put<kOp>(pDst + x + i, pRow[i]);
         } else {
             for (int i = 0; i < 8; ++i) {
                 const std::uint32_t bit = (b >> (7 - i)) & 1u;
@@ -78,11 +90,20 @@ void BlitMonoToColour(BitmapData& dst, const BitmapData& src, const CRect& rc, C
         return;
     const std::uint32_t px0 = ColorRefToPixel(crZero);
     const std::uint32_t px1 = ColorRefToPixel(crOne);
+    // The table pays for itself only over larger areas (building it touches 8 KiB).
+    ByteTable table;
+    const ByteTable* pTable = nullptr;
+    if (static_cast<long long>(r.Width()) * r.Height() >= 16384) {
+        table.Build(px0, px1);
+        pTable = &table;
+    }
     for (int y = r.top; y < r.bottom; ++y) {
         if (op == BlitOp::Copy) {
-            MonoRow<BlitOp::Copy>(dst.ColourRow(y), src.MonoRow(y), r.left, r.right, px0, px1);
+            MonoRow<BlitOp::Copy>(dst.ColourRow(y), src.MonoRow(y), r.left, r.right, px0, px1,
+                                  pTable);
         } else {
-            MonoRow<BlitOp::And>(dst.ColourRow(y), src.MonoRow(y), r.left, r.right, px0, px1);
+            MonoRow<BlitOp::And>(dst.ColourRow(y), src.MonoRow(y), r.left, r.right, px0, px1,
+                                 pTable);
         }
     }
 }

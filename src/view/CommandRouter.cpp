@@ -4,6 +4,8 @@
 #include "view/KalvettoView.h"
 
 bool CKalvettoView::OnCommand(UINT nID) {
+    // No gesture outlives a command: the tools end one in progress first.
+    EndToolGesture();
     return RouteFrameCommand(nID, nullptr) || RouteHistoryCommand(nID, nullptr) ||
            RouteOverlayCommand(nID, nullptr) || RouteToolCommand(nID, nullptr) ||
            RouteSelectionCommand(nID, nullptr) || RouteZoomPreviewCommand(nID, nullptr) ||

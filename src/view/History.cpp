@@ -300,7 +300,7 @@ void CKalvettoView::OnEditRedo() {
 
 void CKalvettoView::OnMButtonDown(UINT /*nFlags*/, CPoint /*point*/) {
     if (m_bCanUndo)
-        OnEditUndo();
+        OnCommand(ID_EDIT_UNDO);
 }
 
 bool CKalvettoView::RouteHistoryCommand(UINT nID, CCmdUI* pUI) {

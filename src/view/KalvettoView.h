@@ -217,6 +217,65 @@ class CKalvettoView {
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnRButtonDblClk(UINT nFlags, CPoint point);
+
+    // Tool, tone and colour commands.
+    void OnToolSelection();
+    void OnUpdateToolSelection(CCmdUI& ui);
+    void OnToolRange(UINT nID);
+    void OnUpdateToolRange(CCmdUI& ui);
+    void OnTone(UINT nID);
+    void OnUpdateTone(CCmdUI& ui);
+    void OnSwapColors();
+    // Ends a gesture in progress as its own tool would end it (a polyline at its last vertex);
+    // run before a tool change or any other command, so that no gesture outlives them.
+    void EndToolGesture();
+
+    // The tool routines. nButton is 0 for the left button, non-zero for the right.
+    void ToolButtonDown(CPoint point, UINT nButton);
+    void ToolMouseMove(CPoint point, UINT nButton);
+    void ToolButtonUp(UINT nButton);
+    void CancelToolAction();
+
+    // The pen rule of the stroking tools: the freehand pen and the line-type tools differ only
+    // in the style of their solid pen.
+    enum class StrokeKind { Freehand, Line };
+    void StrokePen(CPen& pen, COLORREF c, int w, StrokeKind kind) const;
+    // The brush of filled areas: the tone's grey, dithered on the frame.
+    void ToneBrush(CBrush& brush) const;
+
+    // Pen and eraser.
+    void PenButtonDown(CPoint q, COLORREF c, int w);
+    void PenMouseMove(CPoint q, UINT nButton);
+    void PenButtonUp();
+    void PenCancel();
+    CDC* PenSurface() const;
+
+    // Shapes.
+    static CRect NormalRect(CPoint a, CPoint b);
+    static CRect EllipseBox(CPoint s, CPoint e);
+    CRect ShapeBox() const;
+    void ConstrainSquare(int left, int top, int right, int bottom, CPoint* pStart,
+                         CPoint* pEnd);
+    void ShapeButtonDown(CPoint pt, COLORREF c, int w);
+    void ShapeMouseMove(CPoint pt);
+    void ConstrainParallel();
+    void LineButtonUp(COLORREF c, int w);
+    void FilledOrOutlinedButtonUp(COLORREF c, int w);
+    void PolylineAddVertex();
+
+    // Flood fill.
+    void FillButtonDown(CPoint q, COLORREF c);
+
+    // The gesture parts of the selection tool (0 and 10), in src/tools/SelectionGestures.cpp.
+    void SelectionButtonDown(CPoint point, UINT nButton);
+    void SelectionMouseMove(CPoint point, UINT nButton);
+    void SelectionButtonUp(UINT nButton);
+
+    // The mouse handlers' shared steps.
+    void OnButtonDown(CPoint point, UINT nButton);
+    void OnButtonUp(UINT nButton);
+    void OnButtonDblClk(UINT nButton);
+    UINT m_nGestureButton = 0;  // the button whose press started the gesture in progress
     // --- end tools ---
 
     // --- selection ---

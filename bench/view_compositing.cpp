@@ -1,0 +1,74 @@
+// What every screen update of the canvas costs: the overlay rebuild when the current frame
+// changes, the whole-frame compose, and the small compose + present of each pen move.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "../tests/view/ViewFakes.h"
+
+namespace {
+
+// A 1024 × 1024 animation of 11 frames with scattered strokes, current frame 5, five frames
+// shown on each side.
+struct Animation {
+    explicit Animation(int nDotsPerFrame = 4000) : f(11, CSize(1024, 1024)) {
+        std::mt19937 rng(11);
+        std::uniform_int_distribution<int> pos(0, 1023);
+        for (int i = 0; i < 11; ++i) {
+            for (int k = 0; k < nDotsPerFrame; ++k)
+                f.Dot(i, pos(rng), pos(rng));
+        }
+        f.doc.SetPrevOverlayCount(5);
+        f.doc.SetNextOverlayCount(5);
+        f.view->m_nCurFrame = 5;
+        f.view->RenderOverlays();
+    }
+    ViewFixture f;
+};
+
+void BM_RenderOverlays_1024_5_5(benchmark::State& state) {
+    Animation a;
+    for (auto _ : state) {
+        a.f.view->RenderOverlays();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 10);  // frames overlaid
+}
+BENCHMARK(BM_RenderOverlays_1024_5_5)->Unit(benchmark::kMillisecond);
+
+// The worst case for the word-at-a-time copies: about half of every frame black, in noise.
+void BM_RenderOverlays_1024_5_5_Noise(benchmark::State& state) {
+    Animation a(700000);
+    for (auto _ : state) {
+        a.f.view->RenderOverlays();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_RenderOverlays_1024_5_5_Noise)->Unit(benchmark::kMillisecond);
+
+void BM_ComposeImage_Whole_1024(benchmark::State& state) {
+    Animation a;
+    for (auto _ : state) {
+        a.f.view->ComposeImage();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComposeImage_Whole_1024)->Unit(benchmark::kMillisecond);
+
+void BM_ComposePresent_Rect64(benchmark::State& state) {
+    Animation a;
+    int x = 0;
+    for (auto _ : state) {
+        const CRect rc(100 + x, 200, 164 + x, 264);  // a pen move's changed area
+        a.f.view->ComposeImage(rc);
+        a.f.view->PresentImage(nullptr, rc);
+        x = (x + 7) & 511;
+        a.f.wnd.presents.clear();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComposePresent_Rect64)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
