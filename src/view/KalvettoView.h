@@ -18,6 +18,7 @@
 #include "view/CommandIds.h"
 #include "view/FrameWindowPort.h"
 #include "view/PromptsPort.h"
+#include "view/ViewDialogsPort.h"
 #include "view/WindowPort.h"
 
 class CKalvettoDoc;
@@ -150,6 +151,8 @@ class CKalvettoView {
     static std::size_t CanvasBytes(CSize sizeFrame);
 
     // Compositing and display.
+    // False until an initial update has made the three colour images.
+    bool HasImages() const;
     void RenderOverlays();
     void ComposeImage();
     void ComposeImage(const CRect& rect);
@@ -287,7 +290,24 @@ class CKalvettoView {
     // --- end selection ---
 
     // --- player ---
+    // The zoom, properties and preview dialogs and the file dialogs; without one those
+    // commands do nothing.
+    IViewDialogsPort* m_pViewDialogs = nullptr;
+    void SetViewDialogsPort(IViewDialogsPort* pPort) { m_pViewDialogs = pPort; }
+
+    // A factor from 1 to 30 zooms unless the latch holds; every request goes to the zoom field.
+    void SetZoom(int nZoom);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnViewZoom();
+    void OnViewProperties();
+    void OnViewPreview();
+    void OnViewPreviewSegment();
+    void OnFileExportGif();
+    void OnFileExportBmp();
+    void OnFileImportGif();
+    void OnFileImportAnimation();
+    // The canvas scroll total for the zoom factor: the magnified frame and the margins.
+    CSize GetZoomedScrollTotal() const;
     // --- end player ---
 
   private:
