@@ -108,7 +108,7 @@ void CMainFrame::OnFieldChanged(UINT nFieldID, int nValue) {
             m_pView->RefreshOverlays();
             break;
         case ID_FIELD_ZOOM:
-            ZoomView(*m_pView, nValue);
+            m_pView->SetZoom(nValue);
             break;
         case ID_FIELD_PEN_WIDTH:
             m_pView->m_nPenWidth = nValue;
