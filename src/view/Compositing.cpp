@@ -9,7 +9,14 @@
 #include "view/CanvasBlit.h"
 #include "view/KalvettoView.h"
 
+bool CKalvettoView::HasImages() const {
+    return m_pbmWork && m_pbmWork->Data() && m_pbmOverlay && m_pbmOverlay->Data() && m_pbmCompose &&
+           m_pbmCompose->Data();
+}
+
 void CKalvettoView::RenderOverlays() {
+    if (!HasImages())
+        return;  // before the first initial update, or a frame it could not hold
     CKalvettoDoc* pDoc = GetDocument();
     const int c = m_nCurFrame;
     const int n = pDoc->GetFrameCount();
@@ -61,6 +68,8 @@ void CKalvettoView::ComposeImage() {
 }
 
 void CKalvettoView::ComposeImage(const CRect& rect) {
+    if (!HasImages())
+        return;
     CRect r;
     if (!r.IntersectRect(rect, FrameRect()))
         return;
@@ -98,6 +107,8 @@ void CKalvettoView::DrawToolPreview() {
 }
 
 void CKalvettoView::PresentImage(IPresentTarget* pTarget) {
+    if (!HasImages())
+        return;
     IPresentTarget& target = pTarget != nullptr ? *pTarget : *m_pWnd;
     const int w = m_sizeFrame.cx;
     const int h = m_sizeFrame.cy;
@@ -107,6 +118,8 @@ void CKalvettoView::PresentImage(IPresentTarget* pTarget) {
 }
 
 void CKalvettoView::PresentImage(IPresentTarget* pTarget, const CRect& rect) {
+    if (!HasImages())
+        return;
     CRect r;
     if (!r.IntersectRect(rect, FrameRect()))
         return;

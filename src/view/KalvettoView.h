@@ -150,6 +150,8 @@ class CKalvettoView {
     static std::size_t CanvasBytes(CSize sizeFrame);
 
     // Compositing and display.
+    // False until an initial update has made the three colour images.
+    bool HasImages() const;
     void RenderOverlays();
     void ComposeImage();
     void ComposeImage(const CRect& rect);

@@ -98,6 +98,37 @@ TEST_F(GestureTest, ToolChecksFollowTheCurrentTool) {
     EXPECT_EQ(ui.m_nCheck, 1) << "a floating selection checks the selection tool";
 }
 
+// What each step presents: the press point grown by the width, a move the union of the old and
+// new boxes grown by the width and 1 more, a line release its box grown by the width, a
+// rectangle or ellipse release the whole picture.
+TEST_F(GestureTest, RefreshRectanglesOfTheShapeSteps) {
+    struct Case {
+        UINT nTool;
+        CPoint from, to;
+        CRect press, move, release;
+    };
+    const CRect whole(0, 0, W, H);
+    for (const Case& c : {
+             Case{ID_TOOL_RECTANGLE, {10, 10}, {20, 20}, {9, 9, 11, 11}, {8, 8, 22, 22}, whole},
+             Case{ID_TOOL_ELLIPSE, {50, 50}, {60, 55}, {49, 49, 51, 51}, {38, 43, 62, 57}, whole},
+             Case{ID_TOOL_LINE, {10, 10}, {20, 15}, {9, 9, 11, 11}, {8, 8, 22, 17}, {9, 9, 21, 16}},
+         }) {
+        Choose(c.nTool);
+        wnd.presented.clear();
+        Down(0, c.from.x, c.from.y);
+        ASSERT_FALSE(wnd.presented.empty());
+        EXPECT_EQ(wnd.presented.front(), c.press) << c.nTool;
+        wnd.presented.clear();
+        Move(c.to.x, c.to.y);
+        ASSERT_EQ(wnd.presented.size(), 1u);
+        EXPECT_EQ(wnd.presented.back(), c.move) << c.nTool;
+        wnd.presented.clear();
+        Up(0, c.to.x, c.to.y);
+        ASSERT_EQ(wnd.presented.size(), 1u);
+        EXPECT_EQ(wnd.presented.back(), c.release) << c.nTool;
+    }
+}
+
 // A tool chosen from the keyboard during a drag ends the drag as its own tool would: the
 // rectangle is drawn, and the release afterwards runs no other tool.
 TEST_F(GestureTest, ToolChosenDuringADragEndsItFirst) {

@@ -156,3 +156,16 @@ TEST(ViewMapping, FrameToWindowScalesAndShifts) {
     EXPECT_EQ(f.view->ClampFrameX(170), 160);
     EXPECT_EQ(f.view->ClampFrameY(121), 120);
 }
+
+TEST(ViewInitialUpdate, PaintingBeforeTheFirstInitialUpdateDrawsNothing) {
+    CKalvettoDoc doc;
+    doc.AddFrame();
+    FakeWindowPort wnd;
+    FakeFrameWindowPort frameWnd;
+    FakePromptsPort prompts;
+    CKalvettoView view(doc, wnd, frameWnd, prompts);
+    EXPECT_FALSE(view.HasImages());
+    view.OnDraw(wnd);
+    view.RefreshOverlays();
+    EXPECT_TRUE(wnd.presents.empty());
+}
