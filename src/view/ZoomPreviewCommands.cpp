@@ -1,7 +1,61 @@
 // Zoom, animation properties and the previews.
 
+#include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
 
-bool CKalvettoView::RouteZoomPreviewCommand(UINT /*nID*/, CCmdUI* /*pUI*/) {
-    return false;
+bool CKalvettoView::RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI) {
+    switch (nID) {
+        case ID_VIEW_ZOOM:
+        case ID_VIEW_PROPERTIES:
+        case ID_VIEW_PREVIEW:
+        case ID_VIEW_PREVIEW_SEGMENT:
+            break;
+        default:
+            return false;
+    }
+    // Always enabled.
+    if (pUI != nullptr) {
+        pUI->Enable(true);
+        return true;
+    }
+    switch (nID) {
+        case ID_VIEW_ZOOM:
+            OnViewZoom();
+            break;
+        case ID_VIEW_PROPERTIES:
+            OnViewProperties();
+            break;
+        case ID_VIEW_PREVIEW:
+            OnViewPreview();
+            break;
+        case ID_VIEW_PREVIEW_SEGMENT:
+            OnViewPreviewSegment();
+            break;
+    }
+    return true;
+}
+
+void CKalvettoView::OnViewProperties() {
+    if (m_pViewDialogs == nullptr)
+        return;
+    int nDefaultTime = m_pDoc->GetDefaultFrameTime();
+    if (!m_pViewDialogs->DoAnimPropertyDlg(nDefaultTime))
+        return;
+    m_pDoc->SetDefaultFrameTime(nDefaultTime);
+    m_pDoc->SetModifiedFlag();
+}
+
+void CKalvettoView::OnViewPreview() {
+    if (m_pViewDialogs == nullptr)
+        return;
+    m_pViewDialogs->DoPlayDlg(*m_pDoc, m_nZoom, 0, m_pDoc->GetFrameCount() - 1);
+}
+
+// The segment fields are 1-based; a first after the last, or numbers past the frame count, are
+// passed as they are and played as the player plays them.
+void CKalvettoView::OnViewPreviewSegment() {
+    if (m_pViewDialogs == nullptr)
+        return;
+    m_pViewDialogs->DoPlayDlg(*m_pDoc, m_nZoom, m_pFrameWnd->GetSegmentFrom() - 1,
+                              m_pFrameWnd->GetSegmentTo() - 1);
 }

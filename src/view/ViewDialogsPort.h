@@ -1,0 +1,49 @@
+#pragma once
+// The dialogs that the zoom, properties, preview and file-exchange commands open. The shell
+// implements them with the Qt dialogs; tests with fakes that return scripted answers.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class CKalvettoDoc;
+
+enum class FileDialogKind { Open, Save };
+
+struct FileDialogOptions {
+    FileDialogKind kind = FileDialogKind::Open;
+    std::string strDefExt;  // without the dot: "gif"
+    // Pairs of a description and its patterns, each part ended by '|', the list by "||":
+    // "GIF Files (*.gif)|*.gif|All Files (*.*)|*.*||".
+    std::string strFilter;
+    bool bHideReadOnly = true;
+    bool bOverwritePrompt = false;  // asks before an existing file is chosen for writing
+};
+
+// What a long export or import tells its progress dialog, and how it learns of a Cancel.
+class IProgressSink {
+  public:
+    virtual ~IProgressSink() = default;
+    // nDone of nTotal steps are done. False once the user has cancelled: the operation stops
+    // and undoes what it did.
+    virtual bool Step(int nDone, int nTotal) = 0;
+};
+
+class IViewDialogsPort {
+  public:
+    virtual ~IViewDialogsPort() = default;
+
+    // "Zoom" (accepts 1 to 10) with nZoomFactor in its field. True on OK, nZoomFactor then
+    // holding the new factor; false on Cancel, nZoomFactor unchanged.
+    virtual bool DoViewOptionDlg(int& nZoomFactor) = 0;
+    // "Animation properties" (accepts 1 to 65535), the same way.
+    virtual bool DoAnimPropertyDlg(int& nDefaultTime) = 0;
+    // "Preview", modal until the user closes it.
+    virtual void DoPlayDlg(CKalvettoDoc& doc, int nScale, int nFirst, int nLast) = 0;
+    // A file dialog; the chosen path, or nothing on Cancel.
+    virtual std::optional<std::string> DoFileDialog(const FileDialogOptions& options) = 0;
+    // Runs work with a progress dialog (strCaption) that appears when the work takes more
+    // than a moment and has a Cancel button; work reports through the sink.
+    virtual void RunWithProgress(const std::string& strCaption,
+                                 const std::function<void(IProgressSink&)>& work) = 0;
+};

@@ -1,0 +1,231 @@
+// The exports and imports as the File menu runs them: dialogs, arguments, what changes after.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "PlayerViewFakes.h"
+#include "document/OpenDocument.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own for each test, removed at its end.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::random_device rd;
+        m_path = fs::temp_directory_path() / ("kalvetto-fx-" + std::to_string(rd()));
+        fs::create_directories(m_path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    const fs::path& Path() const { return m_path; }
+
+  private:
+    fs::path m_path;
+};
+
+// An animation of nFrames frames of sizeFrame, frame i with its own time 10 + i and a black dot
+// at (i, i), saved as a GIF or a native file.
+void WriteAnimation(const std::string& strPath, int nFrames, CSize sizeFrame, bool bGif) {
+    CKalvettoDoc doc;
+    doc.SetFrameSize(sizeFrame);
+    for (int i = 0; i < nFrames; ++i) {
+        doc.AddFrame();
+        doc.SetFrameTime(i, 10 + i);
+        BitmapData& d = *doc.GetFrameBitmap(i)->Data();
+        d.MonoRow(i)[i >> 3] &= static_cast<BYTE>(~(0x80u >> (i & 7)));
+    }
+    if (bGif) {
+        doc.ExportGif(strPath);
+    } else {
+        SaveDocumentFile(doc, strPath);
+    }
+}
+
+bool IsBlack(CKalvettoDoc& doc, int nFrame, int x, int y) {
+    const BitmapData& d = *doc.GetFrameBitmap(nFrame)->Data();
+    return (d.MonoRow(y)[x >> 3] & (0x80u >> (x & 7))) == 0;
+}
+
+// Frames 0 … 4 with a recorded drawing action, current frame 2.
+void PrepareFiveFrames(PlayerFixture& f) {
+    f.view->m_nCurFrame = 2;
+    f.view->TakeSnapshot(HISTORY_PICTURE);
+    f.view->AdvanceHistoryPos();
+    f.view->TakeSnapshot(HISTORY_PICTURE);
+    f.view->m_bCanUndo = TRUE;
+    f.wnd.invalidates.clear();
+}
+
+struct ImportCase {
+    const char* name;
+    UINT nID;
+    bool bGif;
+};
+
+class ImportAtCurrentFrame : public ::testing::TestWithParam<ImportCase> {};
+
+TEST_P(ImportAtCurrentFrame, InsertsBeforeItUpdatesTheSegmentRangeAndForgetsTheHistory) {
+    const ImportCase& c = GetParam();
+    ScratchDir dir;
+    const std::string strPath = dir / (c.bGif ? "four.gif" : "four.klv");
+    WriteAnimation(strPath, 4, CSize(160, 120), c.bGif);
+
+    PlayerFixture f(5);
+    PrepareFiveFrames(f);
+    f.dialogs.paths = {strPath};
+    EXPECT_TRUE(f.view->OnCommand(c.nID));
+
+    EXPECT_EQ(f.doc.GetFrameCount(), 9);
+    EXPECT_EQ(f.frameWnd.nSegmentRange, 9);
+    EXPECT_EQ(f.view->m_nCurFrame, 2);
+    // Index 2 is now the first imported frame (its dot at (0, 0)); the old frame 2 is at 6.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(IsBlack(f.doc, 2 + i, i, i)) << i;
+    EXPECT_FALSE(IsBlack(f.doc, 6, 0, 0));
+    EXPECT_EQ(f.doc.GetFrameTime(3), 11);
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_FALSE(f.view->m_bCanUndo);
+    EXPECT_FALSE(f.view->m_bCanRedo);
+    EXPECT_EQ(f.wnd.invalidates, (std::vector<EraseBackground>{EraseBackground::No}));
+    EXPECT_TRUE(f.prompts.messages.empty());
+
+    ASSERT_EQ(f.dialogs.fileDialogs.size(), 1u);
+    const FileDialogOptions& options = f.dialogs.fileDialogs[0];
+    EXPECT_EQ(options.kind, FileDialogKind::Open);
+    EXPECT_EQ(options.strDefExt, c.bGif ? "gif" : "klv");
+    EXPECT_EQ(options.strFilter, c.bGif ? "GIF Files (*.gif)|*.gif|All Files (*.*)|*.*||"
+                                        : "ext Files (*.klv)|*.klv|All Files (*.*)|*.*||");
+}
+
+TEST_P(ImportAtCurrentFrame, CancelChangesNothingButRepaints) {
+    PlayerFixture f(5);
+    PrepareFiveFrames(f);
+    f.dialogs.paths = {std::nullopt};
+    f.view->OnCommand(GetParam().nID);
+    EXPECT_EQ(f.doc.GetFrameCount(), 5);
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_TRUE(f.view->m_bCanUndo);
+    EXPECT_EQ(f.frameWnd.calls, std::vector<std::string>{});
+    EXPECT_EQ(f.wnd.invalidates, (std::vector<EraseBackground>{EraseBackground::No}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ImportAtCurrentFrame,
+                         ::testing::Values(ImportCase{"Gif", ID_FILE_IMPORT_GIF, true},
+                                           ImportCase{"Animation", ID_FILE_IMPORT_KLV, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImportAnimation, AnotherFrameSizeTakesNothingAndSaysWhy) {
+    ScratchDir dir;
+    const std::string strPath = dir / "small.klv";
+    WriteAnimation(strPath, 3, CSize(64, 48), false);
+    PlayerFixture f(5);
+    PrepareFiveFrames(f);
+    f.dialogs.paths = {strPath};
+    f.view->OnCommand(ID_FILE_IMPORT_KLV);
+    EXPECT_EQ(f.doc.GetFrameCount(), 5);
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_TRUE(f.view->m_bCanUndo);  // nothing moved, so the history still holds
+    ASSERT_EQ(f.prompts.messages.size(), 1u);
+    EXPECT_NE(f.prompts.messages[0].find("small.klv"), std::string::npos) << f.prompts.messages[0];
+}
+
+TEST(ImportAnimation, AnUnreadableFileSaysWhy) {
+    ScratchDir dir;
+    const std::string strPath = dir / "junk.klv";
+    std::ofstream(strPath) << "not an animation";
+    PlayerFixture f(2);
+    f.dialogs.paths = {strPath};
+    f.view->OnCommand(ID_FILE_IMPORT_KLV);
+    EXPECT_EQ(f.doc.GetFrameCount(), 2);
+    ASSERT_EQ(f.prompts.messages.size(), 1u);
+    EXPECT_NE(f.prompts.messages[0].find("junk.klv"), std::string::npos) << f.prompts.messages[0];
+}
+
+TEST(ImportGif, AFileThatCannotBeOpenedIsReportedWithoutARepaint) {
+    ScratchDir dir;
+    PlayerFixture f(2);
+    f.dialogs.paths = {dir / "missing.gif"};
+    f.view->OnCommand(ID_FILE_IMPORT_GIF);
+    EXPECT_EQ(f.doc.GetFrameCount(), 2);
+    ASSERT_EQ(f.prompts.messages.size(), 1u);
+    EXPECT_NE(f.prompts.messages[0].find("missing.gif"), std::string::npos);
+    EXPECT_TRUE(f.wnd.invalidates.empty());
+}
+
+TEST(ImportGif, DamagedDataChangesNothingAndIsReported) {
+    ScratchDir dir;
+    const std::string strPath = dir / "cut.gif";
+    WriteAnimation(strPath, 3, CSize(160, 120), true);
+    fs::resize_file(strPath, fs::file_size(strPath) / 2);
+    PlayerFixture f(2);
+    f.dialogs.paths = {strPath};
+    f.view->OnCommand(ID_FILE_IMPORT_GIF);
+    EXPECT_EQ(f.doc.GetFrameCount(), 2);
+    EXPECT_EQ(f.prompts.messages.size(), 1u);
+    EXPECT_EQ(f.wnd.invalidates, (std::vector<EraseBackground>{EraseBackground::No}));
+}
+
+TEST(ExportBmp, ReceivesTheChosenPathUnchanged) {
+    ScratchDir dir;
+    PlayerFixture f(3);
+    f.dialogs.paths = {dir / "walk.cycle.bmp"};
+    EXPECT_TRUE(f.view->OnCommand(ID_FILE_EXPORT_BMP));
+    for (const char* name : {"walk.cycle0000.bmp", "walk.cycle0001.bmp", "walk.cycle0002.bmp"}) {
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "walk.cycle0003.bmp"));
+    ASSERT_EQ(f.dialogs.fileDialogs.size(), 1u);
+    const FileDialogOptions& options = f.dialogs.fileDialogs[0];
+    EXPECT_EQ(options.kind, FileDialogKind::Save);
+    EXPECT_EQ(options.strDefExt, "bmp");
+    EXPECT_EQ(options.strFilter, "BMP Files (*.bmp)|*.bmp|All Files (*.*)|*.*||");
+    EXPECT_TRUE(options.bOverwritePrompt);
+    EXPECT_TRUE(f.prompts.messages.empty());
+}
+
+TEST(ExportGif, UsesAnOpenKindDialogAndWritesTheChosenFile) {
+    ScratchDir dir;
+    PlayerFixture f(3);
+    f.dialogs.paths = {dir / "anim.gif"};
+    EXPECT_TRUE(f.view->OnCommand(ID_FILE_EXPORT_GIF));
+    EXPECT_TRUE(fs::exists(dir / "anim.gif"));
+    ASSERT_EQ(f.dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(f.dialogs.fileDialogs[0].kind, FileDialogKind::Open);
+    EXPECT_EQ(f.dialogs.fileDialogs[0].strDefExt, "gif");
+    EXPECT_FALSE(f.doc.IsModified());
+}
+
+TEST(Exports, AFailureNamesTheFile) {
+    ScratchDir dir;
+    for (const UINT nID : {ID_FILE_EXPORT_GIF, ID_FILE_EXPORT_BMP}) {
+        PlayerFixture f(2);
+        const std::string strPath = dir / "no-such-folder/out.gif";
+        f.dialogs.paths = {strPath};
+        f.view->OnCommand(nID);
+        ASSERT_EQ(f.prompts.messages.size(), 1u) << nID;
+        EXPECT_NE(f.prompts.messages[0].find("no-such-folder"), std::string::npos)
+            << f.prompts.messages[0];
+    }
+}
+
+TEST(Exports, CancelWritesNothing) {
+    ScratchDir dir;
+    for (const UINT nID : {ID_FILE_EXPORT_GIF, ID_FILE_EXPORT_BMP}) {
+        PlayerFixture f(2);
+        f.dialogs.paths = {std::nullopt};
+        f.view->OnCommand(nID);
+        EXPECT_TRUE(fs::is_empty(dir.Path()));
+        EXPECT_TRUE(f.prompts.messages.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#pragma once
+// A view wired as the shell wires it, with a zoom field that behaves as the real one (it clamps,
+// and a change of its value calls the view's SetZoom again) and scripted dialogs.
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ViewFakes.h"
+#include "view/ViewDialogsPort.h"
+
+class ZoomFieldFrameWindow : public FakeFrameWindowPort {
+  public:
+    // Only the low 16 bits reach the field, as a signed number, clamped into 1 … 30. Writing
+    // the value it shows changes nothing.
+    void SetZoomFactor(int n) override {
+        Log("SetZoomFactor " + std::to_string(n));
+        const int nValue = std::clamp<int>(static_cast<std::int16_t>(n & 0xFFFF), 1, 30);
+        if (nValue == nField)
+            return;
+        nField = nValue;
+        if (pView != nullptr)
+            pView->SetZoom(nValue);
+    }
+    // The user types a value into the field.
+    void Type(int n) {
+        if (n == nField)
+            return;
+        nField = n;
+        pView->SetZoom(n);
+    }
+
+    int nField = 2;
+    CKalvettoView* pView = nullptr;
+};
+
+struct PlayCall {
+    int nScale;
+    int nFirst;
+    int nLast;
+    bool operator==(const PlayCall&) const = default;
+};
+
+class FakeViewDialogs : public IViewDialogsPort {
+  public:
+    bool DoViewOptionDlg(int& nZoomFactor) override {
+        zoomPresets.push_back(nZoomFactor);
+        return Answer(nZoomFactor);
+    }
+    bool DoAnimPropertyDlg(int& nDefaultTime) override {
+        timePresets.push_back(nDefaultTime);
+        return Answer(nDefaultTime);
+    }
+    void DoPlayDlg(CKalvettoDoc& /*doc*/, int nScale, int nFirst, int nLast) override {
+        plays.push_back({nScale, nFirst, nLast});
+    }
+    std::optional<std::string> DoFileDialog(const FileDialogOptions& options) override {
+        fileDialogs.push_back(options);
+        std::optional<std::string> path = paths.empty() ? std::nullopt : paths.front();
+        if (!paths.empty())
+            paths.pop_front();
+        return path;
+    }
+    void RunWithProgress(const std::string& strCaption,
+                         const std::function<void(IProgressSink&)>& work) override {
+        progressCaptions.push_back(strCaption);
+        Sink sink(nCancelAtStep);
+        work(sink);
+    }
+
+    // Scripted answers: a value for OK, nothing for Cancel.
+    std::deque<std::optional<int>> answers;
+    std::deque<std::optional<std::string>> paths;
+    int nCancelAtStep = -1;  // the progress step at which the user cancels; -1 never
+
+    std::vector<int> zoomPresets;
+    std::vector<int> timePresets;
+    std::vector<PlayCall> plays;
+    std::vector<FileDialogOptions> fileDialogs;
+    std::vector<std::string> progressCaptions;
+
+  private:
+    class Sink : public IProgressSink {
+      public:
+        explicit Sink(int nCancelAt) : m_nCancelAt(nCancelAt) {}
+        bool Step(int nDone, int /*nTotal*/) override {
+            return m_nCancelAt < 0 || nDone < m_nCancelAt;
+        }
+
+      private:
+        int m_nCancelAt;
+    };
+
+    bool Answer(int& n) {
+        if (answers.empty())
+            return false;
+        const std::optional<int> a = answers.front();
+        answers.pop_front();
+        if (!a)
+            return false;
+        n = *a;
+        return true;
+    }
+};
+
+struct PlayerFixture {
+    explicit PlayerFixture(int nFrames = 1, CSize sizeFrame = CSize(160, 120)) {
+        doc.SetFrameSize(sizeFrame);
+        for (int i = 0; i < nFrames; ++i)
+            doc.AddFrame();
+        doc.SetModifiedFlag(false);
+        view = std::make_unique<CKalvettoView>(doc, wnd, frameWnd, prompts);
+        view->OnInitialUpdate();
+        view->SetViewDialogsPort(&dialogs);
+        frameWnd.pView = view.get();
+        frameWnd.calls.clear();
+        wnd.invalidates.clear();
+        wnd.scrollTotals.clear();
+        wnd.scrollPages.clear();
+    }
+
+    CKalvettoDoc doc;
+    FakeWindowPort wnd;
+    ZoomFieldFrameWindow frameWnd;
+    FakePromptsPort prompts;
+    FakeViewDialogs dialogs;
+    std::unique_ptr<CKalvettoView> view;
+};
