@@ -23,6 +23,12 @@
 #include "view/WindowPort.h"
 
 class CKalvettoDoc;
+class IClipboardPort;
+class IPictureFilePort;
+class IFontPort;
+class IGlyphSource;
+class ISelectionMarksPort;
+struct CSelectionMarks;
 
 enum class Clamp { No, Yes };
 
@@ -288,6 +294,67 @@ class CKalvettoView {
     // Renders the floating picture into dcTarget: the frame when committing, the compose image
     // as the preview.
     void DrawFloatingSelection(CDC& dcTarget);
+
+    // The ports of the clipboard, picture insertion, the text dialog and glyphs, and the canvas's
+    // repaint of the selection marks. Attached by the shell (tests attach fakes); any may be null.
+    void SetSelectionPorts(IClipboardPort* pClipboard, IPictureFilePort* pPictureFile,
+                           IFontPort* pFontPort, IGlyphSource* pGlyphs,
+                           ISelectionMarksPort* pMarks);
+    IClipboardPort* m_pClipboard = nullptr;
+    IPictureFilePort* m_pPictureFile = nullptr;
+    IFontPort* m_pFontPort = nullptr;
+    IGlyphSource* m_pGlyphs = nullptr;
+    ISelectionMarksPort* m_pSelMarks = nullptr;
+
+    // A rubber band or a drag of the floating picture is under way (with the capture).
+    bool m_bSelBand = false;
+    bool m_bSelDrag = false;
+    // The history step of the floating picture is recorded: its drags add no further step.
+    bool m_bSelStepRecorded = false;
+
+    // The floating picture's bitmap and rectangles.
+    void LiftSelection(const CRect& rc);
+    void SetSelectionPicture(std::unique_ptr<CBitmap> pbmPicture);
+    // R := rcSource (the lifted rectangle, or (0, 0, w, h)), S := R, the quadrilateral R's
+    // corners, both centres R's centre, angle 0.
+    void EstablishSelection(const CRect& rcSource);
+    // Before a one-step recording: a lift whose step is still open keeps the picture from before
+    // the lift in its slot, so that the recording cannot overwrite it.
+    void KeepLiftStep();
+    // Renders the floating picture into dcTarget as a commit (bCommit) or as the preview.
+    void RenderFloatingSelection(CDC& dcTarget, bool bCommit);
+    int HitTestSelRect(const CRect& rc, int h, CPoint pt) const;
+    int HitTestSelQuad(const std::array<CPoint, 4>& corners, int h, CPoint pt) const;
+
+    // Tools 0 and 10 (SelectionButtonDown and the others, declared with the dispatch): the
+    // moves and release of the rotate and fit modes.
+    void TransformMouseMove(CPoint point);
+    void TransformButtonUp();
+    // What the canvas paints over the picture: the band, the selection frame and its handles,
+    // or the quadrilateral, in logical canvas pixels.
+    CSelectionMarks GetSelectionMarks() const;
+    void InvalidateSelectionMarks();
+
+    // Commands.
+    void OnSelModeFreeScale();
+    void OnSelModeProportional();
+    void OnSelModeRotate();
+    void OnSelModeFit();
+    void OnUpdateSelMode(CCmdUI& ui, int nMode);
+    enum class MirrorDirection { LeftRight, TopBottom };
+    void Mirror(MirrorDirection direction);
+    void OnMirrorHorizontal();
+    void OnMirrorVertical();
+    void OnNegative();
+    void CopyFrameToClipboard(const CRect& rc);
+    void CopySelectionToClipboard();
+    void LoadClipboardSelection();
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditInsertBitmap();
+    void OnEditMask();
+    void OnToolText();
     // --- end selection ---
 
     // --- player ---

@@ -181,6 +181,16 @@ TEST(GifImport, MoreThanTwoColoursIsRefusedAndChangesNothing) {
     CKalvettoDoc doc;
     LoadBytes(doc, ok.bytes);
     EXPECT_EQ(Rows(doc, 0)[0], "#..");
+    // The transparent index may lie beyond a two-entry table (ImageMagick writes such deltas).
+    GifBuilder beyond;
+    beyond.Header(3, 1, {kBlack, kWhite})
+        .Image(0, 0, 3, 1, {0, 0, 0})
+        .Control(0, 0, 2)
+        .Image(0, 0, 3, 1, {2, 1, 2})
+        .Trailer();
+    LoadBytes(doc, beyond.bytes);
+    ASSERT_EQ(doc.GetFrameCount(), 2);
+    EXPECT_EQ(Rows(doc, 1)[0], "#.#");
 }
 
 TEST(GifImport, ImagesAreComposedWithOffsetsTransparencyAndDisposal) {

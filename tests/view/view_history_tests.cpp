@@ -356,3 +356,19 @@ TEST(ViewHistory, NoHistoryWhenOneSlotExceedsTheLimit) {
     f.view->OnEditUndo();
     EXPECT_EQ(f.FramePixel(0, 1, 0), kBlack);
 }
+
+TEST(ViewHistory, MoreFrameCommandsThanSlotsStayUndoable) {
+    ViewFixture f(1);
+    for (int i = 0; i < 110; ++i) {
+        f.view->OnCommand(ID_FRAME_INSERT);
+        ASSERT_LE(f.view->m_nHistoryPos, HISTORY_SLOTS - 1);
+    }
+    ASSERT_EQ(f.doc.GetFrameCount(), 111);
+    int nUndone = 0;
+    while (f.view->m_bCanUndo && nUndone < 200) {
+        f.view->OnEditUndo();
+        ++nUndone;
+    }
+    EXPECT_EQ(nUndone, 99);
+    EXPECT_EQ(f.doc.GetFrameCount(), 111 - 99);
+}

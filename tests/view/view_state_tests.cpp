@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewFakes.h"
+#include "document/MemoryBudget.h"
 
 TEST(ViewInitialUpdate, PushesTheFieldsInOrder) {
     ViewFixture f(3);
@@ -23,9 +24,9 @@ TEST(ViewInitialUpdate, MarginsAndScrollSizeComeFromTheScreenHeight) {
     EXPECT_EQ(f.wnd.scrollTotals.back(), CSize(968, 280));
 }
 
-TEST(ViewInitialUpdate, MarginTruncatesTowardZero) {
-    ViewFixture f(1, CSize(10, 775), CSize(800, 768));
-    EXPECT_EQ(f.view->m_nMarginX, -3);  // −7 / 2
+TEST(ViewInitialUpdate, MarginTruncatesAndStaysInsideTheScrollArea) {
+    EXPECT_EQ(ViewFixture(1, CSize(10, 121), CSize(800, 768)).view->m_nMarginX, 323);
+    EXPECT_EQ(ViewFixture(1, CSize(10, 775), CSize(800, 768)).view->m_nMarginX, 0);
 }
 
 TEST(ViewInitialUpdate, ResetsTheSettingsAndKeepsTheCarriedState) {
@@ -168,4 +169,17 @@ TEST(ViewInitialUpdate, PaintingBeforeTheFirstInitialUpdateDrawsNothing) {
     view.OnDraw(wnd);
     view.RefreshOverlays();
     EXPECT_TRUE(wnd.presents.empty());
+}
+
+TEST(ViewInitialUpdate, TheMemoryBudgetCountsTheCanvasImages) {
+    // An animation is refused before it is opened when the canvas could not hold it.
+    for (CSize size : {CSize(160, 120), CSize(1024, 1024), CSize(4000, 3000)}) {
+        EXPECT_GE(GetAnimationMemoryNeed(1, size),
+                  CKalvettoView::CanvasBytes(size) + GetFrameByteSize(size))
+            << size.cx << " x " << size.cy;
+    }
+    const std::uint64_t nBudget = GetMemoryBudget();
+    SetMemoryBudget(CKalvettoView::CanvasBytes(CSize(4000, 3000)));
+    EXPECT_THROW(CheckMemoryBudget(1, CSize(4000, 3000)), CMemoryBudgetException);
+    SetMemoryBudget(nBudget);
 }
