@@ -33,7 +33,8 @@ class CArchive {
     // Loads from bytes that outlive the archive. The file name plays the part of the name of
     // the file the bytes came from.
     explicit CArchive(std::span<const BYTE> data, std::string strFileName = {});
-    // Stores by appending to pSink.
+    // Stores by appending to sink. (A non-const vector picks this one: load from a vector
+    // through std::span.)
     explicit CArchive(std::vector<BYTE>& sink);
     // Loads from or stores to an open file.
     CArchive(CFile& file, Mode mode);

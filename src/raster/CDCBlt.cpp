@@ -1,7 +1,9 @@
 // BitBlt and StretchBlt: ternary raster operations between monochrome and colour surfaces.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "raster/CDC.h"
 #include "raster/SpanPainter.h"
@@ -82,6 +84,8 @@ struct BltJob {
     std::uint32_t srcBk = 0;               // pixel of the source's background colour
     Paint pattern;                         // the destination's brush
     BYTE code = 0xCC;
+    // Monochrome into colour: the 8 pixels of every source byte.
+    std::vector<std::array<std::uint32_t, 8>> expand;
 };
 
 // Destination rectangle x0 … x1 − 1, y0 … y1 − 1 (clipped to both bitmaps); source pixel
@@ -124,11 +128,20 @@ void Run(const BltJob& job, int x0, int y0, int x1, int y1, i64 ox, i64 oy) {
                                                                               : job.pattern.colour1;
                 };
                 if (src != nullptr && src->IsMono()) {
-                    // Monochrome into colour: 0 bits the text colour, 1 bits the background.
+                    // Monochrome into colour: 0 bits the text colour, 1 bits the background,
+                    // eight pixels a source byte from the table.
                     for (int x = x0; x < x1; x += 64) {
                         const std::uint64_t bits = FetchFrom(*src, sy, x + ox);
                         const int end = std::min(x1, x + 64);
-                        for (int k = x; k < end; ++k) {
+                        int k = x;
+                        for (; k + 8 <= end; k += 8) {
+                            const std::uint32_t* s =
+                                job.expand[(bits >> (56 - (k - x))) & 0xFF].data();
+                            for (int i = 0; i < 8; ++i) {
+                                drow[k + i] = op(patternAt(k + i), s[i], drow[k + i]) & 0x00FFFFFFu;
+                            }
+                        }
+                        for (; k < end; ++k) {
                             const std::uint32_t s =
                                 (bits >> (63 - (k - x))) & 1 ? job.dstBk : job.dstText;
                             drow[k] = op(patternAt(k), s, drow[k]) & 0x00FFFFFFu;
@@ -222,6 +235,14 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
         }
     }
     job.src = src;
+    if (src != nullptr && src->IsMono() && !dst->IsMono()) {
+        job.expand.resize(256);
+        for (int b = 0; b < 256; ++b) {
+            for (int i = 0; i < 8; ++i) {
+                job.expand[b][i] = (b >> (7 - i)) & 1 ? job.dstBk : job.dstText;
+            }
+        }
+    }
     Run(job, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
         sox, soy);
     return TRUE;

@@ -91,16 +91,23 @@ class FillRegion {
     // One seed for every run of open pixels of row y within columns x0 … x1.
     template <class Push>
     void SeedRuns(int y, int x0, int x1, Push&& push) const {
+        bool continued = false;  // the previous word ended inside a run
         for (int k = x0 >> 6; k <= x1 >> 6; ++k) {
             const int base = k * 64;
             std::uint64_t open =
                 Open(y, k) & mono::RangeMask(std::max(x0 - base, 0), std::min(x1 - base + 1, 64));
+            const bool endsOpen = (open & 1) != 0;
+            if (continued && (open >> 63) != 0) {
+                // Same run as the end of the previous word: it has its seed already.
+                open &= ~mono::RangeMask(0, std::countl_one(open));
+            }
             while (open != 0) {
                 const int j = std::countl_zero(open);
                 push(base + j, y);
                 const int ones = std::countl_one(open << j);
                 open &= ~mono::RangeMask(j, j + ones);
             }
+            continued = endsOpen;
         }
     }
 

@@ -1,5 +1,7 @@
 #include "view/KalvettoView.h"
 
+#include <algorithm>
+
 #include "document/KalvettoDoc.h"
 
 CKalvettoView::CKalvettoView(CKalvettoDoc& doc, IWindowPort& wnd, IFrameWindowPort& frameWnd,
@@ -41,8 +43,10 @@ void CKalvettoView::OnInitialUpdate() {
     m_dParallelOffset = 0.0;
     m_dParallelSlope = 0.0;
     m_nMarginY = 20;
-    // Taken from the screen's height and the frame's height, as the canvas has always done.
-    m_nMarginX = (m_pWnd->GetScreenSize().cy - m_sizeFrame.cy) / 2;
+    // Taken from the screen's height and the frame's height, as the canvas has always done; a
+    // frame taller than the screen gets no margin rather than a negative one, which would put
+    // the left of the picture outside the scrollable area.
+    m_nMarginX = std::max(0, (m_pWnd->GetScreenSize().cy - m_sizeFrame.cy) / 2);
 
     m_nCurFrame = 0;
     m_nTool = TOOL_PEN;

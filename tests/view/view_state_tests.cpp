@@ -24,9 +24,9 @@ TEST(ViewInitialUpdate, MarginsAndScrollSizeComeFromTheScreenHeight) {
     EXPECT_EQ(f.wnd.scrollTotals.back(), CSize(968, 280));
 }
 
-TEST(ViewInitialUpdate, MarginTruncatesTowardZero) {
-    ViewFixture f(1, CSize(10, 775), CSize(800, 768));
-    EXPECT_EQ(f.view->m_nMarginX, -3);  // −7 / 2
+TEST(ViewInitialUpdate, MarginTruncatesAndStaysInsideTheScrollArea) {
+    EXPECT_EQ(ViewFixture(1, CSize(10, 121), CSize(800, 768)).view->m_nMarginX, 323);
+    EXPECT_EQ(ViewFixture(1, CSize(10, 775), CSize(800, 768)).view->m_nMarginX, 0);
 }
 
 TEST(ViewInitialUpdate, ResetsTheSettingsAndKeepsTheCarriedState) {

@@ -1,0 +1,110 @@
+#include "app/Accelerators.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "app/CommandActions.h"
+
+namespace {
+
+AccelEntry Key(int nKey, Qt::KeyboardModifiers modifiers, UINT nID) {
+    return AccelEntry{QChar(), nKey, modifiers, nID};
+}
+AccelEntry Character(char ch, UINT nID) {
+    return AccelEntry{QChar(ch), 0, {}, nID};
+}
+
+}  // namespace
+
+const std::vector<AccelEntry>& AcceleratorTable() {
+    static const std::vector<AccelEntry> table = [] {
+        const Qt::KeyboardModifiers none;
+        std::vector<AccelEntry> t = {
+            Character('+', ID_OVERLAY_NEXT),
+            Character('-', ID_OVERLAY_PREV),
+            Key(Qt::Key_C, Qt::ControlModifier, ID_EDIT_COPY),
+            Key(Qt::Key_Insert, Qt::ControlModifier, ID_EDIT_COPY),
+            Key(Qt::Key_X, Qt::ControlModifier, ID_EDIT_CUT),
+            Key(Qt::Key_Delete, Qt::ShiftModifier, ID_EDIT_CUT),
+            Key(Qt::Key_V, Qt::ControlModifier, ID_EDIT_PASTE),
+            Key(Qt::Key_Insert, Qt::ShiftModifier, ID_EDIT_PASTE),
+            Key(Qt::Key_I, Qt::ControlModifier, ID_EDIT_INSERT_BITMAP),
+            Key(Qt::Key_Y, Qt::ControlModifier, ID_EDIT_REDO),
+            Key(Qt::Key_Z, Qt::ControlModifier, ID_EDIT_UNDO),
+            Key(Qt::Key_Backspace, Qt::AltModifier, ID_EDIT_UNDO),
+            Key(Qt::Key_N, Qt::ControlModifier, ID_FILE_NEW),
+            Key(Qt::Key_O, Qt::ControlModifier, ID_FILE_OPEN),
+            Key(Qt::Key_S, Qt::ControlModifier, ID_FILE_SAVE),
+            Key(Qt::Key_End, none, ID_FRAME_CLEAR),
+            Key(Qt::Key_Delete, none, ID_FRAME_DELETE),
+            Key(Qt::Key_Insert, none, ID_FRAME_INSERT),
+            Key(Qt::Key_Right, none, ID_FRAME_NEXT),
+            Key(Qt::Key_Left, none, ID_FRAME_PREVIOUS),
+            Key(Qt::Key_Down, none, ID_EDIT_MASK),
+            Key(Qt::Key_Home, none, ID_SWAP_COLORS),
+            Key(Qt::Key_F11, none, ID_SEL_MIRROR_HORZ),
+            Key(Qt::Key_F12, none, ID_SEL_MIRROR_VERT),
+            Key(Qt::Key_N, none, ID_SEL_NEGATIVE),
+            Key(Qt::Key_T, none, ID_TOOL_TEXT),
+            Key(Qt::Key_Space, none, ID_VIEW_PREVIEW),
+        };
+        // F1 to F10 choose the ten tools; F6 is the parallel lines, which sit last in the ids.
+        const UINT tools[10] = {
+            ID_TOOL_SELECTION, ID_TOOL_PEN,           ID_TOOL_FILL,      ID_TOOL_LINE,
+            ID_TOOL_POLYLINE,  ID_TOOL_PARALLEL,      ID_TOOL_RECTANGLE, ID_TOOL_FILLED_RECTANGLE,
+            ID_TOOL_ELLIPSE,   ID_TOOL_FILLED_ELLIPSE};
+        for (int i = 0; i < 10; ++i)
+            t.push_back(Key(Qt::Key_F1 + i, none, tools[i]));
+        return t;
+    }();
+    return table;
+}
+
+std::optional<UINT> FindAccelerator(const QKeyEvent& event) {
+    const QString text = event.text();
+    // The keypad is the same key as far as the table goes.
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    for (const AccelEntry& e : AcceleratorTable()) {
+        if (!e.chCharacter.isNull()) {
+            // A character typed with Ctrl or Alt is a different key combination.
+            if (text.size() == 1 && text[0] == e.chCharacter &&
+                !(modifiers & (Qt::ControlModifier | Qt::AltModifier)))
+                return e.nID;
+        } else if (event.key() == e.nKey && modifiers == e.modifiers) {
+            return e.nID;
+        }
+    }
+    return std::nullopt;
+}
+
+CAcceleratorFilter::CAcceleratorFilter(QWidget* mainWindow, CCommandActions& actions)
+    : QObject(mainWindow), m_pMainWindow(mainWindow), m_actions(actions) {
+    qApp->installEventFilter(this);
+}
+
+CAcceleratorFilter::~CAcceleratorFilter() {
+    qApp->removeEventFilter(this);
+}
+
+bool CAcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Dialogs and menus have their own keys; only the main window's widgets translate.
+    if (!widget || widget->window() != m_pMainWindow)
+        return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const std::optional<UINT> nID = FindAccelerator(*keyEvent);
+    if (!nID)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Keep Qt's own shortcuts (the menu bar's mnemonics) off the key: it is ours.
+        event->accept();
+        return true;
+    }
+    m_actions.Send(*nID);
+    return true;
+}

@@ -1,0 +1,224 @@
+#include "app/AppCommands.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <exception>
+
+#include "app/AboutDlg.h"
+#include "app/MenuBar.h"
+#include "app/ShellPrompts.h"
+#include "app/StringTable.h"
+#include "document/Archive.h"
+#include "document/ArchiveFile.h"
+#include "document/KalvettoDoc.h"
+#include "document/MemoryBudget.h"
+#include "document/OpenDocument.h"
+#include "view/KalvettoView.h"
+
+CAppCommands::CAppCommands(CKalvettoDoc& doc, CKalvettoView& view, CMainFrame& frame,
+                           IShellPrompts& prompts)
+    : m_doc(doc), m_view(view), m_frame(frame), m_prompts(prompts) {
+    m_doc.SetNewDocumentPort(this);
+}
+
+void CAppCommands::SetSettings(QSettings* pSettings) {
+    m_pSettings = pSettings;
+    if (m_pSettings)
+        m_recent.ReadList(*m_pSettings);
+    m_frame.Menus().SetRecentFiles(m_recent.Paths());
+}
+
+CSize CAppCommands::RunNewOptionDlg(CSize sizePreset) {
+    return m_newOptionDlg ? m_newOptionDlg(sizePreset) : sizePreset;
+}
+
+bool CAppCommands::OnCommand(UINT nID) {
+    switch (nID) {
+        case ID_FILE_NEW:
+            OnFileNew();
+            return true;
+        case ID_FILE_OPEN:
+            OnFileOpen();
+            return true;
+        case ID_FILE_SAVE:
+            OnFileSave();
+            return true;
+        case ID_FILE_SAVE_AS:
+            OnFileSaveAs();
+            return true;
+        case ID_APP_EXIT:
+            m_frame.close();
+            return true;
+        case ID_APP_ABOUT:
+            OnAppAbout();
+            return true;
+        default:
+            break;
+    }
+    if (nID >= ID_FILE_MRU_FIRST && nID <= ID_FILE_MRU_LAST) {
+        OnOpenRecentFile(static_cast<int>(nID - ID_FILE_MRU_FIRST));
+        return true;
+    }
+    return m_view.OnCommand(nID);
+}
+
+bool CAppCommands::OnUpdateCommand(UINT nID, CCmdUI& ui) {
+    if (nID >= ID_FILE_MRU_FIRST && nID <= ID_FILE_MRU_LAST) {
+        // With an empty list the first entry is the greyed "Recent file".
+        ui.Enable(static_cast<int>(nID - ID_FILE_MRU_FIRST) < m_recent.Paths().size());
+        return true;
+    }
+    return m_view.OnUpdateCommand(nID, ui);
+}
+
+QString CAppCommands::GetTitle() const {
+    const std::string& path = m_doc.GetPathName();
+    if (path.empty())
+        return QStringLiteral("Untitled");
+    return QFileInfo(QString::fromStdString(path)).fileName();
+}
+
+void CAppCommands::UpdateFrameTitle() {
+    m_frame.setWindowTitle(
+        QStringLiteral("%1 - %2").arg(GetTitle(), QString::fromUtf8(kWindowTitle)));
+}
+
+void CAppCommands::AddToRecentFileList(const QString& strPath) {
+    m_recent.Add(strPath);
+    if (m_pSettings)
+        m_recent.WriteList(*m_pSettings);
+    m_frame.Menus().SetRecentFiles(m_recent.Paths());
+}
+
+void CAppCommands::AfterLoad() {
+    // A new or opened animation starts the view afresh: images, history, fields.
+    m_view.OnInitialUpdate();
+    m_view.m_pWnd->Invalidate(EraseBackground::Yes);
+    UpdateFrameTitle();
+    m_frame.ScheduleIdleUpdate();
+}
+
+bool CAppCommands::SaveModified() {
+    if (!m_doc.IsModified())
+        return true;
+    switch (m_prompts.AskSaveChanges(GetTitle())) {
+        case SaveAnswer::Cancel:
+            return false;
+        case SaveAnswer::No:
+            return true;
+        case SaveAnswer::Yes:
+            return OnFileSave();
+    }
+    return false;
+}
+
+bool CAppCommands::OnFileNew() {
+    if (!SaveModified())
+        return false;
+    if (!m_doc.OnNewDocument())
+        return false;
+    AfterLoad();
+    return true;
+}
+
+bool CAppCommands::OnFileOpen() {
+    const std::optional<QString> path = m_prompts.GetOpenPath();
+    if (!path)
+        return false;
+    return OpenDocumentFile(*path);
+}
+
+bool CAppCommands::OpenDocumentFile(const QString& strPath) {
+    if (!SaveModified())
+        return false;
+    try {
+        ::OpenDocumentFile(m_doc, strPath.toStdString());
+    } catch (const CArchiveException& e) {
+        m_prompts.ShowFileError(QString::fromUtf8(e.what()), QString());
+        return false;
+    } catch (const CMemoryBudgetException& e) {
+        m_prompts.ShowFileError(QStringLiteral("Failed to open document."),
+                                QString::fromUtf8(e.what()));
+        return false;
+    } catch (const std::exception& e) {
+        m_prompts.ShowFileError(QStringLiteral("Failed to open document."),
+                                QString::fromUtf8(e.what()));
+        return false;
+    }
+    AfterLoad();
+    AddToRecentFileList(strPath);
+    return true;
+}
+
+bool CAppCommands::OnOpenRecentFile(int nIndex) {
+    if (nIndex < 0 || nIndex >= m_recent.Paths().size())
+        return false;
+    const QString path = m_recent.Paths()[nIndex];
+    if (!SaveModified())
+        return false;
+    if (!QFileInfo::exists(path)) {
+        // An entry whose file has gone leaves the list.
+        m_prompts.ShowFileError(QStringLiteral("Failed to open document."), path);
+        m_recent.Remove(nIndex);
+        if (m_pSettings)
+            m_recent.WriteList(*m_pSettings);
+        m_frame.Menus().SetRecentFiles(m_recent.Paths());
+        return false;
+    }
+    // The prompt has been answered; the open below finds the animation as the user left it.
+    return OpenDocumentFile(path);
+}
+
+bool CAppCommands::DoSave(const QString& strPath) {
+    try {
+        SaveDocumentFile(m_doc, strPath.toStdString());
+    } catch (const std::exception& e) {
+        m_prompts.ShowFileError(QStringLiteral("Failed to save document."),
+                                QString::fromUtf8(e.what()));
+        return false;
+    }
+    UpdateFrameTitle();
+    AddToRecentFileList(strPath);
+    return true;
+}
+
+bool CAppCommands::OnFileSave() {
+    // An animation opened from a GIF has no native file yet: saving goes through Save As.
+    if (!m_doc.HasNativePath())
+        return OnFileSaveAs();
+    return DoSave(QString::fromStdString(m_doc.GetPathName()));
+}
+
+bool CAppCommands::OnFileSaveAs() {
+    QString proposed;
+    if (m_doc.GetPathName().empty())
+        proposed = QStringLiteral("Untitled.klv");
+    else
+        proposed = QString::fromStdString(m_doc.GetProposedSaveName());
+    const std::optional<QString> path = m_prompts.GetSavePath(proposed);
+    if (!path)
+        return false;
+    return DoSave(*path);
+}
+
+bool CAppCommands::ProcessShellCommand(const QStringList& files) {
+    if (files.isEmpty()) {
+        if (!m_doc.OnNewDocument())
+            return false;
+        AfterLoad();
+        return true;
+    }
+    return OpenDocumentFile(files.first());
+}
+
+void CAppCommands::OnDropFiles(const QStringList& paths) {
+    // Each in turn; the last one stays open.
+    for (const QString& path : paths)
+        OpenDocumentFile(path);
+}
+
+void CAppCommands::OnAppAbout() {
+    CAboutDlg dlg(&m_frame);
+    dlg.exec();
+}

@@ -1,0 +1,74 @@
+// The application's commands: File New, Open, Save, Save As, the recent files, Quit, About and
+// files dropped on the window, with the save prompt before anything replaces or closes a
+// modified animation. Commands it does not know go to the view.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "app/MainFrame.h"
+#include "app/RecentFileList.h"
+#include "document/KalvettoDocPort.h"
+
+class CKalvettoDoc;
+class CKalvettoView;
+class IShellPrompts;
+class QSettings;
+
+class CAppCommands : public ICommandTarget, public INewDocumentPort {
+  public:
+    CAppCommands(CKalvettoDoc& doc, CKalvettoView& view, CMainFrame& frame, IShellPrompts& prompts);
+
+    // The settings store of the recent-file list; null keeps the list in memory only.
+    void SetSettings(QSettings* pSettings);
+    // The "New" size dialog; without one the presets stay.
+    void SetNewOptionDialog(std::function<CSize(CSize)> dialog) {
+        m_newOptionDlg = std::move(dialog);
+    }
+
+    // ICommandTarget.
+    bool OnCommand(UINT nID) override;
+    bool OnUpdateCommand(UINT nID, CCmdUI& ui) override;
+
+    // INewDocumentPort.
+    bool IsFirstNewDocument() const override { return m_bFirstNewDocument; }
+    void SetFirstNewDocument(bool bFirst) override { m_bFirstNewDocument = bFirst; }
+    CSize RunNewOptionDlg(CSize sizePreset) override;
+
+    // The file commands; each returns whether it was carried out.
+    bool OnFileNew();
+    bool OnFileOpen();
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    bool OnOpenRecentFile(int nIndex);
+    // Opens strPath as File Open's second step: save prompt, load, initial update.
+    bool OpenDocumentFile(const QString& strPath);
+    // Start-up: a new animation without asking, or the file of the command line.
+    bool ProcessShellCommand(const QStringList& files);
+    void OnDropFiles(const QStringList& paths);
+    // Asks "Save changes to %1?" for a modified animation; false when the user cancels or the
+    // save fails.
+    bool SaveModified();
+    void OnAppAbout();
+
+    // "Untitled" or the file's name.
+    QString GetTitle() const;
+    const CRecentFileList& RecentFiles() const { return m_recent; }
+
+  private:
+    bool DoSave(const QString& strPath);
+    void AfterLoad();
+    void AddToRecentFileList(const QString& strPath);
+    void UpdateFrameTitle();
+
+    CKalvettoDoc& m_doc;
+    CKalvettoView& m_view;
+    CMainFrame& m_frame;
+    IShellPrompts& m_prompts;
+    QSettings* m_pSettings = nullptr;
+    CRecentFileList m_recent;
+    std::function<CSize(CSize)> m_newOptionDlg;
+    bool m_bFirstNewDocument = true;
+};

@@ -1,0 +1,18 @@
+// The 20 x 18 images of the toolbar buttons, drawn in code so that each command has its own.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+#include "view/CommandIds.h"
+
+inline constexpr int kButtonWidth = 20;
+inline constexpr int kButtonHeight = 18;
+
+// The picture of a button; a null pixmap for an id without one.
+QPixmap ButtonImage(UINT nID);
+QIcon ButtonIcon(UINT nID);
+
+// The application icon at the given size (window icon, About box).
+QPixmap AppIconImage(int nSize);
+QIcon AppIcon();

@@ -1,0 +1,280 @@
+#include "app/CanvasWidget.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "raster/CBitmap.h"
+#include "view/KalvettoView.h"
+
+QCursor CanvasCursor() {
+    // A thin black cross with a white rim, open in the middle so the pixel under it stays visible.
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb white = qRgb(255, 255, 255);
+    auto arm = [&](int x, int y, QRgb c) {
+        if (x >= 0 && x < 32 && y >= 0 && y < 32)
+            img.setPixel(x, y, c);
+    };
+    for (int d = 3; d <= 13; ++d) {
+        for (int s : {-1, +1}) {
+            arm(15 + s * d, 14, white);
+            arm(15 + s * d, 16, white);
+            arm(14, 15 + s * d, white);
+            arm(16, 15 + s * d, white);
+        }
+    }
+    for (int d = 3; d <= 13; ++d) {
+        for (int s : {-1, +1}) {
+            arm(15 + s * d, 15, black);
+            arm(15, 15 + s * d, black);
+        }
+    }
+    arm(15, 15, black);
+    return QCursor(QPixmap::fromImage(img), 15, 15);
+}
+
+namespace {
+
+QImage WrapImage(const CBitmap& image) {
+    // Colour bitmaps are laid out as Format_RGB32: shown without a copy.
+    return QImage(image.GetBits(), image.GetWidth(), image.GetHeight(), image.GetStride(),
+                  QImage::Format_RGB32);
+}
+
+QRect ToQRect(const CRect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+}  // namespace
+
+void CPainterTarget::StretchFromImage(const CRect& rcDest, const CBitmap& image,
+                                      const CRect& rcSource) {
+    if (image.IsMonochrome() || !image.GetBits() || rcSource.IsRectEmpty())
+        return;
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter.drawImage(ToQRect(rcDest), WrapImage(image), ToQRect(rcSource));
+}
+
+CCanvasWidget::CCanvasWidget(QWidget* parent) : QAbstractScrollArea(parent) {
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setCursor(Qt::ArrowCursor);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Dark));
+    viewport()->setPalette(pal);
+    horizontalScrollBar()->setSingleStep(16);
+    verticalScrollBar()->setSingleStep(16);
+}
+
+void CCanvasWidget::StretchFromImage(const CRect& rcDest, const CBitmap&, const CRect&) {
+    const CPoint scroll = GetScrollPosition();
+    viewport()->update(ToQRect(rcDest).translated(-scroll.x, -scroll.y));
+}
+
+void CCanvasWidget::Invalidate(EraseBackground) {
+    m_bRecompose = true;
+    viewport()->update();
+}
+
+void CCanvasWidget::SetCapture() {
+    // The pointer stays with the canvas also with no button down, as a polyline needs.
+    m_bCapture = true;
+    viewport()->grabMouse();
+}
+
+void CCanvasWidget::ReleaseCapture() {
+    if (!m_bCapture)
+        return;
+    m_bCapture = false;
+    viewport()->releaseMouse();
+}
+
+CPoint CCanvasWidget::GetScrollPosition() const {
+    return CPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CCanvasWidget::SetScrollSizes(CSize sizeTotal, CSize sizePage) {
+    m_sizeTotal = sizeTotal;
+    m_sizePage = sizePage;
+    UpdateScrollBars();
+}
+
+void CCanvasWidget::UpdateScrollBars() {
+    const QSize vp = viewport()->size();
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    h->setRange(0, std::max(0, m_sizeTotal.cx - vp.width()));
+    v->setRange(0, std::max(0, m_sizeTotal.cy - vp.height()));
+    h->setPageStep(m_sizePage.cx > 0 ? m_sizePage.cx : std::max(1, vp.width()));
+    v->setPageStep(m_sizePage.cy > 0 ? m_sizePage.cy : std::max(1, vp.height()));
+}
+
+int CCanvasWidget::GetScrollLimit(ScrollBar bar) const {
+    return bar == ScrollBar::Horz ? horizontalScrollBar()->maximum()
+                                  : verticalScrollBar()->maximum();
+}
+
+void CCanvasWidget::SetScrollPos(ScrollBar bar, int nPos) {
+    (bar == ScrollBar::Horz ? horizontalScrollBar() : verticalScrollBar())->setValue(nPos);
+}
+
+CPoint CCanvasWidget::GetCursorPos() const {
+    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+    return CPoint(p.x(), p.y());
+}
+
+bool CCanvasWidget::IsShiftDown() const {
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+
+CSize CCanvasWidget::GetScreenSize() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return CSize(1024, 768);
+    return CSize(s->geometry().width(), s->geometry().height());
+}
+
+void CCanvasWidget::SetCursor(unsigned int nID) {
+    static const QCursor crosshair = CanvasCursor();
+    if (nID == IDC_CANVAS_CURSOR)
+        viewport()->setCursor(crosshair);
+    else
+        viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void CCanvasWidget::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    p.fillRect(event->rect(), viewport()->palette().color(QPalette::Dark));
+    if (!m_pView || !m_pView->m_pbmWork)
+        return;
+    const CPoint scroll = GetScrollPosition();
+    p.translate(-scroll.x, -scroll.y);
+    CPainterTarget target(p);
+    if (m_bRecompose) {
+        m_bRecompose = false;
+        m_pView->OnDraw(target);
+    } else {
+        const CRect frame = m_pView->FrameRect();
+        target.StretchFromImage(m_pView->FrameToWindow(frame), *m_pView->m_pbmWork, frame);
+    }
+    if (m_overlayPainter)
+        m_overlayPainter(p);
+}
+
+void CCanvasWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void CCanvasWidget::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+UINT CCanvasWidget::Flags(const QMouseEvent& event) {
+    UINT n = 0;
+    if (event.buttons() & Qt::LeftButton)
+        n |= MK_LBUTTON;
+    if (event.buttons() & Qt::RightButton)
+        n |= MK_RBUTTON;
+    if (event.buttons() & Qt::MiddleButton)
+        n |= MK_MBUTTON;
+    if (event.modifiers() & Qt::ShiftModifier)
+        n |= MK_SHIFT;
+    if (event.modifiers() & Qt::ControlModifier)
+        n |= MK_CONTROL;
+    return n;
+}
+
+namespace {
+CPoint ClientPoint(const QMouseEvent& e) {
+    const QPoint p = e.position().toPoint();
+    return CPoint(p.x(), p.y());
+}
+}  // namespace
+
+void CCanvasWidget::mousePressEvent(QMouseEvent* event) {
+    if (!m_pView)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    switch (event->button()) {
+        case Qt::LeftButton:
+            m_pView->OnLButtonDown(Flags(*event), ClientPoint(*event));
+            break;
+        case Qt::RightButton:
+            m_pView->OnRButtonDown(Flags(*event), ClientPoint(*event));
+            break;
+        case Qt::MiddleButton:
+            m_pView->OnMButtonDown(Flags(*event), ClientPoint(*event));
+            break;
+        default:
+            break;
+    }
+}
+
+void CCanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_pView)
+        return;
+    switch (event->button()) {
+        case Qt::LeftButton:
+            m_pView->OnLButtonUp(Flags(*event), ClientPoint(*event));
+            break;
+        case Qt::RightButton:
+            m_pView->OnRButtonUp(Flags(*event), ClientPoint(*event));
+            break;
+        default:
+            break;
+    }
+}
+
+void CCanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!m_pView)
+        return;
+    switch (event->button()) {
+        case Qt::LeftButton:
+            m_pView->OnLButtonDblClk(Flags(*event), ClientPoint(*event));
+            break;
+        case Qt::RightButton:
+            m_pView->OnRButtonDblClk(Flags(*event), ClientPoint(*event));
+            break;
+        // Two quick presses of the middle button are two undos.
+        case Qt::MiddleButton:
+            m_pView->OnMButtonDown(Flags(*event), ClientPoint(*event));
+            break;
+        default:
+            break;
+    }
+}
+
+void CCanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pView)
+        m_pView->OnMouseMove(Flags(*event), ClientPoint(*event));
+}
+
+void CCanvasWidget::wheelEvent(QWheelEvent* event) {
+    if (!m_pView)
+        return;
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    UINT flags = 0;
+    if (event->buttons() & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (event->buttons() & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    const QPoint p = event->position().toPoint();
+    m_pView->OnMouseWheel(flags, static_cast<short>(delta), CPoint(p.x(), p.y()));
+    event->accept();
+}

@@ -1,0 +1,80 @@
+// The canvas window: a scroll area whose viewport is the view's window. It shows the view's
+// working image magnified at the margins, turns Qt's input events into the view's handlers in
+// window (client) pixels, and is the view's window port.
+#pragma once
+
+#include <QAbstractScrollArea>
+
+#include <functional>
+
+#include "view/WindowPort.h"
+
+class CKalvettoView;
+class QPainter;
+
+// The 32 x 32 crosshair of the canvas, hot spot (15, 15).
+QCursor CanvasCursor();
+
+class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
+    Q_OBJECT
+  public:
+    explicit CCanvasWidget(QWidget* parent = nullptr);
+
+    void SetView(CKalvettoView* pView) { m_pView = pView; }
+    // Painted over the image at every paint, in logical coordinates: the selection frame and
+    // its handles.
+    void SetOverlayPainter(std::function<void(QPainter&)> painter) {
+        m_overlayPainter = std::move(painter);
+    }
+
+    // IPresentTarget: a present to the window repaints the given rectangle from the working image.
+    void StretchFromImage(const CRect& rcDest, const CBitmap& image,
+                          const CRect& rcSource) override;
+    // IWindowPort.
+    void Invalidate(EraseBackground erase) override;
+    void SetCapture() override;
+    void ReleaseCapture() override;
+    bool GetCapture() const override { return m_bCapture; }
+    CPoint GetScrollPosition() const override;
+    void SetScrollSizes(CSize sizeTotal, CSize sizePage = CSize()) override;
+    int GetScrollLimit(ScrollBar bar) const override;
+    void SetScrollPos(ScrollBar bar, int nPos) override;
+    CPoint GetCursorPos() const override;
+    bool IsShiftDown() const override;
+    CSize GetScreenSize() const override;
+    void SetCursor(unsigned int nID) override;
+
+    CSize ScrollTotal() const { return m_sizeTotal; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+  private:
+    void UpdateScrollBars();
+    static unsigned int Flags(const QMouseEvent& event);
+
+    CKalvettoView* m_pView = nullptr;
+    std::function<void(QPainter&)> m_overlayPainter;
+    bool m_bCapture = false;
+    bool m_bRecompose = true;
+    CSize m_sizeTotal;
+    CSize m_sizePage;
+};
+
+// Draws into a QPainter: the paint-time target of the view's OnDraw.
+class CPainterTarget : public IPresentTarget {
+  public:
+    explicit CPainterTarget(QPainter& painter) : m_painter(painter) {}
+    void StretchFromImage(const CRect& rcDest, const CBitmap& image,
+                          const CRect& rcSource) override;
+
+  private:
+    QPainter& m_painter;
+};

@@ -1,0 +1,55 @@
+// ============================================================================================
+// The composition root: the one place where the shell's objects are made and wired. A new port
+// of the view is made here, beside the others, and handed to the view.
+// ============================================================================================
+#include "app/CompositionRoot.h"
+
+#include "app/AppCommands.h"
+#include "app/CanvasWidget.h"
+#include "app/MainFrame.h"
+#include "app/QtPrompts.h"
+#include "app/ShellPrompts.h"
+#include "document/KalvettoDoc.h"
+#include "view/KalvettoView.h"
+
+CShellParts::CShellParts() = default;
+CShellParts::~CShellParts() {
+    // The view may still hold the pointer; the window and its canvas go after it.
+    if (pCanvas)
+        pCanvas->ReleaseCapture();
+    pCommands.reset();
+    pView.reset();
+}
+
+std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
+    auto parts = std::make_unique<CShellParts>();
+    parts->pDoc = std::make_unique<CKalvettoDoc>();
+    parts->pFrame = std::make_unique<CMainFrame>();
+    parts->pCanvas = new CCanvasWidget(parts->pFrame.get());
+    parts->pFrame->setCentralWidget(parts->pCanvas);
+    parts->pPrompts = std::make_unique<CQtPrompts>(parts->pFrame.get());
+    parts->pShellPrompts = std::make_unique<CQtShellPrompts>(parts->pFrame.get());
+
+    parts->pView = std::make_unique<CKalvettoView>(*parts->pDoc, *parts->pCanvas, *parts->pFrame,
+                                                   *parts->pPrompts);
+    parts->pCanvas->SetView(parts->pView.get());
+
+    // --- selection: make the clipboard, font dialog and glyph source here and give them to the
+    // view ---
+    // --- end selection ---
+
+    // --- player: make the preview player, the settings dialogs and the import/export file
+    // dialogs here and give them to the view (and the "New" dialog to pCommands below) ---
+    // --- end player ---
+
+    parts->pCommands =
+        std::make_unique<CAppCommands>(*parts->pDoc, *parts->pView, *parts->pFrame,
+                                       pShellPrompts ? *pShellPrompts : *parts->pShellPrompts);
+    parts->pFrame->SetCommandTarget(parts->pCommands.get());
+    parts->pFrame->SetActiveView(parts->pView.get(), parts->pDoc.get());
+    CAppCommands* commands = parts->pCommands.get();
+    parts->pFrame->SetCloseHandler([commands] { return commands->SaveModified(); });
+    QObject::connect(parts->pFrame.get(), &CMainFrame::filesDropped, parts->pFrame.get(),
+                     [commands](const QStringList& paths) { commands->OnDropFiles(paths); });
+    return parts;
+}

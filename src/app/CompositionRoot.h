@@ -1,0 +1,40 @@
+// Where the application makes the document, the main window, the canvas, the view and the Qt
+// implementations of their ports, and connects them.
+#pragma once
+
+#include <memory>
+
+class CAppCommands;
+class CCanvasWidget;
+class CKalvettoDoc;
+class CKalvettoView;
+class CMainFrame;
+class CQtPrompts;
+class CQtShellPrompts;
+class IShellPrompts;
+
+struct CShellParts {
+    CShellParts();
+    ~CShellParts();
+    CShellParts(const CShellParts&) = delete;
+    CShellParts& operator=(const CShellParts&) = delete;
+
+    // Declared in the order of making; the view goes before the windows it draws into.
+    std::unique_ptr<CKalvettoDoc> pDoc;
+    std::unique_ptr<CMainFrame> pFrame;
+    CCanvasWidget* pCanvas = nullptr;  // owned by pFrame
+    std::unique_ptr<CQtPrompts> pPrompts;
+    std::unique_ptr<CQtShellPrompts> pShellPrompts;
+    std::unique_ptr<CKalvettoView> pView;
+    std::unique_ptr<CAppCommands> pCommands;
+
+    // --- selection: clipboard, font dialog and glyph source ports ---
+    // --- end selection ---
+
+    // --- player: preview player, zoom/properties/new dialogs, import/export file dialogs ---
+    // --- end player ---
+};
+
+// Builds and connects the whole shell. pShellPrompts replaces the Qt message boxes and file
+// dialogs of the file commands (tests script them); null uses the Qt ones.
+std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts = nullptr);

@@ -1,0 +1,41 @@
+#include "app/KalvettoApp.h"
+
+#include <QSettings>
+
+#include "app/AppCommands.h"
+#include "app/ButtonImages.h"
+#include "app/CompositionRoot.h"
+#include "app/MainFrame.h"
+#include "app/Resources.h"
+#include "app/StringTable.h"
+
+CKalvettoApp::CKalvettoApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+    setApplicationName(QString::fromUtf8(kAppTitle));
+    setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+    setApplicationVersion(QStringLiteral("1.9.8"));
+    setDesktopFileName(QStringLiteral("kalvetto"));
+}
+
+CKalvettoApp::~CKalvettoApp() {
+    m_pShell.reset();
+}
+
+bool CKalvettoApp::InitInstance() {
+    InitKalvettoResources();
+    setWindowIcon(AppIcon());
+    // The per-user settings hold the recent-file list, nothing else.
+    m_pSettings = std::make_unique<QSettings>(organizationName(), applicationName());
+    m_pShell = ComposeShell();
+    m_pShell->pCommands->SetSettings(m_pSettings.get());
+
+    QStringList files = arguments();
+    files.removeFirst();
+    if (!m_pShell->pCommands->ProcessShellCommand(files))
+        return false;
+
+    CMainFrame& frame = *m_pShell->pFrame;
+    frame.resize(1100, 780);
+    frame.show();
+    return true;
+}

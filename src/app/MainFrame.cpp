@@ -1,0 +1,269 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/Accelerators.h"
+#include "app/ButtonImages.h"
+#include "app/CommandActions.h"
+#include "app/ControlBars.h"
+#include "app/MenuBar.h"
+#include "app/NumericField.h"
+#include "app/StatusPanes.h"
+#include "app/StringTable.h"
+#include "document/KalvettoDoc.h"
+#include "view/KalvettoView.h"
+
+namespace {
+
+// The view's zoom entry point belongs to the zoom commands; until it is there the field sets
+// the factor directly.
+template <typename View>
+void ZoomView(View& view, int nZoom) {
+    if constexpr (requires(View & v) { v.SetZoom(nZoom); })
+        view.SetZoom(nZoom);
+    else
+        view.m_nZoom = nZoom;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent), m_pActions(std::make_unique<CCommandActions>()) {
+    setWindowTitle(QStringLiteral("Untitled - %1").arg(QString::fromUtf8(kWindowTitle)));
+    setWindowIcon(AppIcon());
+    setAcceptDrops(true);
+    setDockOptions(QMainWindow::AnimatedDocks);
+    m_pActions->SetHandlers([this](UINT nID) { OnCommand(nID); },
+                            [this](CCmdUI& ui) { OnUpdateCommand(ui); });
+    m_pMenus = std::make_unique<CMenuBar>(*menuBar(), *m_pActions);
+    m_pBars = std::make_unique<CControlBars>(*this, *m_pActions);
+    m_pPanes = std::make_unique<CStatusPanes>(*statusBar());
+    m_pAccelerators = new CAcceleratorFilter(this, *m_pActions);
+    ConnectFields();
+
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        WatchForPrompts(bar);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        connect(menu, &QMenu::hovered, this,
+                [this](QAction* a) { ShowPrompt(a->data().toUInt()); });
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { m_pPanes->SetText(0, QString::fromUtf8(kIdleText)); });
+    }
+    // Every input event is followed by the idle pass, as the menu and bar states and the fact
+    // panes must follow each change.
+    qApp->installEventFilter(this);
+    ScheduleIdleUpdate();
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    delete m_pAccelerators;
+    m_pAccelerators = nullptr;
+}
+
+void CMainFrame::SetActiveView(CKalvettoView* pView, CKalvettoDoc* pDoc) {
+    m_pView = pView;
+    m_pDoc = pDoc;
+    ScheduleIdleUpdate();
+}
+
+CNumericField* CMainFrame::Field(UINT nFieldID) const {
+    return m_pBars->FieldOf(nFieldID);
+}
+
+void CMainFrame::ConnectFields() {
+    for (UINT id :
+         {ID_FIELD_DURATION, ID_FIELD_PREV_COUNT, ID_FIELD_NEXT_COUNT, ID_FIELD_ZOOM,
+          ID_FIELD_PEN_WIDTH, ID_FIELD_ERASER, ID_FIELD_SEGMENT_FROM, ID_FIELD_SEGMENT_TO}) {
+        CNumericField* field = Field(id);
+        connect(field, &CNumericField::valueChanged, this,
+                [this, id](int nValue) { OnFieldChanged(id, nValue); });
+    }
+}
+
+void CMainFrame::OnFieldChanged(UINT nFieldID, int nValue) {
+    if (!m_pView || !m_pDoc)
+        return;
+    switch (nFieldID) {
+        case ID_FIELD_DURATION:
+            m_pDoc->SetFrameTime(m_pView->m_nCurFrame, nValue);
+            break;
+        case ID_FIELD_PREV_COUNT:
+            m_pDoc->SetPrevOverlayCount(nValue);
+            m_pView->RefreshOverlays();
+            break;
+        case ID_FIELD_NEXT_COUNT:
+            m_pDoc->SetNextOverlayCount(nValue);
+            m_pView->RefreshOverlays();
+            break;
+        case ID_FIELD_ZOOM:
+            m_pView->SetZoom(nValue);
+            break;
+        case ID_FIELD_PEN_WIDTH:
+            m_pView->m_nPenWidth = nValue;
+            break;
+        case ID_FIELD_ERASER:
+            m_pView->m_nEraserSize = nValue;
+            break;
+        default:  // the segment fields are only read by the segment preview
+            break;
+    }
+    ScheduleIdleUpdate();
+}
+
+void CMainFrame::SetDuration(int nTime) {
+    // A stored time the field cannot hold is shown as it is: clamping it into the field would
+    // write the clamped value back into the frame.
+    CNumericField* field = m_pBars->m_edtDuration;
+    if (nTime > field->Maximum())
+        field->ShowOutOfRange(nTime);
+    else
+        field->SetValue(nTime);
+}
+
+void CMainFrame::SetPenWidth(int nWidth) {
+    m_pBars->m_edtPenWidth->SetValue(nWidth);
+}
+
+void CMainFrame::SetEraserSize(int nSize) {
+    m_pBars->m_edtEraser->SetValue(nSize);
+}
+
+void CMainFrame::SetZoomFactor(int nFactor) {
+    m_pBars->m_edtZoom->SetValue(nFactor);
+}
+
+void CMainFrame::SetSegment(int nFirst, int nLast) {
+    m_pBars->m_edtSegmentFrom->SetValue(nFirst);
+    m_pBars->m_edtSegmentTo->SetValue(nLast);
+}
+
+void CMainFrame::SetSegmentRange(int nFrameCount) {
+    m_pBars->m_edtSegmentFrom->SetRange(1, nFrameCount);
+    m_pBars->m_edtSegmentTo->SetRange(1, nFrameCount);
+}
+
+int CMainFrame::GetSegmentFrom() const {
+    return m_pBars->m_edtSegmentFrom->Value();
+}
+
+int CMainFrame::GetSegmentTo() const {
+    return m_pBars->m_edtSegmentTo->Value();
+}
+
+void CMainFrame::SetStatusText(int nPane, const std::string& strText) {
+    m_pPanes->SetText(nPane, QString::fromStdString(strText));
+}
+
+void CMainFrame::OnCommand(UINT nID) {
+    if (nID == ID_VIEW_STATUS_BAR) {
+        statusBar()->setVisible(statusBar()->isHidden());
+    } else if (QToolBar* bar = m_pBars->BarOfToggle(nID)) {
+        // Qt keeps a hidden bar's dock position, so showing it puts it back where it was.
+        bar->setVisible(bar->isHidden());
+    } else if (m_pTarget) {
+        m_pTarget->OnCommand(nID);
+    }
+    ScheduleIdleUpdate();
+}
+
+void CMainFrame::OnUpdateCommand(CCmdUI& ui) {
+    if (ui.m_nID == ID_VIEW_STATUS_BAR) {
+        ui.SetCheck(statusBar()->isHidden() ? 0 : 1);
+    } else if (QToolBar* bar = m_pBars->BarOfToggle(ui.m_nID)) {
+        ui.SetCheck(bar->isHidden() ? 0 : 1);
+    } else if (m_pTarget) {
+        m_pTarget->OnUpdateCommand(ui.m_nID, ui);
+    }
+}
+
+void CMainFrame::ScheduleIdleUpdate() {
+    if (m_bIdlePending)
+        return;
+    m_bIdlePending = true;
+    QTimer::singleShot(0, this, [this] { OnIdleUpdate(); });
+}
+
+void CMainFrame::OnIdleUpdate() {
+    m_bIdlePending = false;
+    m_pActions->UpdateAll();
+    if (!m_pView || !m_pDoc || statusBar()->isHidden())
+        return;
+    StatusFacts facts;
+    const CSize size = m_pDoc->GetFrameSize();
+    facts.nWidth = size.cx;
+    facts.nHeight = size.cy;
+    facts.nDefaultTime = m_pDoc->GetDefaultFrameTime();
+    facts.nCurFrame = m_pView->m_nCurFrame;
+    facts.nFrameTime = m_pDoc->GetFrameTime(m_pView->m_nCurFrame);
+    facts.nFrameCount = m_pDoc->GetFrameCount();
+    m_pPanes->Refresh(facts);
+}
+
+void CMainFrame::WatchForPrompts(QWidget* root) {
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->property("kalvettoId").isValid())
+            w->installEventFilter(this);
+}
+
+void CMainFrame::ShowPrompt(UINT nID) {
+    m_pPanes->SetText(0, CommandPrompt(nID));
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Enter:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->property("kalvettoId").isValid())
+                ShowPrompt(w->property("kalvettoId").toUInt());
+            break;
+        case QEvent::Leave:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->property("kalvettoId").isValid())
+                m_pPanes->SetText(0, QString::fromUtf8(kIdleText));
+            break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            ScheduleIdleUpdate();
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_canClose && !m_canClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    emit filesDropped(paths);
+}

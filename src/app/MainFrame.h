@@ -1,0 +1,96 @@
+// The main window: the canvas in the middle, six dockable toolbars with their fields, the menus,
+// the accelerators and the status bar. The view drives the fields and the message pane through
+// the frame-window port; every change of a field goes to the view or the document at once.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+#include "view/CmdUI.h"
+#include "view/FrameWindowPort.h"
+
+class CAcceleratorFilter;
+class CCommandActions;
+class CControlBars;
+class CKalvettoDoc;
+class CKalvettoView;
+class CMenuBar;
+class CNumericField;
+class CStatusPanes;
+
+// Where the commands that the main frame does not handle itself go: the application, then the
+// view.
+class ICommandTarget {
+  public:
+    virtual ~ICommandTarget() = default;
+    virtual bool OnCommand(UINT nID) = 0;
+    virtual bool OnUpdateCommand(UINT nID, CCmdUI& ui) = 0;
+};
+
+class CMainFrame : public QMainWindow, public IFrameWindowPort {
+    Q_OBJECT
+  public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The view and document whose fields and panes this window shows; null for none, in which
+    // case field changes are ignored.
+    void SetActiveView(CKalvettoView* pView, CKalvettoDoc* pDoc);
+    CKalvettoView* GetActiveView() const { return m_pView; }
+    void SetCommandTarget(ICommandTarget* pTarget) { m_pTarget = pTarget; }
+    // Asked before the window closes; false keeps it open.
+    void SetCloseHandler(std::function<bool()> canClose) { m_canClose = std::move(canClose); }
+
+    // IFrameWindowPort.
+    void SetDuration(int nTime) override;
+    void SetPenWidth(int nWidth) override;
+    void SetEraserSize(int nSize) override;
+    void SetZoomFactor(int nFactor) override;
+    void SetSegment(int nFirst, int nLast) override;
+    void SetSegmentRange(int nFrameCount) override;
+    int GetSegmentFrom() const override;
+    int GetSegmentTo() const override;
+    void SetStatusText(int nPane, const std::string& strText) override;
+
+    // Runs a command from the menu, a button or a key: bar toggles here, the rest to the target.
+    void OnCommand(UINT nID);
+    void OnUpdateCommand(CCmdUI& ui);
+    // The idle-time pass: command states and the fact panes, once the events waiting are handled.
+    void ScheduleIdleUpdate();
+    void OnIdleUpdate();
+
+    CCommandActions& Actions() const { return *m_pActions; }
+    CControlBars& Bars() const { return *m_pBars; }
+    CStatusPanes& Panes() const { return *m_pPanes; }
+    CMenuBar& Menus() const { return *m_pMenus; }
+    CNumericField* Field(UINT nFieldID) const;
+
+  signals:
+    void filesDropped(const QStringList& paths);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void ConnectFields();
+    void WatchForPrompts(QWidget* root);
+    void ShowPrompt(UINT nID);
+    void OnFieldChanged(UINT nFieldID, int nValue);
+
+    CKalvettoView* m_pView = nullptr;
+    CKalvettoDoc* m_pDoc = nullptr;
+    ICommandTarget* m_pTarget = nullptr;
+    std::function<bool()> m_canClose;
+    bool m_bIdlePending = false;
+
+    std::unique_ptr<CCommandActions> m_pActions;
+    std::unique_ptr<CMenuBar> m_pMenus;
+    std::unique_ptr<CControlBars> m_pBars;
+    std::unique_ptr<CStatusPanes> m_pPanes;
+    CAcceleratorFilter* m_pAccelerators = nullptr;
+};

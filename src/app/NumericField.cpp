@@ -1,0 +1,135 @@
+#include "app/NumericField.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// The arrows are drawn by us: the style's arrow buttons are too wide for a 48-pixel field.
+class CArrowButton : public QToolButton {
+  public:
+    CArrowButton(bool bUp, QWidget* parent) : QToolButton(parent), m_bUp(bUp) {
+        setAutoRepeat(true);
+        setAutoRepeatDelay(400);
+        setAutoRepeatInterval(60);
+        setFocusPolicy(Qt::NoFocus);
+        setAutoRaise(false);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QToolButton::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(isEnabled() ? palette().color(QPalette::ButtonText)
+                               : palette().color(QPalette::Disabled, QPalette::ButtonText));
+        const int cx = width() / 2;
+        const int cy = height() / 2;
+        QPolygon tri;
+        if (m_bUp)
+            tri << QPoint(cx - 3, cy + 2) << QPoint(cx + 3, cy + 2) << QPoint(cx, cy - 1);
+        else
+            tri << QPoint(cx - 3, cy - 1) << QPoint(cx + 3, cy - 1) << QPoint(cx, cy + 2);
+        p.drawPolygon(tri);
+    }
+
+  private:
+    bool m_bUp;
+};
+
+}  // namespace
+
+CSpinButtons::CSpinButtons(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pUp = new CArrowButton(true, this);
+    m_pDown = new CArrowButton(false, this);
+    for (QToolButton* b : {m_pUp, m_pDown}) {
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        b->setFixedSize(13, 11);
+        layout->addWidget(b);
+    }
+    setFixedWidth(13);
+}
+
+CNumericField::CNumericField(UINT nFieldID, UINT nSpinID, int nMin, int nMax, QWidget* parent)
+    : QWidget(parent), m_nFieldID(nFieldID), m_nMin(nMin), m_nMax(nMax), m_nValue(nMin) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pEdit = new QLineEdit(this);
+    m_pEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pEdit->setText(QStringLiteral("0"));
+    m_pEdit->setProperty("kalvettoId", nFieldID);
+    m_pEdit->setTextMargins(0, 0, 1, 0);
+    m_pSpin = new CSpinButtons(this);
+    m_pSpin->setProperty("kalvettoId", nSpinID);
+    m_pSpin->Up()->setProperty("kalvettoId", nSpinID);
+    m_pSpin->Down()->setProperty("kalvettoId", nSpinID);
+    layout->addWidget(m_pEdit);
+    layout->addWidget(m_pSpin);
+    // As high as a toolbar button, so that the bars keep their compact rows.
+    setFixedHeight(22);
+    m_pEdit->setFixedHeight(22);
+    connect(m_pEdit, &QLineEdit::textChanged, this, &CNumericField::OnTextChanged);
+    connect(m_pSpin->Up(), &QToolButton::clicked, this, [this] { Step(+1); });
+    connect(m_pSpin->Down(), &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+QString CNumericField::Format(int nValue) const {
+    return QLocale().toString(nValue);
+}
+
+QString CNumericField::Text() const {
+    return m_pEdit->text();
+}
+
+void CNumericField::SetText(const QString& text) {
+    if (m_pEdit->text() != text)
+        m_pEdit->setText(text);
+}
+
+void CNumericField::SetValue(int nValue) {
+    const int v = std::clamp<int>(static_cast<std::int16_t>(nValue & 0xFFFF), m_nMin, m_nMax);
+    m_nValue = v;
+    SetText(Format(v));
+}
+
+void CNumericField::ShowOutOfRange(int nValue) {
+    m_bQuiet = true;
+    SetText(Format(nValue));
+    m_bQuiet = false;
+    m_nValue = std::clamp(nValue, m_nMin, m_nMax);
+}
+
+void CNumericField::SetRange(int nMin, int nMax) {
+    m_nMin = nMin;
+    m_nMax = nMax;
+}
+
+void CNumericField::Step(int nDelta) {
+    // The spin reads its position back from the text; bounds stop it, it never wraps.
+    SetValue(std::clamp(m_nValue + nDelta, m_nMin, m_nMax));
+}
+
+void CNumericField::OnTextChanged(const QString& text) {
+    if (m_bQuiet)
+        return;
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    int v = QLocale().toInt(trimmed, &ok);
+    if (!ok)
+        v = QLocale::c().toInt(trimmed, &ok);
+    if (ok && v >= m_nMin && v <= m_nMax)
+        m_nValue = v;
+    emit valueChanged(m_nValue);
+}

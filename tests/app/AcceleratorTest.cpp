@@ -1,0 +1,148 @@
+// The accelerator table: each key sends its command, also while the focus is in a bar field,
+// where the key never reaches the field; other keys edit the field; disabled commands are
+// swallowed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include <set>
+#include <vector>
+
+#include "app/Accelerators.h"
+#include "app/CommandActions.h"
+#include "app/ControlBars.h"
+#include "app/NumericField.h"
+
+namespace {
+
+struct KeyCase {
+    int nKey;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    unsigned nID;
+};
+
+const KeyCase kKeys[] = {
+    {Qt::Key_Plus, Qt::ShiftModifier, "+", 32814},
+    {Qt::Key_Plus, Qt::KeypadModifier, "+", 32814},  // the character, wherever the key sits
+    {Qt::Key_Minus, Qt::NoModifier, "-", 32813},
+    {Qt::Key_C, Qt::ControlModifier, "\x03", 57634},
+    {Qt::Key_Insert, Qt::ControlModifier, "", 57634},
+    {Qt::Key_X, Qt::ControlModifier, "\x18", 57635},
+    {Qt::Key_Delete, Qt::ShiftModifier, "", 57635},
+    {Qt::Key_V, Qt::ControlModifier, "\x16", 57637},
+    {Qt::Key_Insert, Qt::ShiftModifier, "", 57637},
+    {Qt::Key_I, Qt::ControlModifier, "\t", 32824},
+    {Qt::Key_Y, Qt::ControlModifier, "\x19", 57644},
+    {Qt::Key_Z, Qt::ControlModifier, "\x1a", 57643},
+    {Qt::Key_Backspace, Qt::AltModifier, "\b", 57643},
+    {Qt::Key_N, Qt::ControlModifier, "\x0e", 57600},
+    {Qt::Key_O, Qt::ControlModifier, "\x0f", 57601},
+    {Qt::Key_S, Qt::ControlModifier, "\x13", 57603},
+    {Qt::Key_End, Qt::NoModifier, "", 32776},
+    {Qt::Key_Delete, Qt::NoModifier, "", 32774},
+    {Qt::Key_Insert, Qt::NoModifier, "", 32775},
+    {Qt::Key_Right, Qt::NoModifier, "", 32773},
+    {Qt::Key_Left, Qt::NoModifier, "", 32772},
+    {Qt::Key_Down, Qt::NoModifier, "", 32825},
+    {Qt::Key_Home, Qt::NoModifier, "", 32815},
+    {Qt::Key_F11, Qt::NoModifier, "", 61213},
+    {Qt::Key_F12, Qt::NoModifier, "", 61214},
+    {Qt::Key_N, Qt::NoModifier, "n", 61215},
+    {Qt::Key_T, Qt::NoModifier, "t", 61230},
+    {Qt::Key_F1, Qt::NoModifier, "", 32787},
+    {Qt::Key_F2, Qt::NoModifier, "", 32788},
+    {Qt::Key_F3, Qt::NoModifier, "", 32789},
+    {Qt::Key_F4, Qt::NoModifier, "", 32790},
+    {Qt::Key_F5, Qt::NoModifier, "", 32791},
+    {Qt::Key_F6, Qt::NoModifier, "", 32796},
+    {Qt::Key_F7, Qt::NoModifier, "", 32792},
+    {Qt::Key_F8, Qt::NoModifier, "", 32793},
+    {Qt::Key_F9, Qt::NoModifier, "", 32794},
+    {Qt::Key_F10, Qt::NoModifier, "", 32795},
+    {Qt::Key_Space, Qt::NoModifier, " ", 32780},
+};
+
+class AcceleratorTest : public ::testing::Test {
+  protected:
+    AcceleratorTest() {
+        actions.SetHandlers([this](UINT nID) { sent.push_back(nID); },
+                            [this](CCmdUI& ui) {
+                                if (disabled.count(ui.m_nID))
+                                    ui.Enable(false);
+                            });
+        frame.resize(900, 400);
+        frame.show();
+    }
+
+    // Sends a key press the way Qt delivers it: ShortcutOverride first, then the press.
+    bool Press(QWidget* target, int nKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent override(QEvent::ShortcutOverride, nKey, modifiers, text);
+        QApplication::sendEvent(target, &override);
+        QKeyEvent press(QEvent::KeyPress, nKey, modifiers, text);
+        return QApplication::sendEvent(target, &press);
+    }
+
+    QMainWindow frame;
+    CCommandActions actions;
+    CControlBars bars{frame, actions};
+    CAcceleratorFilter filter{&frame, actions};
+    std::vector<UINT> sent;
+    std::set<UINT> disabled;
+};
+
+TEST_F(AcceleratorTest, EachKeySendsItsCommandFromTheWindowAndFromAField) {
+    QLineEdit* field = bars.m_edtDuration->Edit();
+    for (QWidget* target : {static_cast<QWidget*>(&frame), static_cast<QWidget*>(field)}) {
+        for (const KeyCase& k : kKeys) {
+            SCOPED_TRACE(k.nID);
+            field->setText("12");
+            field->setCursorPosition(1);
+            sent.clear();
+            Press(target, k.nKey, k.modifiers, QString::fromLatin1(k.text));
+            EXPECT_EQ(sent, std::vector<UINT>{k.nID});
+            // The key never reached the field.
+            EXPECT_EQ(field->text(), "12");
+            EXPECT_EQ(field->cursorPosition(), 1);
+        }
+    }
+}
+
+TEST_F(AcceleratorTest, OtherKeysEditTheField) {
+    QLineEdit* field = bars.m_edtPenWidth->Edit();
+    field->setText("1");
+    field->setCursorPosition(1);
+    Press(field, Qt::Key_7, Qt::NoModifier, "7");
+    EXPECT_EQ(field->text(), "17");
+    Press(field, Qt::Key_Backspace, Qt::NoModifier, "\b");
+    Press(field, Qt::Key_Backspace, Qt::NoModifier, "\b");
+    EXPECT_EQ(field->text(), "");
+    Press(field, Qt::Key_N, Qt::ShiftModifier, "N");  // Shift+N is not the N entry
+    EXPECT_EQ(field->text(), "N");
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(AcceleratorTest, ADisabledCommandIsSwallowed) {
+    disabled.insert(32772);
+    QLineEdit* field = bars.m_edtZoom->Edit();
+    field->setText("25");
+    field->setCursorPosition(2);
+    Press(field, Qt::Key_Left, Qt::NoModifier, "");
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(field->cursorPosition(), 2);
+}
+
+TEST_F(AcceleratorTest, KeysOfOtherWindowsAreLeftAlone) {
+    QLineEdit other;
+    other.show();
+    other.setText("ab");
+    other.setCursorPosition(2);
+    Press(&other, Qt::Key_Left, Qt::NoModifier, "");
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(other.cursorPosition(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The six toolbars: captions, the ids of their slots in order, the fields' ranges and starting
+// texts, the tone strip.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QToolBar>
+
+#include "app/CommandActions.h"
+#include "app/ControlBars.h"
+#include "app/NumericField.h"
+#include "app/ToneStrip.h"
+
+namespace {
+
+// The ids of a bar's slots, 0 for a separator.
+std::vector<unsigned> SlotIds(QToolBar* bar) {
+    std::vector<unsigned> ids;
+    for (QAction* a : bar->actions())
+        ids.push_back(a->isSeparator() ? 0 : a->data().toUInt());
+    return ids;
+}
+
+class ControlBarsTest : public ::testing::Test {
+  protected:
+    QMainWindow frame;
+    CCommandActions actions;
+    CControlBars bars{frame, actions};
+};
+
+TEST_F(ControlBarsTest, EachBarHoldsItsIdsInOrder) {
+    const std::vector<unsigned> main{57600, 57601, 57603, 32771, 0,     57635, 57634, 57637,
+                                     0,     57643, 57644, 0,     32772, 32773, 0,     32780,
+                                     0,     32775, 32774, 32776, 0,     32785, 32786, 0,
+                                     32863, 32813, 0,     32814, 32864, 0,     32816, 32817};
+    EXPECT_EQ(SlotIds(bars.m_wndToolBar), main);
+    const std::vector<unsigned> toolbox{32787, 32788, 32789, 32790, 32791, 0,     32796, 32792,
+                                        32793, 32794, 32795, 61230, 0,     32806, 32807, 0,
+                                        32808, 32781, 0,     32815, 0,     32825};
+    EXPECT_EQ(SlotIds(bars.m_wndToolBox), toolbox);
+    EXPECT_EQ(SlotIds(bars.m_wndPlayBar),
+              (std::vector<unsigned>{32780, 0, 32819, 32820, 0, 32821, 0, 32822}));
+    EXPECT_EQ(SlotIds(bars.m_wndSelectBar),
+              (std::vector<unsigned>{32826, 32827, 32828, 32829, 0, 61213, 61214, 0, 61215}));
+    EXPECT_EQ(SlotIds(bars.m_wndNavigator),
+              (std::vector<unsigned>{32834, 32830, 32831, 32832, 32833, 32835}));
+    std::vector<unsigned> tones;
+    for (unsigned id = 32836; id <= 32852; ++id)
+        tones.push_back(id);
+    EXPECT_EQ(SlotIds(bars.m_wndFillStyle), tones);
+}
+
+TEST_F(ControlBarsTest, CaptionsAndStartingPlaces) {
+    // The selection options bar is "Select" here, while the View menu calls it otherwise.
+    EXPECT_EQ(bars.m_wndSelectBar->windowTitle(), "Select");
+    EXPECT_EQ(bars.m_wndToolBar->windowTitle(), "Toolbar");
+    EXPECT_EQ(bars.m_wndToolBox->windowTitle(), "Toolbox");
+    EXPECT_EQ(bars.m_wndFillStyle->windowTitle(), "Fill style");
+    EXPECT_EQ(bars.m_wndNavigator->windowTitle(), "Navigator");
+    EXPECT_EQ(bars.m_wndPlayBar->windowTitle(), "Play options");
+    for (QToolBar* top :
+         {bars.m_wndToolBar, bars.m_wndToolBox, bars.m_wndFillStyle, bars.m_wndSelectBar})
+        EXPECT_EQ(frame.toolBarArea(top), Qt::TopToolBarArea);
+    for (QToolBar* bottom : {bars.m_wndNavigator, bars.m_wndPlayBar})
+        EXPECT_EQ(frame.toolBarArea(bottom), Qt::BottomToolBarArea);
+    // Rows: a break before the toolbox and before the fill style bar, none before the selection.
+    EXPECT_TRUE(frame.toolBarBreak(bars.m_wndToolBox));
+    EXPECT_TRUE(frame.toolBarBreak(bars.m_wndFillStyle));
+    EXPECT_FALSE(frame.toolBarBreak(bars.m_wndSelectBar));
+    EXPECT_FALSE(frame.toolBarBreak(bars.m_wndPlayBar));
+}
+
+TEST_F(ControlBarsTest, FieldsStartWithTheirRangesAndTexts) {
+    struct FieldCase {
+        CNumericField* field;
+        int nMin, nMax;
+        const char* text;
+    };
+    const FieldCase cases[] = {
+        {bars.m_edtDuration, 0, 32767, "0"},  {bars.m_edtPrevCount, 0, 32767, "1"},
+        {bars.m_edtNextCount, 0, 32767, "1"}, {bars.m_edtZoom, 1, 30, "0"},
+        {bars.m_edtPenWidth, 1, 64, "0"},     {bars.m_edtEraser, 1, 64, "0"},
+        {bars.m_edtSegmentFrom, 1, 255, "0"}, {bars.m_edtSegmentTo, 1, 255, "0"},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.field->FieldID());
+        EXPECT_EQ(c.field->Minimum(), c.nMin);
+        EXPECT_EQ(c.field->Maximum(), c.nMax);
+        EXPECT_EQ(c.field->Text(), c.text);
+        EXPECT_EQ(c.field->Edit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+    // The small bar font on six fields; the two overlay counts keep the default one.
+    EXPECT_EQ(bars.m_edtDuration->Edit()->font().pixelSize(), 12);
+    EXPECT_EQ(bars.m_stcEraser->font().pixelSize(), 12);
+    EXPECT_NE(bars.m_edtPrevCount->Edit()->font().pixelSize(), 12);
+}
+
+TEST(ToneStrip, FramesEachToneInBlackAroundItsDither) {
+    const QImage strip = BuildToneStrip();
+    ASSERT_EQ(strip.size(), QSize(272, 15));
+    auto white = [&](int x, int y) { return qGray(strip.pixel(x, y)) > 128; };
+    for (int i = 0; i < 17; ++i) {
+        SCOPED_TRACE(i);
+        int whites = 0;
+        for (int y = 0; y < 15; ++y)
+            for (int x = 16 * i; x < 16 * (i + 1); ++x) {
+                const bool edge = x == 16 * i || x == 16 * i + 15 || y == 0 || y == 14;
+                if (edge)
+                    EXPECT_FALSE(white(x, y));
+                else
+                    whites += white(x, y);
+            }
+        if (i == 0)
+            EXPECT_EQ(whites, 0);  // tone 0 is solid black
+        else
+            EXPECT_GT(whites, 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// File commands: the save prompt guards every replacement and the close, saves and opens
+// record the file in the title and the recent-file list, failures leave the animation as it was.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "ShellFixture.h"
+#include "app/CommandActions.h"
+#include "app/MenuBar.h"
+#include "raster/CBitmap.h"
+
+namespace {
+
+// Frame pixels straight from the bits: 0 is black.
+bool IsBlack(CKalvettoDoc& doc, int nFrame, int x, int y) {
+    const CBitmap* bm = doc.GetFrameBitmap(nFrame);
+    const BYTE* row = bm->GetBits() + static_cast<size_t>(y) * bm->GetStride();
+    return ((row[x / 8] >> (7 - x % 8)) & 1) == 0;
+}
+
+void PaintBlack(CKalvettoDoc& doc, int nFrame, int x, int y) {
+    BYTE* row = doc.GetFrameBitmap(nFrame)->GetBits() +
+                static_cast<size_t>(y) * doc.GetFrameBitmap(nFrame)->GetStride();
+    row[x / 8] = static_cast<BYTE>(row[x / 8] & ~(0x80 >> (x % 8)));
+}
+
+class FileCommandsTest : public ::testing::Test, public ShellFixture {
+  protected:
+    // A change the user would make: a black pixel and one more frame.
+    void Modify() {
+        PaintBlack(Doc(), 0, 5, 6);
+        Doc().AddFrame();
+        View().OnInitialUpdate();
+        ASSERT_TRUE(Doc().IsModified());
+    }
+    bool Unchanged() {
+        return Doc().GetFrameCount() == 2 && IsBlack(Doc(), 0, 5, 6) && Doc().IsModified();
+    }
+    // A saved file of one frame for the commands to open.
+    QString SavedFile(const char* name) {
+        const QString path = Path(name);
+        prompts.savePaths.push_back(path);
+        EXPECT_TRUE(Commands().OnFileSaveAs());
+        return path;
+    }
+};
+
+TEST_F(FileCommandsTest, CancelInTheSavePromptKeepsTheAnimation) {
+    Start();
+    const QString other = SavedFile("other.klv");
+    Commands().OnFileNew();  // unmodified: no prompt
+    Modify();
+    prompts.saveAnswer = SaveAnswer::Cancel;
+
+    EXPECT_FALSE(Commands().OnFileNew());
+    EXPECT_TRUE(Unchanged());
+    prompts.openPaths.push_back(other);
+    EXPECT_FALSE(Commands().OnFileOpen());
+    EXPECT_TRUE(Unchanged());
+    EXPECT_FALSE(Commands().OnOpenRecentFile(0));
+    EXPECT_TRUE(Unchanged());
+    EXPECT_FALSE(Frame().close());
+    EXPECT_TRUE(Unchanged());
+    EXPECT_EQ(prompts.asked, (QStringList{"Untitled", "Untitled", "Untitled", "Untitled"}));
+}
+
+TEST_F(FileCommandsTest, NoDiscardsAndYesSavesFirst) {
+    Start();
+    Modify();
+    prompts.saveAnswer = SaveAnswer::No;
+    EXPECT_TRUE(Commands().OnFileNew());
+    EXPECT_EQ(Doc().GetFrameCount(), 1);
+    EXPECT_FALSE(Doc().IsModified());
+
+    Modify();
+    prompts.saveAnswer = SaveAnswer::Yes;
+    prompts.savePaths.push_back(Path("kept.klv"));
+    EXPECT_TRUE(Commands().OnFileNew());
+    EXPECT_TRUE(QFile::exists(Path("kept.klv")));
+    EXPECT_EQ(Doc().GetFrameCount(), 1);
+}
+
+TEST_F(FileCommandsTest, SaveAndOpenSetTheTitleAndTheRecentList) {
+    Start();
+    Modify();
+    prompts.savePaths.push_back(Path("walk.klv"));
+    EXPECT_TRUE(Commands().OnFileSave());  // no path yet: Save As
+    EXPECT_EQ(prompts.proposed, QStringList{"Untitled.klv"});
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Frame().windowTitle(), "walk.klv - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(Commands().RecentFiles().Paths(), QStringList{Path("walk.klv")});
+    EXPECT_TRUE(Frame().Actions().Action(ID_FILE_MRU_FIRST)->text().endsWith("walk.klv"));
+
+    EXPECT_TRUE(Commands().OnFileNew());
+    EXPECT_EQ(Frame().windowTitle(), "Untitled - Kalvetto 1.9.8 EN");
+    EXPECT_TRUE(Commands().OnOpenRecentFile(0));
+    EXPECT_EQ(Doc().GetFrameCount(), 2);
+    EXPECT_TRUE(IsBlack(Doc(), 0, 5, 6));
+    EXPECT_EQ(Frame().windowTitle(), "walk.klv - Kalvetto 1.9.8 EN");
+}
+
+TEST_F(FileCommandsTest, FailuresShowTheirMessageAndKeepTheAnimation) {
+    Start();
+    Modify();
+    prompts.saveAnswer = SaveAnswer::No;
+    QFile junk(Path("junk.klv"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not an animation at all");
+    junk.close();
+    EXPECT_FALSE(Commands().OpenDocumentFile(Path("junk.klv")));
+    EXPECT_FALSE(Commands().OpenDocumentFile(Path("missing.klv")));
+    prompts.savePaths.push_back(Path("no-such-dir/x.klv"));
+    EXPECT_FALSE(Commands().OnFileSaveAs());
+    EXPECT_EQ(prompts.errors, (QStringList{"Unexpected file format.", "Failed to open document.",
+                                           "Failed to save document."}));
+    EXPECT_TRUE(Unchanged());
+    EXPECT_TRUE(Commands().RecentFiles().Paths().isEmpty());
+}
+
+TEST_F(FileCommandsTest, TheCommandLineFileOpensDirectlyOrEndsTheStart) {
+    Start();
+    const QString path = SavedFile("start.klv");
+    ShellFixture second;
+    EXPECT_TRUE(second.Commands().ProcessShellCommand({path}));
+    EXPECT_EQ(second.Frame().windowTitle(), "start.klv - Kalvetto 1.9.8 EN");
+    EXPECT_TRUE(second.prompts.asked.isEmpty());
+    ShellFixture third;
+    EXPECT_FALSE(third.Commands().ProcessShellCommand({Path("missing.klv")}));
+    EXPECT_EQ(third.prompts.errors, QStringList{"Failed to open document."});
+}
+
+TEST_F(FileCommandsTest, RecentListNeverShowsMoreThanFour) {
+    Start();
+    for (const char* name : {"1.klv", "2.klv", "3.klv", "4.klv", "5.klv"})
+        SavedFile(name);
+    EXPECT_EQ(Commands().RecentFiles().Paths(),
+              (QStringList{Path("5.klv"), Path("4.klv"), Path("3.klv"), Path("2.klv")}));
+    for (UINT id = ID_FILE_MRU_FIRST; id < ID_FILE_MRU_FIRST + 4; ++id)
+        EXPECT_TRUE(Frame().Actions().Query(id).m_bEnabled);
+    EXPECT_FALSE(Frame().Actions().Query(ID_FILE_MRU_FIRST + 4).m_bEnabled);
+}
+
+}  // namespace

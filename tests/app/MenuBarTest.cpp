@@ -1,0 +1,98 @@
+// The menu bar: every menu, item text, separator and submenu, and the actions behind them.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/CommandActions.h"
+#include "app/MenuBar.h"
+
+namespace {
+
+// One line per item: "-" for a separator, ">Name" for a submenu and its items indented.
+QStringList Describe(const QMenu& menu, const QString& indent = QString()) {
+    QStringList out;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator())
+            out << indent + "-";
+        else if (a->menu()) {
+            out << indent + ">" + a->text();
+            out << Describe(*a->menu(), indent + "  ");
+        } else {
+            out << indent + QString::number(a->data().toUInt()) + " " + a->text();
+        }
+    }
+    return out;
+}
+
+class MenuBarTest : public ::testing::Test {
+  protected:
+    QMenuBar bar;
+    CCommandActions actions;
+    CMenuBar menus{bar, actions};
+
+    QMenu* Menu(int i) { return bar.actions().at(i)->menu(); }
+};
+
+TEST_F(MenuBarTest, HasTheFiveMenusInOrder) {
+    QStringList titles;
+    for (QAction* a : bar.actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "Frame", "View", "Help"}));
+}
+
+TEST_F(MenuBarTest, EveryItemTextIsExact) {
+    const QStringList file{"57600 New\tCtrl+N",
+                           "57601 Open...\tCtrl+O",
+                           "57603 Save\tCtrl+S",
+                           "57604 Save as...",
+                           "-",
+                           ">Import",
+                           "  32823 klv",
+                           "  148 gif",
+                           ">Export",
+                           "  32771 Animated GIF",
+                           "  32810 BMP",
+                           "-",
+                           "57616 Recent file",
+                           "-",
+                           "57665 &Quit"};
+    EXPECT_EQ(Describe(*Menu(0)), file);
+    const QStringList edit{"57643 Undo\tCtrl+Z", "57644 Redo\t Ctrl+Y", "-",
+                           "57635 Cut\tCtrl+X",  "57634 Copy\tCtrl+C",  "57637 Paste\tCtrl+V",
+                           "32824 Insert bitmap"};
+    EXPECT_EQ(Describe(*Menu(1)), edit);
+    const QStringList frame{
+        "32772 Previous Frame \tLeft", "32773 Next Frame\tRight",   "-",
+        "32775 Insert frame\tInser",   "32774 Delete frame\tSuppr", "32776 Clear frame\tFin"};
+    EXPECT_EQ(Describe(*Menu(2)), frame);
+    const QStringList view{"59392 Toolbar",      "32777 Toolbox",
+                           "59393 Status bar",   "61209 Navigator",
+                           "61210 Fill Style",   "61212 Selection options",
+                           "61211 Play options", "-",
+                           "32778 Zoom...",      "32779 Animation properties...",
+                           "32780 Preview..."};
+    EXPECT_EQ(Describe(*Menu(3)), view);
+    EXPECT_EQ(Describe(*Menu(4)), QStringList{"57664 About..."});
+}
+
+TEST_F(MenuBarTest, ItemAndButtonOfOneIdAreOneAction) {
+    QAction* undo = Menu(1)->actions().at(0);
+    EXPECT_EQ(undo, actions.Action(57643));
+}
+
+TEST_F(MenuBarTest, RecentFilesReplaceThePlaceholderAndGoBack) {
+    menus.SetRecentFiles({"/a/one.klv", "/b/two.klv", "/c/three.klv"});
+    QStringList shown = Describe(*Menu(0)).mid(12, 5);
+    EXPECT_EQ(shown, (QStringList{"57616 &1 /a/one.klv", "57617 &2 /b/two.klv",
+                                  "57618 &3 /c/three.klv", "-", "57665 &Quit"}));
+    menus.SetRecentFiles({"/d/four.klv"});
+    EXPECT_EQ(Describe(*Menu(0)).mid(12, 3),
+              (QStringList{"57616 &1 /d/four.klv", "-", "57665 &Quit"}));
+    menus.SetRecentFiles({});
+    EXPECT_EQ(Describe(*Menu(0)).at(12), "57616 Recent file");
+    EXPECT_FALSE(actions.Action(57616)->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+"""A small reader and writer of version-001 animation files for the end-to-end tests."""
+import struct
+import sys
+
+
+def stride(width):
+    return 2 * ((width + 15) // 16)
+
+
+def write_blank(path, width, height, default_time=10):
+    n = stride(width) * height
+    with open(path, "wb") as f:
+        f.write(bytes([11]) + b"KALVETTO001")
+        f.write(struct.pack("<HHHH", 1, width, height, default_time))
+        f.write(struct.pack("<HI", 0, n))
+        f.write(b"\xff" * n)
+
+
+def read(path):
+    data = open(path, "rb").read()
+    assert data[:12] == bytes([11]) + b"KALVETTO001", "not a version-001 file"
+    count, width, height, default_time = struct.unpack_from("<HHHH", data, 12)
+    pos, frames = 20, []
+    for _ in range(count):
+        time, n = struct.unpack_from("<HI", data, pos)
+        pos += 6
+        frames.append((time, data[pos:pos + n]))
+        pos += n
+    return width, height, default_time, frames
+
+
+def black(bits, width, x, y):
+    byte = bits[y * stride(width) + x // 8]
+    return not (byte >> (7 - x % 8)) & 1
+
+
+if __name__ == "__main__":
+    cmd = sys.argv[1]
+    if cmd == "blank":
+        write_blank(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    elif cmd == "check-stroke":
+        # check-stroke FILE Y X0 X1: row Y is black from X0 to X1 and white elsewhere.
+        path, y, x0, x1 = sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+        width, height, _, frames = read(path)
+        bits = frames[0][1]
+        missing = [x for x in range(x0, x1 + 1) if not black(bits, width, x, y)]
+        stray = [(x, yy) for yy in range(height) for x in range(width)
+                 if black(bits, width, x, yy) and not (abs(yy - y) <= 1 and x0 - 1 <= x <= x1 + 1)]
+        print(f"{width}x{height}, {len(frames)} frame(s); missing {len(missing)}, stray {len(stray)}")
+        sys.exit(0 if not missing and not stray else 1)

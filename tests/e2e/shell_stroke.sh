@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The real editor under Xvfb: open an animation from the command line, draw a stroke with the
+# mouse, save with Ctrl+S, quit from the menu, and read the stroke back from the file. Then start
+# without a file, check the title and keep a screenshot of the starting window.
+#   usage: shell_stroke.sh <kalvetto> <scratch-dir>
+set -euo pipefail
+bin="$1"
+dir="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+py=/usr/bin/python3
+rm -rf "$dir"
+mkdir -p "$dir/config"
+# Settings (the recent-file list) go to the scratch folder, not to the user's.
+export XDG_CONFIG_HOME="$dir/config"
+export QT_QPA_PLATFORM=xcb
+
+pid=""
+cleanup() { if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi; }
+trap cleanup EXIT
+
+wait_window() {  # title -> window id
+    local id=""
+    for _ in $(seq 1 100); do
+        id="$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)"
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    echo "no window titled '$1'" >&2
+    return 1
+}
+
+wait_exit() {
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=""; return 0; }
+        sleep 0.1
+    done
+    echo "kalvetto did not quit" >&2
+    return 1
+}
+
+# 1. A file on the command line, a stroke, Ctrl+S, Quit.
+$py "$here/klv_tool.py" blank "$dir/stroke.klv" 160 120
+"$bin" "$dir/stroke.klv" &
+pid=$!
+win="$(wait_window "stroke.klv - Kalvetto 1.9.8 EN")"
+sleep 1
+xdotool windowfocus --sync "$win" || true
+import -window root "$dir/before-stroke.png"
+read -r left top width height < <($py "$here/find_canvas.py" "$dir/before-stroke.png" 320 240)
+echo "picture on screen at $left,$top (${width}x$height)"
+# Zoom 2: frame pixel (x, y) is the screen block at left + 2x, top + 2y.
+y=$((top + 2 * 30 + 1))
+xdotool mousemove $((left + 2 * 20 + 1)) "$y" mousedown 1
+for fx in $(seq 25 5 100); do xdotool mousemove $((left + 2 * fx + 1)) "$y"; sleep 0.02; done
+xdotool mouseup 1
+sleep 0.3
+xdotool key --window "$win" ctrl+s
+sleep 0.5
+xdotool key --window "$win" alt+f
+sleep 0.3
+xdotool key q
+wait_exit
+$py "$here/klv_tool.py" check-stroke "$dir/stroke.klv" 30 20 100
+
+# 2. No file: an untitled animation; a screenshot of the starting window for a person to see.
+"$bin" &
+pid=$!
+win="$(wait_window "Untitled - Kalvetto 1.9.8 EN")"
+sleep 1
+import -window root "$dir/start-window.png"
+echo "screenshot: $dir/start-window.png"
+kill "$pid"
+wait "$pid" || true
+pid=""
+echo "e2e shell: passed"
