@@ -1,5 +1,5 @@
-// Opening any bytes (the native reader, and the GIF reader for GIF signatures): a clean failure or an animation, never a crash, an
-// out-of-bounds access or an allocation the bytes do not justify.
+// Opening any bytes (the native reader, and the GIF reader for GIF signatures): a clean failure or
+// an animation, never a crash, an out-of-bounds access or an allocation the bytes do not justify.
 
 #include <cstddef>
 #include <cstdint>
