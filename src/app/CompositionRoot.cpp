@@ -8,6 +8,7 @@
 #include "app/CanvasWidget.h"
 #include "app/MainFrame.h"
 #include "app/QtPrompts.h"
+#include "app/QtViewDialogs.h"
 #include "app/ShellPrompts.h"
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
@@ -40,11 +41,19 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
 
     // --- player: make the preview player, the settings dialogs and the import/export file
     // dialogs here and give them to the view (and the "New" dialog to pCommands below) ---
+    parts->pViewDialogs = std::make_unique<CQtViewDialogs>(parts->pFrame.get());
+    parts->pView->SetViewDialogsPort(parts->pViewDialogs.get());
     // --- end player ---
 
     parts->pCommands =
         std::make_unique<CAppCommands>(*parts->pDoc, *parts->pView, *parts->pFrame,
                                        pShellPrompts ? *pShellPrompts : *parts->pShellPrompts);
+    // player: the "New" size dialog; runs with scripted prompts keep the presets
+    if (!pShellPrompts) {
+        parts->pCommands->SetNewOptionDialog([dialogs = parts->pViewDialogs.get()](CSize size) {
+            return dialogs->RunNewOptionDlg(size);
+        });
+    }
     parts->pFrame->SetCommandTarget(parts->pCommands.get());
     parts->pFrame->SetActiveView(parts->pView.get(), parts->pDoc.get());
     CAppCommands* commands = parts->pCommands.get();

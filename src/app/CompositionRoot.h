@@ -11,6 +11,7 @@ class CKalvettoView;
 class CMainFrame;
 class CQtPrompts;
 class CQtShellPrompts;
+class CQtViewDialogs;
 class IShellPrompts;
 
 struct CShellParts {
@@ -32,6 +33,7 @@ struct CShellParts {
     // --- end selection ---
 
     // --- player: preview player, zoom/properties/new dialogs, import/export file dialogs ---
+    std::unique_ptr<CQtViewDialogs> pViewDialogs;
     // --- end player ---
 };
 
