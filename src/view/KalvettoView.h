@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "raster/CBitmap.h"
 #include "raster/CDC.h"
@@ -56,9 +57,10 @@ constexpr std::size_t HISTORY_DEFAULT_BYTE_LIMIT = std::size_t{256} << 20;
 // the step from position p to p + 1 is described by m_historyStep[p].
 struct CHistoryStep {
     int nKind = HISTORY_PICTURE;
-    int nFrame = 0;            // index of the frame the step acted on
-    int nFrameTime = 0;        // a deleted frame's own time exposure
-    bool bAddedBlank = false;  // deleting the only frame put a blank one in its place
+    int nFrame = 0;             // index of the frame the step acted on
+    int nFrameTime = 0;         // a deleted frame's own time exposure
+    bool bAddedBlank = false;   // deleting the only frame put a blank one in its place
+    bool bTimeCleared = false;  // the step also set the frame's own time to 0 (Clear frame)
 };
 
 class CKalvettoView {
@@ -263,8 +265,7 @@ class CKalvettoView {
     static CRect NormalRect(CPoint a, CPoint b);
     static CRect EllipseBox(CPoint s, CPoint e);
     CRect ShapeBox() const;
-    void ConstrainSquare(int left, int top, int right, int bottom, CPoint* pStart,
-                         CPoint* pEnd);
+    void ConstrainSquare(int left, int top, int right, int bottom, CPoint* pStart, CPoint* pEnd);
     void ShapeButtonDown(CPoint pt, COLORREF c, int w);
     void ShapeMouseMove(CPoint pt);
     void ConstrainParallel();
@@ -375,6 +376,9 @@ class CKalvettoView {
     void OnFileImportAnimation();
     // The canvas scroll total for the zoom factor: the magnified frame and the margins.
     CSize GetZoomedScrollTotal() const;
+    // Moves the frames an import read aside into the animation before the current frame.
+    // False, with a message, when the animation would outgrow the memory budget.
+    bool InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath);
     // --- end player ---
 
   private:
