@@ -1,5 +1,5 @@
 // A GIF export of 100 drawing-like 1024 × 1024 frames, to memory: single-threaded and with the
-// frames encoded in parallel. The same file re-encoded by gifsicle is timed alongside (the
+// frames encoded in parallel; and the import of that file. The same file re-encoded by gifsicle is timed alongside (the
 // command runs once per benchmark run, best of a few), and "vs_gifsicle" is its time divided by
 // ours.
 
@@ -17,6 +17,8 @@
 
 #include "document/Archive.h"
 #include "document/GifExportWriter.h"
+#include "document/KalvettoDoc.h"
+#include "document/OpenDocument.h"
 #include "lzw_encode_frames.h"
 
 namespace {
@@ -91,5 +93,17 @@ void BM_GifExport100Frames(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GifExport100Frames)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The same file read back: frames composed at the screen's size, ready for editing.
+void BM_GifImport100Frames(benchmark::State& state) {
+    const std::vector<BYTE> bytes = Export(1);
+    for (auto _ : state) {
+        CKalvettoDoc doc;
+        CArchive ar{std::span<const BYTE>(bytes)};
+        LoadDocument(doc, ar);
+        benchmark::DoNotOptimize(doc.GetFrameCount());
+    }
+}
+BENCHMARK(BM_GifImport100Frames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
