@@ -1,7 +1,7 @@
 // A GIF export of 100 drawing-like 1024 × 1024 frames, to memory: single-threaded and with the
-// frames encoded in parallel; and the import of that file. The same file re-encoded by gifsicle is timed alongside (the
-// command runs once per benchmark run, best of a few), and "vs_gifsicle" is its time divided by
-// ours.
+// frames encoded in parallel; and the import of that file. The same file re-encoded by gifsicle is
+// timed alongside (the command runs once per benchmark run, best of a few), and "vs_gifsicle" is
+// its time divided by ours.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -54,8 +55,9 @@ double GifsicleSeconds() {
         if (::access("/usr/bin/gifsicle", X_OK) != 0) {
             return 0.0;
         }
-        const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-        const std::string in = dir + "/kalvetto_bench_" + std::to_string(::getpid()) + ".gif";
+        const std::string in = (std::filesystem::temp_directory_path() /
+                                ("kalvetto_bench_" + std::to_string(::getpid()) + ".gif"))
+                                   .string();
         const std::vector<BYTE> bytes = Export(1);
         std::ofstream(in, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
