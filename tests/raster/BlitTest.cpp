@@ -76,6 +76,15 @@ TEST(BitBlt, MonochromeIntoColourTakesTheDestinationsTextAndBackgroundColours) {
     EXPECT_EQ(overlay.dc.GetPixel(0, 0), RGB(136, 154, 136));
 }
 
+TEST(BitBlt, MonochromeIntoMonochromeCopiesBitsWhateverTheColours) {
+    Surface src(2, 1), dst(2, 1);
+    src.dc.SetPixel(0, 0, RGB(0, 0, 0));
+    dst.dc.SetTextColor(RGB(255, 255, 255));
+    dst.dc.SetBkColor(RGB(0, 0, 0));
+    dst.dc.BitBlt(0, 0, 2, 1, &src.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dst.Picture(), "#.\n");
+}
+
 TEST(BitBlt, ColourIntoMonochromeGivesOneForTheSourcesBackgroundColour) {
     Surface colour(4, 1, 32), mono(4, 1);
     colour.dc.SetPixel(0, 0, RGB(0, 0, 0));
