@@ -10,7 +10,7 @@
 class QWidget;
 
 class CQtClipboard : public IClipboardPort {
-public:
+  public:
     bool OpenClipboard() override;
     void CloseClipboard() override {}
     bool SetDib(const std::vector<BYTE>& dib) override;
@@ -24,10 +24,10 @@ QImage DibToImage(const std::vector<BYTE>& dib);
 std::vector<BYTE> ImageToDib(const QImage& image);
 
 class CQtPictureFile : public IPictureFilePort {
-public:
+  public:
     explicit CQtPictureFile(QWidget* pParent) : m_pParent(pParent) {}
     std::optional<std::string> AskBitmapToInsert() override;
 
-private:
+  private:
     QWidget* m_pParent;
 };

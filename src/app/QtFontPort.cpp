@@ -23,6 +23,7 @@ CFontChoice FontChoiceFromQt(const QFont& font, const QString& strText) {
 std::optional<CFontChoice> CQtFontPort::RunFontDialog() {
     // A new dialog each time: it opens with the default choice and an empty text box.
     CFontDlgKv dialog(m_pParent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
     return FontChoiceFromQt(dialog.GetCurrentFont(), dialog.GetText());
 }

@@ -9,11 +9,11 @@
 class QWidget;
 
 class CQtFontPort : public IFontPort {
-public:
+  public:
     explicit CQtFontPort(QWidget* pParent) : m_pParent(pParent) {}
     std::optional<CFontChoice> RunFontDialog() override;
 
-private:
+  private:
     QWidget* m_pParent;
 };
 

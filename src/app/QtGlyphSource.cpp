@@ -27,19 +27,24 @@ int CellHeight(const LOGFONT& lf, const QFontMetrics& fm) {
 
 QFont CQtGlyphSource::MakeFont(const LOGFONT& lf) {
     QFont font = QGuiApplication::font();
-    if (!lf.lfFaceName.empty()) font.setFamily(QString::fromStdString(lf.lfFaceName));
+    if (!lf.lfFaceName.empty())
+        font.setFamily(QString::fromStdString(lf.lfFaceName));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
-    if (lf.lfWeight > 0) font.setWeight(QFont::Weight(std::clamp<int>(lf.lfWeight, 1, 1000)));
+    if (lf.lfWeight > 0)
+        font.setWeight(QFont::Weight(std::clamp<int>(lf.lfWeight, 1, 1000)));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
-    const int nCell = lf.lfHeight > 0 ? lf.lfHeight : lf.lfHeight < 0 ? -lf.lfHeight : kDefaultHeight;
+    const int nCell = lf.lfHeight > 0   ? lf.lfHeight
+                      : lf.lfHeight < 0 ? -lf.lfHeight
+                                        : kDefaultHeight;
     font.setPixelSize(std::max(1, nCell));
     if (lf.lfHeight > 0) {
         // A cell height: shrink the character size until ascent plus descent fit the cell.
         for (int k = 0; k < 8; ++k) {
             const int nHeight = QFontMetrics(font).height();
-            if (nHeight <= nCell || font.pixelSize() <= 1) break;
+            if (nHeight <= nCell || font.pixelSize() <= 1)
+                break;
             const int nSize = font.pixelSize();
             font.setPixelSize(std::max(1, std::min(nSize - 1, nSize * nCell / nHeight)));
         }
@@ -91,7 +96,8 @@ GlyphMask CQtGlyphSource::RenderLine(const LOGFONT& lf, std::string_view line) {
         const QRgb* pRow = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         BYTE* pOut = mask.bits.data() + static_cast<std::size_t>(y) * mask.Stride();
         for (int x = 0; x < mask.nWidth; ++x) {
-            if (qGray(pRow[x]) < 128) pOut[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+            if (qGray(pRow[x]) < 128)
+                pOut[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
         }
     }
     return mask;

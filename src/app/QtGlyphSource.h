@@ -7,7 +7,7 @@
 #include "raster/GlyphSource.h"
 
 class CQtGlyphSource : public IGlyphSource {
-public:
+  public:
     GlyphMetrics GetMetrics(const LOGFONT& lf) override;
     int GetTextWidth(const LOGFONT& lf, std::string_view line) override;
     GlyphMask RenderLine(const LOGFONT& lf, std::string_view line) override;

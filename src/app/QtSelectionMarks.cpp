@@ -5,11 +5,13 @@
 #include <QWidget>
 
 void CQtSelectionMarks::InvalidateSelectionMarks() {
-    if (m_pSurface != nullptr) m_pSurface->update();
+    if (m_pSurface != nullptr)
+        m_pSurface->update();
 }
 
 void PaintSelectionMarks(QPainter& painter, const CSelectionMarks& marks) {
-    if (marks.IsEmpty()) return;
+    if (marks.IsEmpty())
+        return;
     const QColor colour(GetRValue(marks.crColor), GetGValue(marks.crColor),
                         GetBValue(marks.crColor));
     painter.save();
@@ -19,6 +21,7 @@ void PaintSelectionMarks(QPainter& painter, const CSelectionMarks& marks) {
             painter.fillRect(QRect(rc.left, rc.top, rc.Width(), rc.Height()), colour);
     }
     painter.setPen(QPen(colour, 0));  // cosmetic: one pixel wide whatever the transform
-    for (const auto& [a, b] : marks.lines) painter.drawLine(a.x, a.y, b.x, b.y);
+    for (const auto& [a, b] : marks.lines)
+        painter.drawLine(a.x, a.y, b.x, b.y);
     painter.restore();
 }

@@ -8,12 +8,12 @@ class QPainter;
 class QWidget;
 
 class CQtSelectionMarks : public ISelectionMarksPort {
-public:
+  public:
     // pSurface is the widget that shows the canvas (its viewport).
     explicit CQtSelectionMarks(QWidget* pSurface) : m_pSurface(pSurface) {}
     void InvalidateSelectionMarks() override;
 
-private:
+  private:
     QWidget* m_pSurface;
 };
 

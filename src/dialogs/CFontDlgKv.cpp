@@ -39,14 +39,17 @@ CFontDlgKv::CFontDlgKv(QWidget* pParent) : QDialog(pParent) {
     m_editText->setFont(m_fontText);
 }
 
-QFont CFontDlgKv::GetCurrentFont() const { return m_pFontChooser->currentFont(); }
+QFont CFontDlgKv::GetCurrentFont() const {
+    return m_pFontChooser->currentFont();
+}
 
 void CFontDlgKv::OnFontChoice(const QFont& font) {
     m_fontText = font;
     m_editText->setFont(m_fontText);
     // While a size or a name is being typed the keys stay where they are; a choice made in a
     // list sends them to the text.
-    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr) return;
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr)
+        return;
     m_editText->setFocus(Qt::OtherFocusReason);
 }
 

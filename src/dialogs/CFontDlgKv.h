@@ -12,7 +12,7 @@ class QPlainTextEdit;
 
 class CFontDlgKv : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit CFontDlgKv(QWidget* pParent = nullptr);
 
     // The text typed, as it was when OK was pressed.
@@ -26,7 +26,7 @@ public:
 
     void accept() override;
 
-private:
+  private:
     void OnFontChoice(const QFont& font);
 
     QFontDialog* m_pFontChooser = nullptr;
