@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -180,6 +181,24 @@ TEST(StretchBlt, EnlargingByAWholeFactorRepeatsPixelsAsBlocks) {
     Surface part(4, 4);
     part.dc.StretchBlt(-2, -2, 9, 6, &src.dc, 0, 0, 3, 2, SRCCOPY);
     EXPECT_EQ(part.Picture(), Rows({"#...", "....", "....", "...."}));
+}
+
+TEST(StretchBlt, FarOutRectanglesAreClipped) {
+    Surface src(5, 5), dst(7, 7);
+    src.dc.FillSolidRect(0, 0, 5, 5, RGB(0, 0, 0));
+    EXPECT_TRUE(
+        dst.dc.StretchBlt(INT_MIN, INT_MIN, INT_MAX, INT_MAX, &src.dc, 0, 0, 5, 5, SRCCOPY));
+    EXPECT_TRUE(
+        dst.dc.StretchBlt(0, 0, 7, 7, &src.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, SRCCOPY));
+    EXPECT_TRUE(dst.dc.StretchBlt(0, 0, 7, 7, &src.dc, INT_MAX - 1, 0, 5, 5, SRCCOPY));
+    EXPECT_EQ(dst.CountBlack(), 0) << "no source pixel maps into the destination";
+    // Threefold from (−1, −1): destination column x takes source column (x + 3) / 3 − 1, so the
+    // blocks that map outside the source are left as they were.
+    EXPECT_TRUE(dst.dc.StretchBlt(-3, -3, 21, 21, &src.dc, -1, -1, 7, 7, SRCCOPY));
+    EXPECT_EQ(dst.CountBlack(), 49);
+    Surface edge(7, 7);
+    EXPECT_TRUE(edge.dc.StretchBlt(0, 0, 21, 21, &src.dc, -1, -1, 7, 7, SRCCOPY));
+    EXPECT_EQ(edge.BlackBounds(), CRect(3, 3, 7, 7));
 }
 
 TEST(StretchBlt, ShrinkingKeepsBlackAndMirroringReversesColumns) {
