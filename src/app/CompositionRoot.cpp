@@ -38,13 +38,24 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
                                                    *parts->pPrompts);
     parts->pCanvas->SetView(parts->pView.get());
 
+    parts->pCommands =
+        std::make_unique<CAppCommands>(*parts->pDoc, *parts->pView, *parts->pFrame,
+                                       pShellPrompts ? *pShellPrompts : *parts->pShellPrompts);
+    parts->pFrame->SetCommandTarget(parts->pCommands.get());
+    parts->pFrame->SetActiveView(parts->pView.get(), parts->pDoc.get());
+    CAppCommands* commands = parts->pCommands.get();
+    parts->pFrame->SetCloseHandler([commands] { return commands->SaveModified(); });
+    QObject::connect(parts->pFrame.get(), &CMainFrame::filesDropped, parts->pFrame.get(),
+                     [commands](const QStringList& paths) { commands->OnDropFiles(paths); });
+
     // --- selection: make the clipboard, font dialog and glyph source here and give them to the
-    // view ---
+    // view; the selection marks are painted through pCanvas->SetOverlayPainter and repainted
+    // with pCanvas->RepaintShown ---
     parts->pClipboard = std::make_unique<CQtClipboard>();
     parts->pPictureFile = std::make_unique<CQtPictureFile>(parts->pFrame.get());
     parts->pFontPort = std::make_unique<CQtFontPort>(parts->pFrame.get());
     parts->pGlyphs = std::make_unique<CQtGlyphSource>();
-    parts->pSelMarks = std::make_unique<CQtSelectionMarks>(parts->pCanvas->viewport());
+    parts->pSelMarks = std::make_unique<CQtSelectionMarks>(parts->pCanvas);
     parts->pView->SetSelectionPorts(parts->pClipboard.get(), parts->pPictureFile.get(),
                                     parts->pFontPort.get(), parts->pGlyphs.get(),
                                     parts->pSelMarks.get());
@@ -57,17 +68,10 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
     // --- end selection ---
 
     // --- player: make the preview player, the settings dialogs and the import/export file
-    // dialogs here and give them to the view (and the "New" dialog to pCommands below) ---
+    // dialogs here and give them to the view. The "New" size dialog goes either to
+    // pCommands->SetNewOptionDialog, or as a whole new-document port to pDoc->SetNewDocumentPort
+    // (which then replaces pCommands as the keeper of the first-new-animation flag) ---
     // --- end player ---
 
-    parts->pCommands =
-        std::make_unique<CAppCommands>(*parts->pDoc, *parts->pView, *parts->pFrame,
-                                       pShellPrompts ? *pShellPrompts : *parts->pShellPrompts);
-    parts->pFrame->SetCommandTarget(parts->pCommands.get());
-    parts->pFrame->SetActiveView(parts->pView.get(), parts->pDoc.get());
-    CAppCommands* commands = parts->pCommands.get();
-    parts->pFrame->SetCloseHandler([commands] { return commands->SaveModified(); });
-    QObject::connect(parts->pFrame.get(), &CMainFrame::filesDropped, parts->pFrame.get(),
-                     [commands](const QStringList& paths) { commands->OnDropFiles(paths); });
     return parts;
 }
