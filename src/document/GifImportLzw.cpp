@@ -18,7 +18,8 @@ CGifLzwDecoder::CGifLzwDecoder()
 CGifLzwDecoder::~CGifLzwDecoder() = default;
 
 std::int64_t CGifLzwDecoder::Decode(const BYTE* pData, std::size_t nSize, int nMinCodeSize,
-                                    int nWidth, int nHeight, int nPaletteSize, IRowSink& sink) {
+                                    int nWidth, int nHeight, int nPaletteSize, IRowSink& sink,
+                                    int nTransparent) {
     if (nMinCodeSize < 2 || nMinCodeSize > 8 || nWidth <= 0 || nHeight <= 0) {
         return 0;
     }
@@ -30,6 +31,9 @@ std::int64_t CGifLzwDecoder::Decode(const BYTE* pData, std::size_t nSize, int nM
     const unsigned nClear = 1u << nMinCodeSize;
     const unsigned nEnd = nClear + 1;
     const unsigned nPalette = static_cast<unsigned>(std::clamp(nPaletteSize, 0, 256));
+    auto isColour = [&](unsigned nIndex) {
+        return nIndex < nPalette || static_cast<int>(nIndex) == nTransparent;
+    };
     for (unsigned c = 0; c < nClear; ++c) {
         m_pPrefix[c] = static_cast<WORD>(kNone);
         m_pSuffix[c] = static_cast<BYTE>(c);
@@ -101,7 +105,7 @@ std::int64_t CGifLzwDecoder::Decode(const BYTE* pData, std::size_t nSize, int nM
             break;
         }
         if (nPrev == kNone) {
-            if (nCode >= nClear || nCode >= nPalette) {
+            if (nCode >= nClear || !isColour(nCode)) {
                 break;  // the first code after a clear must be a colour of the palette
             }
             BYTE b = static_cast<BYTE>(nCode);
@@ -111,7 +115,7 @@ std::int64_t CGifLzwDecoder::Decode(const BYTE* pData, std::size_t nSize, int nM
         }
         BYTE nFirst;
         if (nCode < nNext && (nCode < nClear || nCode > nEnd)) {
-            if (nCode < nClear && nCode >= nPalette) {
+            if (nCode < nClear && !isColour(nCode)) {
                 break;
             }
             const unsigned nLen = m_pLength[nCode];

@@ -29,9 +29,10 @@ class CGifLzwDecoder {
     // Decodes the joined data sub-blocks of one image of nWidth × nHeight pixels. Decoding stops
     // at the end code, at the end of the data, after the last pixel, or at invalid data (a code
     // above the next free code, the next free code with no previous code, a colour index of
-    // nPaletteSize or above). Returns the number of pixels delivered.
+    // nPaletteSize or above other than nTransparent, which stands for no colour and may lie
+    // beyond the table). Returns the number of pixels delivered.
     std::int64_t Decode(const BYTE* pData, std::size_t nSize, int nMinCodeSize, int nWidth,
-                        int nHeight, int nPaletteSize, IRowSink& sink);
+                        int nHeight, int nPaletteSize, IRowSink& sink, int nTransparent = -1);
 
   private:
     std::unique_ptr<WORD[]> m_pPrefix;  // code of the string without its last index

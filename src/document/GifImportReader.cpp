@@ -291,15 +291,11 @@ GifAnimation ReadGifAnimation(std::span<const BYTE> data, CSize sizeCanvas,
                 bitOf[i] = (299 * p[0] + 587 * p[1] + 114 * p[2]) >= 128000 ? 1 : 0;
             }
         }
-        // The transparent index stands for no colour: it may lie beyond the table.
-        if (img.nTransparent >= nPalette) {
-            nPalette = img.nTransparent + 1;
-        }
         std::array<bool, 256> used{};
         // Rows and columns outside the frame are decoded too, for the colours they use.
         CanvasPainter painter(canvas, size, img, bitOf, used);
         decoder.Decode(joined.data() + img.nDataOffset, img.nDataSize, img.nMinCodeSize, img.nWidth,
-                       img.nHeight, nPalette, painter);
+                       img.nHeight, nPalette, painter, img.nTransparent);
         NoteColours(img, used, colours);
         if (colours.size() > 2) {
             anim.frames.clear();

@@ -125,6 +125,22 @@ void BlitColour(BitmapData& dst, const BitmapData& src, const CRect& rc, BlitOp 
     }
 }
 
+void AndColours(BitmapData& dst, const BitmapData& a, const BitmapData& b, const CRect& rc) {
+    CRect r;
+    if (dst.IsMono() || a.IsMono() || b.IsMono() || !Clip(dst, a, rc, &r) ||
+        !r.IntersectRect(r, CRect(0, 0, b.width, b.height))) {
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(r.Width());
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* pDst = dst.ColourRow(y) + r.left;
+        const std::uint32_t* pA = a.ColourRow(y) + r.left;
+        const std::uint32_t* pB = b.ColourRow(y) + r.left;
+        for (std::size_t i = 0; i < n; ++i)
+            pDst[i] = pA[i] & pB[i];
+    }
+}
+
 void FillColour(BitmapData& dst, const CRect& rc, COLORREF cr) {
     CRect r;
     if (dst.IsMono() || !r.IntersectRect(rc, CRect(0, 0, dst.width, dst.height)))

@@ -19,6 +19,9 @@ void BlitMonoToColour(BitmapData& dst, const BitmapData& src, const CRect& rc, C
 // dst(x, y) op= src(x, y), for the pixels of rc.
 void BlitColour(BitmapData& dst, const BitmapData& src, const CRect& rc, BlitOp op);
 
+// dst(x, y) = a(x, y) AND b(x, y), for the pixels of rc: a copy and an AND in one pass.
+void AndColours(BitmapData& dst, const BitmapData& a, const BitmapData& b, const CRect& rc);
+
 void FillColour(BitmapData& dst, const CRect& rc, COLORREF cr);
 
 // Copies the monochrome picture of src into dst at (0, 0), as far as both reach.

@@ -75,7 +75,8 @@ void CKalvettoView::ComposeImage(const CRect& rect) {
         return;
     BitmapData& work = *m_pbmWork->Data();
     BitmapData& compose = *m_pbmCompose->Data();
-    BlitColour(work, *m_pbmOverlay->Data(), r, BlitOp::Copy);
+    // Working image := overlay, then := compose AND working: done as one pass at the end, as
+    // the preview draws into the compose image only.
     m_dcCompose.SetTextColor(RGB(0, 0, 0));
     const CBitmap* pFrame = GetDocument()->GetFrameBitmap(m_nCurFrame);
     if (pFrame != nullptr && pFrame->Data()) {
@@ -84,7 +85,7 @@ void CKalvettoView::ComposeImage(const CRect& rect) {
     }
     DrawToolPreview();
     m_dcWork.SetTextColor(RGB(0, 0, 0));
-    BlitColour(work, compose, r, BlitOp::And);
+    AndColours(work, compose, *m_pbmOverlay->Data(), r);
 }
 
 void CKalvettoView::DrawToolPreview() {

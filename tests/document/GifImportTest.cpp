@@ -292,6 +292,12 @@ TEST(GifImport, BadInputFailsCleanlyOrGivesAResult) {
         .Image(0, 0, 300, 200, Picture(300, 200, [](int x, int) { return x % 2; }))
         .Trailer();
     outside.Header(4, 2, {kBlack, kWhite}).Image(0, 0, 4, 2, {0, 1, 3, 0, 0, 0, 0, 0}).Trailer();
+    // Index 2 lies between the table and the transparent index 3: outside the table all the same.
+    GifBuilder between;
+    between.Header(4, 2, {kBlack, kWhite})
+        .Control(0, 0, 3)
+        .Image(0, 0, 4, 2, {0, 3, 2, 0, 0, 0, 0, 0})
+        .Trailer();
     notable.Header(4, 2, {}).Image(0, 0, 4, 2, pic).Trailer();
     comments.Header(4, 2, {kBlack, kWhite});
     for (int i = 0; i < 40; ++i) {
@@ -318,6 +324,7 @@ TEST(GifImport, BadInputFailsCleanlyOrGivesAResult) {
         {"image off the screen", off.bytes, Expect::Ok},
         {"image larger than the screen", larger.bytes, Expect::Ok},
         {"index outside the table", outside.bytes, Expect::Ok},
+        {"index between the table and the transparent index", between.bytes, Expect::Ok},
         {"no table at all", notable.bytes, Expect::Ok},
         {"4 MB of comments", comments.bytes, Expect::Ok},
         {"restore to previous on the first image", dispose3.bytes, Expect::Ok},
@@ -352,6 +359,8 @@ TEST(GifImport, BadInputFailsCleanlyOrGivesAResult) {
     EXPECT_EQ(Rows(doc, 0), (R{"#.#.", "#.#."}));
     // Decoding stops at the index outside the table; what it did not reach stays white.
     LoadBytes(doc, outside.bytes);
+    EXPECT_EQ(Rows(doc, 0), (R{"#...", "...."}));
+    LoadBytes(doc, between.bytes);
     EXPECT_EQ(Rows(doc, 0), (R{"#...", "...."}));
     LoadBytes(doc, notable.bytes);
     EXPECT_EQ(Rows(doc, 0), (R{"#.#.", "#.#."}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -74,6 +75,15 @@ TEST(BitBlt, MonochromeIntoColourTakesTheDestinationsTextAndBackgroundColours) {
     overlay.dc.SetTextColor(RGB(205, 154, 154));
     overlay.dc.BitBlt(0, 0, 1, 1, &next.dc, 0, 0, SRCAND);
     EXPECT_EQ(overlay.dc.GetPixel(0, 0), RGB(136, 154, 136));
+}
+
+TEST(BitBlt, MonochromeIntoMonochromeCopiesBitsWhateverTheColours) {
+    Surface src(2, 1), dst(2, 1);
+    src.dc.SetPixel(0, 0, RGB(0, 0, 0));
+    dst.dc.SetTextColor(RGB(255, 255, 255));
+    dst.dc.SetBkColor(RGB(0, 0, 0));
+    dst.dc.BitBlt(0, 0, 2, 1, &src.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dst.Picture(), "#.\n");
 }
 
 TEST(BitBlt, ColourIntoMonochromeGivesOneForTheSourcesBackgroundColour) {
@@ -171,6 +181,24 @@ TEST(StretchBlt, EnlargingByAWholeFactorRepeatsPixelsAsBlocks) {
     Surface part(4, 4);
     part.dc.StretchBlt(-2, -2, 9, 6, &src.dc, 0, 0, 3, 2, SRCCOPY);
     EXPECT_EQ(part.Picture(), Rows({"#...", "....", "....", "...."}));
+}
+
+TEST(StretchBlt, FarOutRectanglesAreClipped) {
+    Surface src(5, 5), dst(7, 7);
+    src.dc.FillSolidRect(0, 0, 5, 5, RGB(0, 0, 0));
+    EXPECT_TRUE(
+        dst.dc.StretchBlt(INT_MIN, INT_MIN, INT_MAX, INT_MAX, &src.dc, 0, 0, 5, 5, SRCCOPY));
+    EXPECT_TRUE(
+        dst.dc.StretchBlt(0, 0, 7, 7, &src.dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX, SRCCOPY));
+    EXPECT_TRUE(dst.dc.StretchBlt(0, 0, 7, 7, &src.dc, INT_MAX - 1, 0, 5, 5, SRCCOPY));
+    EXPECT_EQ(dst.CountBlack(), 0) << "no source pixel maps into the destination";
+    // Threefold from (−1, −1): destination column x takes source column (x + 3) / 3 − 1, so the
+    // blocks that map outside the source are left as they were.
+    EXPECT_TRUE(dst.dc.StretchBlt(-3, -3, 21, 21, &src.dc, -1, -1, 7, 7, SRCCOPY));
+    EXPECT_EQ(dst.CountBlack(), 49);
+    Surface edge(7, 7);
+    EXPECT_TRUE(edge.dc.StretchBlt(0, 0, 21, 21, &src.dc, -1, -1, 7, 7, SRCCOPY));
+    EXPECT_EQ(edge.BlackBounds(), CRect(3, 3, 7, 7));
 }
 
 TEST(StretchBlt, ShrinkingKeepsBlackAndMirroringReversesColumns) {

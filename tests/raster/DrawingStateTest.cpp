@@ -43,3 +43,59 @@ TEST(DrawingState, RestoreDcBringsBackEverySavedSetting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawingState, NestedLevelsRestoreToTheChosenOneAndDropTheRest) {
+    CDC dc;
+    dc.SetTextColor(RGB(1, 1, 1));
+    EXPECT_EQ(dc.SaveDC(), 1);
+    dc.SetTextColor(RGB(2, 2, 2));
+    EXPECT_EQ(dc.SaveDC(), 2);
+    dc.SetTextColor(RGB(3, 3, 3));
+    EXPECT_EQ(dc.SaveDC(), 3);
+    EXPECT_TRUE(dc.RestoreDC(2));
+    EXPECT_EQ(dc.GetTextColor(), RGB(2, 2, 2));
+    EXPECT_TRUE(dc.RestoreDC(-1));
+    EXPECT_EQ(dc.GetTextColor(), RGB(1, 1, 1));
+    EXPECT_FALSE(dc.RestoreDC(-1));
+    EXPECT_FALSE(dc.RestoreDC(0));
+    EXPECT_FALSE(dc.RestoreDC(5));
+}
+
+TEST(DrawingState, SelectingReturnsThePreviousObjectToSelectBack) {
+    CBitmap bm;
+    bm.CreateBitmap(8, 1, 1, 1, nullptr);
+    CDC dc;
+    dc.SelectObject(&bm);
+    dc.FillSolidRect(0, 0, 8, 1, RGB(255, 255, 255));
+    CGdiObject* pOld = dc.SelectStockObject(NULL_PEN);
+    ASSERT_EQ(pOld, GetStockObject(BLACK_PEN)) << "a fresh surface draws with the black pen";
+    dc.MoveTo(0, 0);
+    dc.LineTo(4, 0);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 255, 255)) << "the null pen paints nothing";
+    dc.SelectObject(pOld);
+    dc.MoveTo(0, 0);
+    dc.LineTo(4, 0);
+    EXPECT_EQ(dc.GetPixel(3, 0), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(4, 0), RGB(255, 255, 255));
+    CPen unmade;
+    EXPECT_EQ(dc.SelectObject(&unmade), nullptr) << "an object never created is refused";
+    EXPECT_EQ(dc.GetCurrentPen(), pOld);
+}
+
+TEST(DrawingState, AnObjectDestroyedWhileSelectedLeavesTheSurfaceSafe) {
+    CDC dc;
+    {
+        CBitmap bm;
+        bm.CreateBitmap(16, 16, 1, 1, nullptr);
+        CPen pen(PS_SOLID, 9, RGB(255, 255, 255));
+        dc.SelectObject(&bm);
+        dc.SelectObject(&pen);
+    }
+    dc.MoveTo(0, 0);
+    EXPECT_TRUE(dc.LineTo(15, 15));
+    EXPECT_EQ(dc.GetPixel(8, 8), RGB(255, 255, 255));
+}
+
+}  // namespace

@@ -160,3 +160,26 @@ TEST(Shapes, FarOutCoordinatesAreClipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Spans starting and ending on every side of byte and word boundaries, copied and XORed, with
+// the pixels outside untouched.
+TEST(Spans, EveryStartAndWidthAroundByteAndWordBoundaries) {
+    for (int x0 = 0; x0 < 18; ++x0) {
+        for (int w : {1, 7, 8, 9, 15, 16, 17, 33, 63, 64, 65, 100}) {
+            Surface s(140, 2);
+            s.dc.FillSolidRect(x0, 0, w, 1, RGB(0, 0, 0));
+            s.dc.SetROP2(R2_XORPEN);
+            s.dc.SelectStockObject(WHITE_PEN);
+            s.dc.MoveTo(x0 + 1, 1);
+            s.dc.LineTo(x0 + w, 1);
+            for (int x = 0; x < 140; ++x) {
+                ASSERT_EQ(s.Black(x, 0), x >= x0 && x < x0 + w) << x0 << " " << w << " " << x;
+                ASSERT_EQ(s.Black(x, 1), x >= x0 + 1 && x < x0 + w) << x0 << " " << w << " " << x;
+            }
+        }
+    }
+}
+
+}  // namespace

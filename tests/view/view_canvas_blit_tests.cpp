@@ -107,3 +107,20 @@ TEST(CanvasBlit, MonoCopyBetweenSizes) {
         }
     }
 }
+
+TEST(CanvasBlit, AndOfTwoColourImages) {
+    std::mt19937 rng(9);
+    CBitmap a = MakeColour(13, 4, rng);
+    CBitmap b = MakeColour(13, 4, rng);
+    CBitmap dst = MakeColour(13, 4, rng);
+    const std::vector<std::uint32_t> before = dst.Data()->colour;
+    AndColours(*dst.Data(), *a.Data(), *b.Data(), CRect(3, 1, 11, 3));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            const bool bIn = x >= 3 && x < 11 && y >= 1 && y < 3;
+            const std::uint32_t want = bIn ? (a.Data()->ColourRow(y)[x] & b.Data()->ColourRow(y)[x])
+                                           : before[static_cast<size_t>(y * 13 + x)];
+            ASSERT_EQ(dst.Data()->ColourRow(y)[x], want) << x << "," << y;
+        }
+    }
+}
