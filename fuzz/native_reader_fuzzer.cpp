@@ -1,5 +1,5 @@
-// The native file reader on any bytes: a clean failure or an animation, never a crash, an
-// out-of-bounds access or an allocation the bytes do not justify.
+// Opening any bytes (the native reader, and the GIF reader for GIF signatures): a clean failure or
+// an animation, never a crash, an out-of-bounds access or an allocation the bytes do not justify.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "document/Archive.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
+#include "document/OpenDocument.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Well inside the fuzzer's memory limit; what a file may claim is bounded by it.
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     CKalvettoDoc doc;
     CArchive ar(std::span<const BYTE>(pData, nSize));
     try {
-        doc.Serialize(ar);
+        LoadDocument(doc, ar);
     } catch (const std::exception&) {
         return 0;
     }

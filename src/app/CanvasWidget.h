@@ -44,6 +44,9 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
     CSize GetScreenSize() const override;
     void SetCursor(unsigned int nID) override;
 
+    // Repaints what is shown, with the marks painted over it, without recomposing the picture.
+    void RepaintShown() { viewport()->update(); }
+
     CSize ScrollTotal() const { return m_sizeTotal; }
 
   protected:

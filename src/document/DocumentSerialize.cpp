@@ -4,7 +4,7 @@
 //   version 000: 28 ignored bytes, then the records;
 //   each record: [version 002: 28 ignored bytes] uint16 time, uint32 N, N bytes of pixels
 //   (version 001: frame pixel layout) or of LZW codes (000, 002).
-// Only version 001 is written.
+// Only version 001 is written. A file that starts with a GIF signature is read as a GIF.
 
 #include <algorithm>
 #include <limits>
@@ -15,6 +15,7 @@
 #include "document/KalvettoDoc.h"
 #include "document/LzwDecoder.h"
 #include "document/MemoryBudget.h"
+#include "document/OpenDocument.h"
 
 namespace {
 
@@ -70,6 +71,12 @@ void CKalvettoDoc::Serialize(CArchive& ar) {
                 ar.Write(padded.data(), padded.size());
             }
         }
+        return;
+    }
+
+    // Told apart by content, not by name: a GIF goes to the GIF reader whatever it is called.
+    if (IsGifSignature(ar.Peek(6))) {
+        ImportGif(ar, TRUE, 0);
         return;
     }
 

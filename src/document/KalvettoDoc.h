@@ -25,7 +25,8 @@ class CKalvettoDoc {
     CKalvettoDoc& operator=(const CKalvettoDoc&) = delete;
     virtual ~CKalvettoDoc();
 
-    // Storing writes the native file (version 001); loading reads versions 000, 001 and 002.
+    // Storing writes the native file (version 001); loading reads versions 000, 001 and 002,
+    // and hands data that starts with "GIF87a" or "GIF89a" to ImportGif (replace mode).
     // A load changes the document only when it succeeds: on a failure (CArchiveException,
     // CMemoryBudgetException, CFileException) the animation is as it was.
     virtual void Serialize(CArchive& ar);

@@ -21,11 +21,7 @@ DocumentFormat LoadDocument(CKalvettoDoc& doc, CArchive& ar) {
     CKalvettoDoc loaded;
     loaded.m_sizeFrame = doc.m_sizeFrame;
     loaded.m_nDefaultFrameTime = doc.m_nDefaultFrameTime;
-    if (IsGifSignature(ar.Peek(6))) {
-        loaded.ImportGif(ar, TRUE, 0);
-    } else {
-        loaded.Serialize(ar);
-    }
+    loaded.Serialize(ar);
     if (loaded.GetFrameCount() == 0)
         loaded.AddFrame();
 

@@ -129,6 +129,30 @@ TEST_F(FileCommandsTest, TheCommandLineFileOpensDirectlyOrEndsTheStart) {
     EXPECT_EQ(third.prompts.errors, QStringList{"Failed to open document."});
 }
 
+TEST_F(FileCommandsTest, AnAnimationFromAGifSavesThroughSaveAsProposingKlv) {
+    Start();
+    Modify();
+    Doc().ExportGif(Path("walk.gif").toStdString());
+    prompts.saveAnswer = SaveAnswer::No;
+    ASSERT_TRUE(Commands().OpenDocumentFile(Path("walk.gif")));
+    EXPECT_EQ(Doc().GetFrameCount(), 2);
+    EXPECT_EQ(Frame().windowTitle(), "walk.gif - Kalvetto 1.9.8 EN");
+    QFile gif(Path("walk.gif"));
+    ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
+    const QByteArray gifBytes = gif.readAll();
+    gif.close();
+    // Cancelled Save As: nothing is written, the GIF stays as it was.
+    EXPECT_FALSE(Commands().OnFileSave());
+    EXPECT_EQ(prompts.proposed, QStringList{Path("walk.klv")});
+    ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gif.readAll(), gifBytes);
+    gif.close();
+    prompts.savePaths.push_back(Path("walk.klv"));
+    EXPECT_TRUE(Commands().OnFileSave());
+    EXPECT_TRUE(QFile::exists(Path("walk.klv")));
+    EXPECT_EQ(Frame().windowTitle(), "walk.klv - Kalvetto 1.9.8 EN");
+}
+
 TEST_F(FileCommandsTest, RecentListNeverShowsMoreThanFour) {
     Start();
     for (const char* name : {"1.klv", "2.klv", "3.klv", "4.klv", "5.klv"})
