@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/GifImportLzw.h"
+#include "document/LzwDecoder.h"
 #include "document/LzwEncoder.h"
 
 namespace {
@@ -206,6 +207,14 @@ TEST(LzwEncoder, EndCodeIsWrittenAtTheWidthDecodersReadItWithAndTheTailIsZero) {
     EXPECT_GT(nWidened, 0);
 }
 
+// The native file's decoder, which writes the frame pixel layout itself.
+MonoFrame DecodeNative(const std::vector<BYTE>& data, int w, int h) {
+    static CLzwDecoder dec;
+    MonoFrame f(w, h);
+    dec.Decode(data.data(), data.size(), w, 1, f.bits.data(), f.bits.size());
+    return f;
+}
+
 TEST(LzwEncoder, RoundTripsEveryWidthFrom8To1024) {
     CLzwEncoder enc;
     const Content contents[] = {Content::White, Content::Black, Content::Drawing, Content::Noise};
@@ -214,7 +223,9 @@ TEST(LzwEncoder, RoundTripsEveryWidthFrom8To1024) {
             const Content c = contents[(w + h) % 4];
             const MonoFrame f = MakeFrame(w, h, c, static_cast<unsigned>(w * 31 + h), w & 1);
             std::int64_t n = 0;
-            ExpectSamePixels(Decode(Encode(enc, f), w, h, &n), f);
+            const std::vector<BYTE> codes = Encode(enc, f);
+            ExpectSamePixels(Decode(codes, w, h, &n), f);
+            ExpectSamePixels(DecodeNative(codes, w, h), f);
             ASSERT_EQ(n, static_cast<std::int64_t>(w) * h) << w << " x " << h;
             if (HasFatalFailure()) {
                 return;
@@ -227,7 +238,9 @@ TEST(LzwEncoder, LargeFramesRoundTrip) {
     CLzwEncoder enc;
     for (Content c : {Content::White, Content::Drawing, Content::Noise}) {
         const MonoFrame f = MakeFrame(1024, 1024, c, 3);
-        ExpectSamePixels(Decode(Encode(enc, f), 1024, 1024), f);
+        const std::vector<BYTE> codes = Encode(enc, f);
+        ExpectSamePixels(Decode(codes, 1024, 1024), f);
+        ExpectSamePixels(DecodeNative(codes, 1024, 1024), f);
     }
 }
 
