@@ -1,15 +1,28 @@
 // Exports and imports through file dialogs.
+//
+// Each exchange runs under a progress dialog with Cancel, so its work keeps its results aside
+// and they are applied only once it has ended without a Cancel: an export writes to temporary
+// files beside the target and renames them into place; an import reads into a document of its
+// own and moves the frames over.
 
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "document/AnimationImport.h"
 #include "document/Archive.h"
 #include "document/ArchiveFile.h"
+#include "document/BmpSeriesWriter.h"
 #include "document/GifImport.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
 #include "view/KalvettoView.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -18,14 +31,68 @@ constexpr char kBmpFilter[] = "BMP Files (*.bmp)|*.bmp|All Files (*.*)|*.*||";
 constexpr char kKlvFilter[] = "ext Files (*.klv)|*.klv|All Files (*.*)|*.*||";
 constexpr char kErrorCaption[] = "Error";
 
-FileDialogOptions Dialog(FileDialogKind kind, const char* pszDefExt, const char* pszFilter) {
+FileDialogOptions Dialog(FileDialogKind kind, const char* pszDefExt, const char* pszFilter,
+                         bool bOverwritePrompt) {
     FileDialogOptions options;
     options.kind = kind;
     options.strDefExt = pszDefExt;
     options.strFilter = pszFilter;
     options.bHideReadOnly = true;
-    options.bOverwritePrompt = true;
+    options.bOverwritePrompt = bOverwritePrompt;
     return options;
+}
+
+std::string Quoted(const std::string& strPath) {
+    return "\"" + strPath + "\"";
+}
+
+// A name for a temporary file in the target's folder (so that a rename puts it in place), hidden
+// and unique to this process and call.
+std::string TemporarySibling(const std::string& strTarget, const char* pszExt) {
+    static unsigned s_nCount = 0;
+    const fs::path target(strTarget);
+    const std::string strName = ".kalvetto-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(++s_nCount) + "-" + target.stem().string() + pszExt;
+    return (target.parent_path() / strName).string();
+}
+
+void RemoveQuietly(const std::string& strPath) {
+    std::error_code ec;
+    fs::remove(strPath, ec);
+}
+
+// What the user reads when an export fails: the file they chose, and why.
+std::string ExportFailure(const std::string& strTarget, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CFileException& e) {
+        return "Cannot write " + Quoted(strTarget) + ": " +
+               (e.GetErrno() != 0 ? std::strerror(e.GetErrno()) : e.what()) +
+               ". Nothing was exported.";
+    } catch (const std::exception& e) {
+        return "Cannot write " + Quoted(strTarget) + ": " + e.what() + ". Nothing was exported.";
+    } catch (...) {
+        return "Cannot write " + Quoted(strTarget) + ". Nothing was exported.";
+    }
+}
+
+// Renames a finished temporary file over the target; an empty string on success.
+std::string MoveIntoPlace(const std::string& strTemp, const std::string& strTarget) {
+    std::error_code ec;
+    fs::rename(strTemp, strTarget, ec);
+    if (!ec)
+        return {};
+    RemoveQuietly(strTemp);
+    return "Cannot write " + Quoted(strTarget) + ": " + ec.message() + ".";
+}
+
+// The document an import reads into: the animation's frame size, and one placeholder frame that
+// the imported frames go in front of, in their order (an empty list has no frame to insert
+// before). InsertImportedFrames leaves the placeholder behind.
+void PrepareImportTarget(CKalvettoDoc& imported, const CKalvettoDoc& doc) {
+    imported.SetFrameSize(doc.GetFrameSize());
+    imported.AddFrame();
+    imported.SetModifiedFlag(false);
 }
 
 }  // namespace
@@ -62,45 +129,107 @@ bool CKalvettoView::RouteFileExchangeCommand(UINT nID, CCmdUI* pUI) {
     return true;
 }
 
-// The exports write each file completely or not at all; a failure is shown with the file's
-// name instead of ending in silence.
 void CKalvettoView::OnFileExportGif() {
     if (m_pViewDialogs == nullptr)
         return;
     // An open-kind dialog, as the command always had.
     const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "gif", kGifFilter));
+        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "gif", kGifFilter, true));
     if (!path)
         return;
-    try {
-        m_pDoc->ExportGif(*path);
-    } catch (const std::exception& e) {
-        m_pPrompts->MessageBox(e.what(), kErrorCaption);
+
+    const std::string strTemp = TemporarySibling(*path, ".gif");
+    std::exception_ptr error;
+    const bool bDone = m_pViewDialogs->RunWithProgress("Export animated GIF", [&](IProgressSink&) {
+        try {
+            m_pDoc->ExportGif(strTemp);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    if (!bDone || error) {
+        RemoveQuietly(strTemp);
+        if (bDone)
+            m_pPrompts->MessageBox(ExportFailure(*path, error), kErrorCaption);
+        return;
     }
+    const std::string strFailure = MoveIntoPlace(strTemp, *path);
+    if (!strFailure.empty())
+        m_pPrompts->MessageBox(strFailure, kErrorCaption);
 }
 
+// The numbered names come from the chosen path as it is; the series is written under temporary
+// names first, so a failure or a Cancel leaves none of it.
 void CKalvettoView::OnFileExportBmp() {
     if (m_pViewDialogs == nullptr)
         return;
     const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Save, "bmp", kBmpFilter));
+        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Save, "bmp", kBmpFilter, true));
     if (!path)
         return;
-    try {
-        m_pDoc->ExportBmpSeries(*path);
-    } catch (const std::exception& e) {
-        m_pPrompts->MessageBox(e.what(), kErrorCaption);
+
+    const std::string strTemp = TemporarySibling(*path, ".bmp");
+    const std::string strTempBase = GetBmpSeriesBaseName(strTemp);
+    const int nFrames = m_pDoc->GetFrameCount();
+    const auto removeTemporaries = [&] {
+        for (int i = 0; i < nFrames; ++i)
+            RemoveQuietly(GetBmpSeriesFileName(strTempBase, i));
+    };
+    std::exception_ptr error;
+    const bool bDone = m_pViewDialogs->RunWithProgress("Export BMP series", [&](IProgressSink&) {
+        try {
+            m_pDoc->ExportBmpSeries(strTemp);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    if (!bDone || error) {
+        removeTemporaries();
+        if (bDone)
+            m_pPrompts->MessageBox(ExportFailure(*path, error), kErrorCaption);
+        return;
+    }
+    const std::string strBase = GetBmpSeriesBaseName(*path);
+    for (int i = 0; i < nFrames; ++i) {
+        const std::string strFailure =
+            MoveIntoPlace(GetBmpSeriesFileName(strTempBase, i), GetBmpSeriesFileName(strBase, i));
+        if (!strFailure.empty()) {
+            removeTemporaries();
+            m_pPrompts->MessageBox(strFailure, kErrorCaption);
+            return;
+        }
     }
 }
 
-// Inserts the GIF's pictures before the current frame, which keeps its number. The history is
-// forgotten after frames came in: its steps name frames by index, and those have moved.
+// Moves the frames read into `imported` before the current frame (the front when it names no
+// frame), if the whole animation still fits the memory budget. The history is forgotten after
+// frames came in: its steps name frames by index, and those have moved.
+bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath) {
+    imported.m_frameList.pop_back();  // the placeholder
+    const int nTaken = imported.GetFrameCount();
+    if (nTaken == 0)
+        return true;
+    try {
+        CheckMemoryBudget(static_cast<std::uint64_t>(m_pDoc->GetFrameCount()) + nTaken,
+                          m_pDoc->GetFrameSize());
+    } catch (const std::exception& e) {
+        m_pPrompts->MessageBox("Cannot import " + Quoted(strPath) + ": " + e.what(), kErrorCaption);
+        return false;
+    }
+    int nPos = m_nCurFrame >= 0 && m_nCurFrame < m_pDoc->GetFrameCount() ? m_nCurFrame : 0;
+    for (auto& pFrame : imported.m_frameList)
+        m_pDoc->InsertFrame(nPos++, std::move(pFrame));
+    imported.m_frameList.clear();
+    m_pDoc->SetModifiedFlag();
+    ClearHistory();
+    return true;
+}
+
 void CKalvettoView::OnFileImportGif() {
     if (m_pViewDialogs == nullptr)
         return;
-    FileDialogOptions options = Dialog(FileDialogKind::Open, "gif", kGifFilter);
-    options.bOverwritePrompt = false;
-    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(options);
+    const std::optional<std::string> path =
+        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "gif", kGifFilter, false));
     if (path) {
         CFile file;
         try {
@@ -110,20 +239,33 @@ void CKalvettoView::OnFileImportGif() {
             m_pPrompts->MessageBox(e.what(), kErrorCaption);
             return;
         }
-        try {
-            CArchive ar(file, CArchive::Mode::Load);
-            const int nTaken = m_pDoc->ImportGif(ar, FALSE, m_nCurFrame);
-            m_pFrameWnd->SetSegmentRange(m_pDoc->GetFrameCount());
-            if (nTaken > 0)
-                ClearHistory();
-        } catch (const CGifImportRefusal& e) {
-            for (const std::string& strMessage : e.GetMessages()) {
-                m_pPrompts->MessageBox(strMessage, kErrorCaption);
+        CKalvettoDoc imported;
+        PrepareImportTarget(imported, *m_pDoc);
+        std::exception_ptr error;
+        const bool bDone = m_pViewDialogs->RunWithProgress("Import GIF", [&](IProgressSink&) {
+            try {
+                CArchive ar(file, CArchive::Mode::Load);
+                imported.ImportGif(ar, FALSE, 0);
+            } catch (...) {
+                error = std::current_exception();
             }
-        } catch (const CArchiveException&) {
-            m_pPrompts->MessageBox("Unexpected file format.\n" + file.GetFilePath(), kErrorCaption);
-        } catch (const std::exception& e) {
-            m_pPrompts->MessageBox(e.what(), kErrorCaption);
+        });
+        if (bDone && !error) {
+            if (InsertImportedFrames(imported, *path)) {
+                m_pFrameWnd->SetSegmentRange(m_pDoc->GetFrameCount());
+            }
+        } else if (bDone) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const CGifImportRefusal& e) {
+                for (const std::string& strMessage : e.GetMessages()) {
+                    m_pPrompts->MessageBox(strMessage, kErrorCaption);
+                }
+            } catch (const CArchiveException&) {
+                m_pPrompts->MessageBox("Unexpected file format.\n" + *path, kErrorCaption);
+            } catch (const std::exception& e) {
+                m_pPrompts->MessageBox(e.what(), kErrorCaption);
+            }
         }
     }
     m_pWnd->Invalidate(EraseBackground::No);
@@ -135,14 +277,24 @@ void CKalvettoView::OnFileImportAnimation() {
     if (m_pViewDialogs == nullptr)
         return;
     const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "klv", kKlvFilter));
+        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "klv", kKlvFilter, true));
     if (path) {
-        const AnimationImportResult result = m_pDoc->ImportAnimation(*path, m_nCurFrame);
-        m_pFrameWnd->SetSegmentRange(m_pDoc->GetFrameCount());
-        if (result.outcome != AnimationImportResult::Outcome::Imported) {
-            m_pPrompts->MessageBox(result.strMessage, kErrorCaption);
-        } else if (result.nFrames > 0) {
-            ClearHistory();
+        CKalvettoDoc imported;
+        PrepareImportTarget(imported, *m_pDoc);
+        AnimationImportResult result;
+        const bool bDone = m_pViewDialogs->RunWithProgress("Import animation", [&](IProgressSink&) {
+            result = imported.ImportAnimation(*path, 0);
+        });
+        if (bDone) {
+            if (result.outcome != AnimationImportResult::Outcome::Imported) {
+                m_pPrompts->MessageBox(result.strMessage, kErrorCaption);
+            } else if (result.nFrames == 0) {
+                m_pPrompts->MessageBox(Quoted(*path) + " holds no frames. Nothing was imported.",
+                                       kErrorCaption);
+            } else {
+                InsertImportedFrames(imported, *path);
+            }
+            m_pFrameWnd->SetSegmentRange(m_pDoc->GetFrameCount());
         }
     }
     m_pWnd->Invalidate(EraseBackground::No);

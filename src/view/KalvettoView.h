@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "raster/CBitmap.h"
 #include "raster/CDC.h"
@@ -375,6 +376,9 @@ class CKalvettoView {
     void OnFileImportAnimation();
     // The canvas scroll total for the zoom factor: the magnified frame and the margins.
     CSize GetZoomedScrollTotal() const;
+    // Moves the frames an import read aside into the animation before the current frame.
+    // False, with a message, when the animation would outgrow the memory budget.
+    bool InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath);
     // --- end player ---
 
   private:

@@ -24,8 +24,8 @@ struct FileDialogOptions {
 class IProgressSink {
   public:
     virtual ~IProgressSink() = default;
-    // nDone of nTotal steps are done. False once the user has cancelled: the operation stops
-    // and undoes what it did.
+    // nDone of nTotal steps are done. False once the user has cancelled: the work may stop
+    // there.
     virtual bool Step(int nDone, int nTotal) = 0;
 };
 
@@ -42,8 +42,11 @@ class IViewDialogsPort {
     virtual void DoPlayDlg(CKalvettoDoc& doc, int nScale, int nFirst, int nLast) = 0;
     // A file dialog; the chosen path, or nothing on Cancel.
     virtual std::optional<std::string> DoFileDialog(const FileDialogOptions& options) = 0;
-    // Runs work with a progress dialog (strCaption) that appears when the work takes more
-    // than a moment and has a Cancel button; work reports through the sink.
-    virtual void RunWithProgress(const std::string& strCaption,
+    // Runs work with a progress dialog (strCaption, with a Cancel button) that appears when the
+    // work takes more than a moment; the window takes no input meanwhile. The work may run on
+    // another thread: it must change nothing that the window reads, so the caller keeps its
+    // results aside and applies them after. False when the user cancelled; the caller then
+    // throws the results away.
+    virtual bool RunWithProgress(const std::string& strCaption,
                                  const std::function<void(IProgressSink&)>& work) = 0;
 };

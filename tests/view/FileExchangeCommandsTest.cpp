@@ -1,11 +1,13 @@
 // The exports and imports as the File menu runs them: dialogs, arguments, what changes after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "PlayerViewFakes.h"
+#include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
 
 namespace fs = std::filesystem;
@@ -226,6 +228,111 @@ TEST(Exports, CancelWritesNothing) {
         EXPECT_TRUE(fs::is_empty(dir.Path()));
         EXPECT_TRUE(f.prompts.messages.empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Exports, ACancelledExportLeavesNoFileAndTheOldOneAsItWas) {
+    ScratchDir dir;
+    const std::string strOld = dir / "anim.gif";
+    std::ofstream(strOld) << "previous";
+    for (const UINT nID : {ID_FILE_EXPORT_GIF, ID_FILE_EXPORT_BMP}) {
+        PlayerFixture f(3);
+        f.dialogs.paths = {nID == ID_FILE_EXPORT_GIF ? strOld : dir / "walk.bmp"};
+        f.dialogs.bCancel = true;
+        f.view->OnCommand(nID);
+        EXPECT_EQ(f.dialogs.progressCaptions.size(), 1u);
+        EXPECT_TRUE(f.prompts.messages.empty());
+    }
+    // Only the old file, untouched: no series, no temporary file.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"anim.gif"});
+    std::ifstream in(strOld);
+    std::string strContent;
+    std::getline(in, strContent);
+    EXPECT_EQ(strContent, "previous");
+}
+
+TEST(Exports, LeaveNoTemporaryFileBehind) {
+    ScratchDir dir;
+    PlayerFixture f(2);
+    f.dialogs.paths = {dir / "a.gif", dir / "b.bmp"};
+    f.view->OnCommand(ID_FILE_EXPORT_GIF);
+    f.view->OnCommand(ID_FILE_EXPORT_BMP);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.gif", "b0000.bmp", "b0001.bmp"}));
+}
+
+TEST(Imports, ACancelledImportLeavesTheAnimationAndHistoryAsTheyWere) {
+    ScratchDir dir;
+    for (const bool bGif : {true, false}) {
+        const std::string strPath = dir / (bGif ? "four.gif" : "four.klv");
+        WriteAnimation(strPath, 4, CSize(160, 120), bGif);
+        PlayerFixture f(5);
+        PrepareFiveFrames(f);
+        f.dialogs.paths = {strPath};
+        f.dialogs.bCancel = true;
+        f.view->OnCommand(bGif ? ID_FILE_IMPORT_GIF : ID_FILE_IMPORT_KLV);
+        EXPECT_EQ(f.doc.GetFrameCount(), 5);
+        EXPECT_FALSE(f.doc.IsModified());
+        EXPECT_TRUE(f.view->m_bCanUndo);
+        EXPECT_EQ(f.dialogs.progressCaptions.size(), 1u);
+        EXPECT_TRUE(f.prompts.messages.empty());
+    }
+}
+
+TEST(Imports, AnImportBeyondTheMemoryBudgetTakesNothing) {
+    ScratchDir dir;
+    const std::string strPath = dir / "four.klv";
+    WriteAnimation(strPath, 4, CSize(160, 120), false);
+    PlayerFixture f(5);
+    const std::uint64_t nOld = GetMemoryBudget();
+    // Room for the four frames alone, not for nine.
+    SetMemoryBudget(GetAnimationMemoryNeed(6, CSize(160, 120)));
+    f.dialogs.paths = {strPath};
+    f.view->OnCommand(ID_FILE_IMPORT_KLV);
+    SetMemoryBudget(nOld);
+    EXPECT_EQ(f.doc.GetFrameCount(), 5);
+    ASSERT_EQ(f.prompts.messages.size(), 1u);
+    EXPECT_NE(f.prompts.messages[0].find("four.klv"), std::string::npos);
+}
+
+TEST(ImportAnimation, AFileWithoutFramesSaysSo) {
+    ScratchDir dir;
+    const std::string strPath = dir / "empty.klv";
+    {
+        CKalvettoDoc empty;
+        empty.AddFrame();
+        SaveDocumentFile(empty, strPath);
+    }
+    // A version-001 header that counts 0 frames: the count is the word after the magic.
+    std::string bytes;
+    {
+        std::ifstream in(strPath, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t nCount = bytes.find("KALVETTO001") + 11;
+    ASSERT_LT(nCount + 1, bytes.size());
+    bytes[nCount] = 0;
+    bytes[nCount + 1] = 0;
+    bytes.resize(nCount + 8);  // the header only
+    std::ofstream(strPath, std::ios::binary | std::ios::trunc) << bytes;
+
+    PlayerFixture f(2);
+    f.dialogs.paths = {strPath};
+    f.view->OnCommand(ID_FILE_IMPORT_KLV);
+    EXPECT_EQ(f.doc.GetFrameCount(), 2);
+    ASSERT_EQ(f.prompts.messages.size(), 1u) << "silent";
+    EXPECT_NE(f.prompts.messages[0].find("empty.klv"), std::string::npos);
 }
 
 }  // namespace

@@ -65,17 +65,18 @@ class FakeViewDialogs : public IViewDialogsPort {
             paths.pop_front();
         return path;
     }
-    void RunWithProgress(const std::string& strCaption,
+    bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override {
         progressCaptions.push_back(strCaption);
-        Sink sink(nCancelAtStep);
+        Sink sink(bCancel);
         work(sink);
+        return !bCancel;
     }
 
     // Scripted answers: a value for OK, nothing for Cancel.
     std::deque<std::optional<int>> answers;
     std::deque<std::optional<std::string>> paths;
-    int nCancelAtStep = -1;  // the progress step at which the user cancels; -1 never
+    bool bCancel = false;  // the user cancels the progress dialog
 
     std::vector<int> zoomPresets;
     std::vector<int> timePresets;
@@ -86,13 +87,11 @@ class FakeViewDialogs : public IViewDialogsPort {
   private:
     class Sink : public IProgressSink {
       public:
-        explicit Sink(int nCancelAt) : m_nCancelAt(nCancelAt) {}
-        bool Step(int nDone, int /*nTotal*/) override {
-            return m_nCancelAt < 0 || nDone < m_nCancelAt;
-        }
+        explicit Sink(bool bCancel) : m_bCancel(bCancel) {}
+        bool Step(int /*nDone*/, int /*nTotal*/) override { return !m_bCancel; }
 
       private:
-        int m_nCancelAt;
+        bool m_bCancel;
     };
 
     bool Answer(int& n) {

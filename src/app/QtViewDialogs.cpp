@@ -1,0 +1,176 @@
+#include "app/QtViewDialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QProgressDialog>
+#include <QStringList>
+#include <QTimer>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "dialogs/CAnimPropertyDlg.h"
+#include "dialogs/CPlayDlg.h"
+#include "dialogs/CViewOptionDlg.h"
+
+bool CQtViewDialogs::DoViewOptionDlg(int& nZoomFactor) {
+    CViewOptionDlg dlg(m_pParent);
+    dlg.m_nZoomFactor = nZoomFactor;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    nZoomFactor = dlg.m_nZoomFactor;
+    return true;
+}
+
+bool CQtViewDialogs::DoAnimPropertyDlg(int& nDefaultTime) {
+    CAnimPropertyDlg dlg(m_pParent);
+    dlg.m_nDefaultTime = nDefaultTime;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    nDefaultTime = dlg.m_nDefaultTime;
+    return true;
+}
+
+void CQtViewDialogs::DoPlayDlg(CKalvettoDoc& doc, int nScale, int nFirst, int nLast) {
+    CPlayDlg dlg(m_pParent, &doc, nScale, nFirst, nLast);
+    dlg.DoModal();
+}
+
+QString ToQtNameFilters(const std::string& strFilter) {
+    const QStringList parts = QString::fromStdString(strFilter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString strName = parts[i];
+        // Qt reads the patterns from the parentheses; add them when the name shows none.
+        if (!strName.contains(QLatin1Char('('))) {
+            strName += QStringLiteral(" (") +
+                       QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+        }
+        filters << strName;
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<std::string> CQtViewDialogs::DoFileDialog(const FileDialogOptions& options) {
+    QFileDialog dlg(m_pParent);
+    // Both kinds take a name that does not exist yet, as a name to write to.
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setAcceptMode(options.kind == FileDialogKind::Save ? QFileDialog::AcceptSave
+                                                           : QFileDialog::AcceptOpen);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite,
+                  !(options.bOverwritePrompt && options.kind == FileDialogKind::Save));
+    dlg.setNameFilter(ToQtNameFilters(options.strFilter));
+    dlg.setDefaultSuffix(QString::fromStdString(options.strDefExt));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().front().toStdString();
+}
+
+namespace {
+
+// Holds back the user's input to every window but the progress dialog while work runs.
+class CInputBlocker : public QObject {
+  public:
+    CInputBlocker() { qApp->installEventFilter(this); }
+    ~CInputBlocker() override { qApp->removeEventFilter(this); }
+    void Allow(QWidget* pWindow) { m_pAllowed = pWindow; }
+
+  protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        if (auto* pWidget = qobject_cast<QWidget*>(pObject);
+            pWidget != nullptr && m_pAllowed != nullptr && pWidget->window() == m_pAllowed) {
+            return false;
+        }
+        switch (pEvent->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Shortcut:
+            case QEvent::ShortcutOverride:
+            case QEvent::Close:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    QPointer<QWidget> m_pAllowed;
+};
+
+class CProgressState : public IProgressSink {
+  public:
+    bool Step(int nDone, int nTotal) override {
+        m_nDone = nDone;
+        m_nTotal = nTotal;
+        return !m_bCancelled;
+    }
+    std::atomic<bool> m_bCancelled{false};
+    std::atomic<bool> m_bFinished{false};
+    std::atomic<int> m_nDone{0};
+    std::atomic<int> m_nTotal{0};
+};
+
+}  // namespace
+
+// The work runs on a thread of its own so that the dialog stays live and its Cancel button
+// answers; it is joined before this returns.
+bool CQtViewDialogs::RunWithProgress(const std::string& strCaption,
+                                     const std::function<void(IProgressSink&)>& work) {
+    CProgressState state;
+    std::exception_ptr error;
+    std::thread worker([&] {
+        try {
+            work(state);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        state.m_bFinished = true;
+    });
+
+    {
+        CInputBlocker blocker;
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<QProgressDialog> pDialog;
+        while (!state.m_bFinished) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+            if (!pDialog && clock.elapsed() >= m_nProgressDelayMs && !state.m_bFinished) {
+                pDialog = std::make_unique<QProgressDialog>(
+                    QStringLiteral("Please wait..."), QStringLiteral("Cancel"), 0, 0, m_pParent);
+                pDialog->setWindowTitle(QString::fromStdString(strCaption));
+                pDialog->setWindowModality(Qt::ApplicationModal);
+                pDialog->setAutoClose(false);
+                pDialog->setAutoReset(false);
+                pDialog->setMinimumDuration(0);
+                // A Cancel hides the dialog; the work then ends and is thrown away, while the
+                // window still takes no input.
+                QObject::connect(pDialog.get(), &QProgressDialog::canceled,
+                                 [&state] { state.m_bCancelled = true; });
+                blocker.Allow(pDialog.get());
+                pDialog->show();
+            }
+            if (pDialog && pDialog->wasCanceled()) state.m_bCancelled = true;
+            if (pDialog && state.m_nTotal > 0 && !state.m_bCancelled) {
+                pDialog->setMaximum(state.m_nTotal);
+                pDialog->setValue(state.m_nDone);
+            }
+        }
+    }
+    worker.join();
+    if (error)
+        std::rethrow_exception(error);
+    return !state.m_bCancelled;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The view's dialogs on Qt: "Zoom", "Animation properties", "Preview", the file dialogs and the
+// progress dialog of long exports and imports.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "view/ViewDialogsPort.h"
+
+class CQtViewDialogs : public IViewDialogsPort {
+  public:
+    explicit CQtViewDialogs(QWidget* pParent = nullptr) : m_pParent(pParent) {}
+    // The window the dialogs are centred on and modal to.
+    void SetParentWidget(QWidget* pParent) { m_pParent = pParent; }
+
+    bool DoViewOptionDlg(int& nZoomFactor) override;
+    bool DoAnimPropertyDlg(int& nDefaultTime) override;
+    void DoPlayDlg(CKalvettoDoc& doc, int nScale, int nFirst, int nLast) override;
+    std::optional<std::string> DoFileDialog(const FileDialogOptions& options) override;
+    bool RunWithProgress(const std::string& strCaption,
+                         const std::function<void(IProgressSink&)>& work) override;
+
+    // How long work runs before its progress dialog appears.
+    void SetProgressDelay(int nMs) { m_nProgressDelayMs = nMs; }
+
+  private:
+    QPointer<QWidget> m_pParent;
+    int m_nProgressDelayMs = 500;
+};
+
+// "Name (*.ext)|*.ext|All Files (*.*)|*.*||" as Qt's name filters, "Name (*.ext);;All Files (*.*)".
+QString ToQtNameFilters(const std::string& strFilter);

@@ -1,0 +1,88 @@
+// The Qt side of the view's dialogs port: the filters, the progress dialog and its Cancel, and
+// the "New" dialog as the document reaches it.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/QtViewDialogs.h"
+#include "app/QtViewDialogsNewDocument.h"
+#include "dialogs/DialogControls.h"
+#include "dialogs/DialogScript.h"
+
+namespace {
+
+TEST(QtViewDialogs, FiltersBecomeQtNameFilters) {
+    EXPECT_EQ(ToQtNameFilters("GIF Files (*.gif)|*.gif|All Files (*.*)|*.*||"),
+              "GIF Files (*.gif);;All Files (*.*)");
+    EXPECT_EQ(ToQtNameFilters("ext Files (*.klv)|*.klv|All Files (*.*)|*.*||"),
+              "ext Files (*.klv);;All Files (*.*)");
+    EXPECT_EQ(ToQtNameFilters("Pictures|*.bmp;*.dib||"), "Pictures (*.bmp *.dib)");
+}
+
+TEST(QtViewDialogs, QuickWorkShowsNoDialog) {
+    CQtViewDialogs dialogs;
+    bool bRan = false;
+    bool bSawModal = false;
+    EXPECT_TRUE(dialogs.RunWithProgress("Export", [&](IProgressSink& sink) {
+        bRan = sink.Step(1, 1);
+        bSawModal = QApplication::activeModalWidget() != nullptr;
+    }));
+    EXPECT_TRUE(bRan);
+    EXPECT_FALSE(bSawModal);
+}
+
+TEST(QtViewDialogs, LongWorkShowsAProgressDialogWhoseCancelIsReported) {
+    CQtViewDialogs dialogs;
+    dialogs.SetProgressDelay(20);
+    std::atomic<bool> bStopped{false};
+    QString strCaption;
+    DialogScript script({[&](QDialog& d) {
+        auto* pProgress = qobject_cast<QProgressDialog*>(&d);
+        ASSERT_NE(pProgress, nullptr);
+        strCaption = d.windowTitle();
+        QPushButton* pCancel = pProgress->findChild<QPushButton*>();
+        ASSERT_NE(pCancel, nullptr);
+        pCancel->click();
+    }});
+    const bool bDone = dialogs.RunWithProgress("Export BMP series", [&](IProgressSink& sink) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; std::chrono::steady_clock::now() - start < std::chrono::seconds(5); ++i) {
+            if (!sink.Step(i % 100, 100)) {
+                bStopped = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    EXPECT_FALSE(bDone);
+    EXPECT_TRUE(bStopped);
+    EXPECT_EQ(strCaption, "Export BMP series");
+    EXPECT_TRUE(script.Finished());
+}
+
+TEST(QtNewDocumentPort, GivesThePresetsAfterCancelAndTheCheckedSizeAfterOk) {
+    CQtNewDocumentPort port;
+    EXPECT_TRUE(port.IsFirstNewDocument());
+    {
+        DialogScript script({[](QDialog& d) {
+            qobject_cast<QLineEdit*>(FindControl(&d, 1000))->setText("300");
+            qobject_cast<QPushButton*>(FindControl(&d, IDCANCEL))->click();
+        }});
+        EXPECT_EQ(port.RunNewOptionDlg(CSize(160, 120)), CSize(160, 120));
+    }
+    {
+        DialogScript script({[](QDialog& d) {
+            qobject_cast<QLineEdit*>(FindControl(&d, 1000))->setText("300");
+            qobject_cast<QLineEdit*>(FindControl(&d, 1001))->setText("8");
+            qobject_cast<QPushButton*>(FindControl(&d, IDOK))->click();
+        }});
+        EXPECT_EQ(port.RunNewOptionDlg(CSize(160, 120)), CSize(300, 8));
+    }
+}
+
+}  // namespace
