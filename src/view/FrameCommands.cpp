@@ -77,6 +77,9 @@ void CKalvettoView::OnFrameClear() {
         CommitSelection();
     CKalvettoDoc* pDoc = GetDocument();
     RecordHistoryStep(HISTORY_PICTURE);
+    if (m_nHistoryCapacity >= 2 && m_nHistoryPos > 0) {
+        m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)].bTimeCleared = true;
+    }
     // A new blank frame takes the place of the current one: white, with its own time 0.
     pDoc->DeleteFrame(m_nCurFrame);
     if (m_nCurFrame == pDoc->GetFrameCount()) {

@@ -239,6 +239,10 @@ void CKalvettoView::OnEditUndo() {
         default:
             CopyFrameToSlot(m_nCurFrame, p + 1);
             CopySlotToFrame(p, m_nCurFrame);
+            if (step.bTimeCleared) {
+                pDoc->SetFrameTime(m_nCurFrame, step.nFrameTime);
+                m_pFrameWnd->SetDuration(step.nFrameTime);
+            }
             break;
     }
     RedrawWholeFrame();
@@ -286,6 +290,10 @@ void CKalvettoView::OnEditRedo() {
             break;
         default:
             CopySlotToFrame(p, m_nCurFrame);
+            if (step.bTimeCleared) {
+                pDoc->SetFrameTime(m_nCurFrame, 0);
+                m_pFrameWnd->SetDuration(0);
+            }
             break;
     }
     // Slot p was also the picture before the next step; while that step waits to be redone its

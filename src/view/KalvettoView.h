@@ -57,9 +57,10 @@ constexpr std::size_t HISTORY_DEFAULT_BYTE_LIMIT = std::size_t{256} << 20;
 // the step from position p to p + 1 is described by m_historyStep[p].
 struct CHistoryStep {
     int nKind = HISTORY_PICTURE;
-    int nFrame = 0;            // index of the frame the step acted on
-    int nFrameTime = 0;        // a deleted frame's own time exposure
-    bool bAddedBlank = false;  // deleting the only frame put a blank one in its place
+    int nFrame = 0;             // index of the frame the step acted on
+    int nFrameTime = 0;         // a deleted frame's own time exposure
+    bool bAddedBlank = false;   // deleting the only frame put a blank one in its place
+    bool bTimeCleared = false;  // the step also set the frame's own time to 0 (Clear frame)
 };
 
 class CKalvettoView {
@@ -264,8 +265,7 @@ class CKalvettoView {
     static CRect NormalRect(CPoint a, CPoint b);
     static CRect EllipseBox(CPoint s, CPoint e);
     CRect ShapeBox() const;
-    void ConstrainSquare(int left, int top, int right, int bottom, CPoint* pStart,
-                         CPoint* pEnd);
+    void ConstrainSquare(int left, int top, int right, int bottom, CPoint* pStart, CPoint* pEnd);
     void ShapeButtonDown(CPoint pt, COLORREF c, int w);
     void ShapeMouseMove(CPoint pt);
     void ConstrainParallel();

@@ -205,12 +205,17 @@ TEST(ViewHistory, MiddleButtonUndoes) {
 TEST(ViewHistory, ClearFrameIsUndoneAndRedone) {
     ViewFixture f(2);
     f.Draw(4, 4);
+    f.doc.SetFrameTime(0, 50);
     f.view->OnCommand(ID_FRAME_CLEAR);
     EXPECT_EQ(f.FramePixel(0, 4, 4), kWhite);
+    f.frameWnd.calls.clear();
     f.view->OnEditUndo();
     EXPECT_EQ(f.FramePixel(0, 4, 4), kBlack);
+    EXPECT_EQ(f.doc.GetFrameTime(0), 50);
+    EXPECT_EQ(f.frameWnd.calls, std::vector<std::string>{"SetDuration 50"});
     f.view->OnEditRedo();
     EXPECT_EQ(f.FramePixel(0, 4, 4), kWhite);
+    EXPECT_EQ(f.doc.GetFrameTime(0), 0);
     f.view->OnEditUndo();
     f.view->OnEditUndo();  // and the drawing before it
     EXPECT_EQ(f.FramePixel(0, 4, 4), kWhite);
