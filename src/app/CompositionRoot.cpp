@@ -34,14 +34,6 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
                                                    *parts->pPrompts);
     parts->pCanvas->SetView(parts->pView.get());
 
-    // --- selection: make the clipboard, font dialog and glyph source here and give them to the
-    // view ---
-    // --- end selection ---
-
-    // --- player: make the preview player, the settings dialogs and the import/export file
-    // dialogs here and give them to the view (and the "New" dialog to pCommands below) ---
-    // --- end player ---
-
     parts->pCommands =
         std::make_unique<CAppCommands>(*parts->pDoc, *parts->pView, *parts->pFrame,
                                        pShellPrompts ? *pShellPrompts : *parts->pShellPrompts);
@@ -51,5 +43,17 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
     parts->pFrame->SetCloseHandler([commands] { return commands->SaveModified(); });
     QObject::connect(parts->pFrame.get(), &CMainFrame::filesDropped, parts->pFrame.get(),
                      [commands](const QStringList& paths) { commands->OnDropFiles(paths); });
+
+    // --- selection: make the clipboard, font dialog and glyph source here and give them to the
+    // view; the selection marks are painted through pCanvas->SetOverlayPainter and repainted
+    // with pCanvas->RepaintShown ---
+    // --- end selection ---
+
+    // --- player: make the preview player, the settings dialogs and the import/export file
+    // dialogs here and give them to the view. The "New" size dialog goes either to
+    // pCommands->SetNewOptionDialog, or as a whole new-document port to pDoc->SetNewDocumentPort
+    // (which then replaces pCommands as the keeper of the first-new-animation flag) ---
+    // --- end player ---
+
     return parts;
 }

@@ -54,6 +54,11 @@ class CBitmap : public CGdiObject {
     static constexpr int kMaxDimension = 32768;
 
     CBitmap() = default;
+    // A copy would share the pixels; bitmaps move but do not copy.
+    CBitmap(const CBitmap&) = delete;
+    CBitmap& operator=(const CBitmap&) = delete;
+    CBitmap(CBitmap&&) noexcept = default;
+    CBitmap& operator=(CBitmap&&) noexcept = default;
     GdiObjectType GetObjectType() const override { return GdiObjectType::Bitmap; }
     const void* GetSafeHandle() const override { return m_data.get(); }
     BOOL DeleteObject() override;

@@ -153,6 +153,41 @@ TEST_F(FileCommandsTest, AnAnimationFromAGifSavesThroughSaveAsProposingKlv) {
     EXPECT_EQ(Frame().windowTitle(), "walk.klv - Kalvetto 1.9.8 EN");
 }
 
+TEST_F(FileCommandsTest, AfterAStartWithAFileTheFirstNewKeepsItsSizeWithoutAsking) {
+    Start();
+    Doc().DeleteContents();
+    Doc().SetFrameSize(CSize(200, 100));
+    Doc().AddFrame();
+    const QString path = SavedFile("wide.klv");
+    ShellFixture second;
+    int asked = 0;
+    second.Commands().SetNewOptionDialog([&asked](CSize) {
+        ++asked;
+        return CSize(50, 40);
+    });
+    ASSERT_TRUE(second.Commands().ProcessShellCommand({path}));
+    EXPECT_TRUE(second.Commands().OnFileNew());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(second.Doc().GetFrameSize(), CSize(200, 100));
+    EXPECT_TRUE(second.Commands().OnFileNew());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(second.Doc().GetFrameSize(), CSize(50, 40));
+}
+
+TEST_F(FileCommandsTest, DroppedFilesOpenInTurnAndTheLastStays) {
+    Start();
+    Doc().AddFrame();
+    const QString two = SavedFile("two.klv");
+    Commands().OnFileNew();
+    const QString one = SavedFile("one.klv");
+    Commands().OnFileNew();
+    emit Frame().filesDropped({one, two});  // in the order the desktop lists them
+    EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(";").toStdString();
+    EXPECT_EQ(Frame().windowTitle(), "two.klv - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(Doc().GetFrameCount(), 2);
+    EXPECT_EQ(Commands().RecentFiles().Paths().first(), two);
+}
+
 TEST_F(FileCommandsTest, RecentListNeverShowsMoreThanFour) {
     Start();
     for (const char* name : {"1.klv", "2.klv", "3.klv", "4.klv", "5.klv"})
