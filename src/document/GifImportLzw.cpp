@@ -9,11 +9,8 @@ constexpr unsigned kNone = 0xFFFF;
 }  // namespace
 
 CGifLzwDecoder::CGifLzwDecoder()
-    : m_pPrefix(std::make_unique<WORD[]>(kTableSize)),
-      m_pSuffix(std::make_unique<BYTE[]>(kTableSize)),
-      m_pFirst(std::make_unique<BYTE[]>(kTableSize)),
-      m_pLength(std::make_unique<WORD[]>(kTableSize)),
-      m_pStack(std::make_unique<BYTE[]>(kTableSize)) {}
+    : m_pStart(std::make_unique<std::uint32_t[]>(kTableSize)),
+      m_pLength(std::make_unique<WORD[]>(kTableSize)) {}
 
 CGifLzwDecoder::~CGifLzwDecoder() = default;
 
@@ -34,25 +31,20 @@ std::int64_t CGifLzwDecoder::Decode(const BYTE* pData, std::size_t nSize, int nM
     auto isColour = [&](unsigned nIndex) {
         return nIndex < nPalette || static_cast<int>(nIndex) == nTransparent;
     };
-    for (unsigned c = 0; c < nClear; ++c) {
-        m_pPrefix[c] = static_cast<WORD>(kNone);
-        m_pSuffix[c] = static_cast<BYTE>(c);
-        m_pFirst[c] = static_cast<BYTE>(c);
-        m_pLength[c] = 1;
-    }
     unsigned nCodeWidth = static_cast<unsigned>(nMinCodeSize) + 1;
     unsigned nNext = nEnd + 1;
     unsigned nPrev = kNone;
+    std::size_t nPrevStart = 0;  // where the previous code's string was output
+    m_output.clear();
 
     BYTE* pRow = m_pRow.get();
-    BYTE* pStack = m_pStack.get();
     std::size_t nCol = 0;
     int nRowIndex = 0;
     std::int64_t nDelivered = 0;
     bool bDone = false;
 
-    // Appends nLen indices (in pSrc) to the rows; stops after the last row.
-    auto emit = [&](const BYTE* pSrc, std::size_t nLen) {
+    // Hands nLen indices on to the rows; stops after the last row.
+    auto deliver = [&](const BYTE* pSrc, std::size_t nLen) {
         while (nLen > 0 && !bDone) {
             const std::size_t nTake = std::min(nLen, nRowWidth - nCol);
             std::memcpy(pRow + nCol, pSrc, nTake);
@@ -68,16 +60,6 @@ std::int64_t CGifLzwDecoder::Decode(const BYTE* pData, std::size_t nSize, int nM
                 }
             }
         }
-    };
-    // Writes the string of nCode back to front into the stack; returns its start.
-    auto expand = [&](unsigned nCode) -> const BYTE* {
-        const unsigned nLen = m_pLength[nCode];
-        BYTE* p = pStack + kTableSize;
-        for (unsigned i = 0; i < nLen; ++i) {
-            *--p = m_pSuffix[nCode];
-            nCode = m_pPrefix[nCode];
-        }
-        return p;
     };
 
     std::uint32_t nAcc = 0;
@@ -99,53 +81,63 @@ std::int64_t CGifLzwDecoder::Decode(const BYTE* pData, std::size_t nSize, int nM
             nCodeWidth = static_cast<unsigned>(nMinCodeSize) + 1;
             nNext = nEnd + 1;
             nPrev = kNone;
+            m_output.clear();
             continue;
         }
         if (nCode == nEnd) {
             break;
         }
-        if (nPrev == kNone) {
-            if (nCode >= nClear || !isColour(nCode)) {
-                break;  // the first code after a clear must be a colour of the palette
+        if (nCode < nClear && !isColour(nCode)) {
+            break;  // an index the colour table does not have
+        }
+        if (nPrev == kNone && nCode >= nClear) {
+            break;  // the first code after a clear must be an index
+        }
+        if (nCode > nNext || (nCode == nNext && nNext >= kTableSize)) {
+            break;  // a code the table does not hold yet
+        }
+        const bool bFull = nNext >= kTableSize;
+        if (bFull) {
+            // No entry will be added: strings need not be kept any more.
+            if (nCode < nClear) {
+                const BYTE b = static_cast<BYTE>(nCode);
+                deliver(&b, 1);
+            } else {
+                deliver(m_output.data() + m_pStart[nCode], m_pLength[nCode]);
             }
-            BYTE b = static_cast<BYTE>(nCode);
-            emit(&b, 1);
             nPrev = nCode;
             continue;
         }
-        BYTE nFirst;
-        if (nCode < nNext && (nCode < nClear || nCode > nEnd)) {
-            if (nCode < nClear && !isColour(nCode)) {
-                break;
-            }
-            const unsigned nLen = m_pLength[nCode];
-            nFirst = m_pFirst[nCode];
-            if (nLen == 1) {
-                emit(&m_pSuffix[nCode], 1);
-            } else {
-                emit(expand(nCode), nLen);
-            }
-        } else if (nCode == nNext && nNext < kTableSize) {
-            // The string being defined: the previous string and its own first index.
-            const unsigned nLen = m_pLength[nPrev];
-            nFirst = m_pFirst[nPrev];
-            const BYTE* p = expand(nPrev);
-            emit(p, nLen);
-            emit(&nFirst, 1);
+        const std::size_t nStart = m_output.size();
+        if (nCode < nClear) {
+            m_output.push_back(static_cast<BYTE>(nCode));
+        } else if (nCode < nNext) {
+            const std::size_t nFrom = m_pStart[nCode];
+            m_output.resize(nStart + m_pLength[nCode]);
+            std::memcpy(m_output.data() + nStart, m_output.data() + nFrom, m_pLength[nCode]);
         } else {
-            break;  // a code the table does not hold yet
+            // The string being defined: the previous string and its own first index.
+            const std::size_t nLen = m_pLength[nPrev];
+            m_output.resize(nStart + nLen + 1);
+            std::memcpy(m_output.data() + nStart, m_output.data() + nPrevStart, nLen);
+            m_output[nStart + nLen] = m_output[nPrevStart];
         }
-        if (nNext < kTableSize) {
-            m_pPrefix[nNext] = static_cast<WORD>(nPrev);
-            m_pSuffix[nNext] = nFirst;
-            m_pFirst[nNext] = m_pFirst[nPrev];
+        if (nPrev != kNone) {
+            // The previous string followed by this one's first index: in the output already.
+            m_pStart[nNext] = static_cast<std::uint32_t>(nPrevStart);
             m_pLength[nNext] = static_cast<WORD>(m_pLength[nPrev] + 1);
             ++nNext;
             if (nNext == (1u << nCodeWidth) && nCodeWidth < 12) {
                 ++nCodeWidth;
             }
         }
+        if (nCode < nClear) {
+            m_pLength[nCode] = 1;
+            m_pStart[nCode] = static_cast<std::uint32_t>(nStart);
+        }
+        deliver(m_output.data() + nStart, m_output.size() - nStart);
         nPrev = nCode;
+        nPrevStart = nStart;
     }
     if (!bDone && nCol > 0) {
         sink.OnRow(nRowIndex, pRow, static_cast<int>(nCol));

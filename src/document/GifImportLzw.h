@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "raster/Types.h"
 
@@ -35,11 +36,13 @@ class CGifLzwDecoder {
                         int nHeight, int nPaletteSize, IRowSink& sink, int nTransparent = -1);
 
   private:
-    std::unique_ptr<WORD[]> m_pPrefix;  // code of the string without its last index
-    std::unique_ptr<BYTE[]> m_pSuffix;  // last index of the string
-    std::unique_ptr<BYTE[]> m_pFirst;   // first index of the string
-    std::unique_ptr<WORD[]> m_pLength;  // length of the string
-    std::unique_ptr<BYTE[]> m_pStack;   // one string, written back to front
+    // Every string of the table has been output once since the last clear code, and a new
+    // entry's string (the previous string and one more index) lies right there too: a code is
+    // then one copy out of that output instead of a walk along a prefix chain. The output kept
+    // is bounded by what 4096 codes can describe, and grows only with the data decoded.
+    std::vector<BYTE> m_output;                 // indices output since the last clear code
+    std::unique_ptr<std::uint32_t[]> m_pStart;  // where each code's string starts in it
+    std::unique_ptr<WORD[]> m_pLength;          // length of each code's string
     std::unique_ptr<BYTE[]> m_pRow;
     std::size_t m_nRowCapacity = 0;
 };

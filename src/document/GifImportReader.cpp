@@ -124,7 +124,19 @@ class CanvasPainter : public CGifLzwDecoder::IRowSink {
         }
         BYTE* pRow = m_canvas.data() + static_cast<std::size_t>(y) * MonoStride(m_size.cx);
         const int nEnd = std::min(nCount, m_size.cx - m_img.nLeft);
-        for (int x = 0; x < nEnd; ++x) {
+        int x = 0;
+        if (m_img.nTransparent < 0 && (m_img.nLeft & 7) == 0) {
+            // Opaque and byte-aligned: eight pixels make one byte.
+            BYTE* pOut = pRow + (m_img.nLeft >> 3);
+            for (; x + 8 <= nEnd; x += 8) {
+                const BYTE* p = pIndices + x;
+                *pOut++ =
+                    static_cast<BYTE>(m_bitOf[p[0]] << 7 | m_bitOf[p[1]] << 6 | m_bitOf[p[2]] << 5 |
+                                      m_bitOf[p[3]] << 4 | m_bitOf[p[4]] << 3 | m_bitOf[p[5]] << 2 |
+                                      m_bitOf[p[6]] << 1 | m_bitOf[p[7]]);
+            }
+        }
+        for (; x < nEnd; ++x) {
             const BYTE i = pIndices[x];
             if (i == m_img.nTransparent) {
                 continue;
@@ -147,12 +159,22 @@ class CanvasPainter : public CGifLzwDecoder::IRowSink {
 void FillWhite(std::vector<BYTE>& canvas, CSize size, const Image& img) {
     const int x0 = std::min(img.nLeft, size.cx), x1 = std::min(img.nLeft + img.nWidth, size.cx);
     const int y0 = std::min(img.nTop, size.cy), y1 = std::min(img.nTop + img.nHeight, size.cy);
+    if (x0 >= x1) {
+        return;
+    }
     const std::size_t nStride = static_cast<std::size_t>(MonoStride(size.cx));
+    const int b0 = x0 >> 3, b1 = (x1 - 1) >> 3;  // first and last byte touched
+    const BYTE nFirst = static_cast<BYTE>(0xFFu >> (x0 & 7));
+    const BYTE nLast = static_cast<BYTE>(0xFFu << (7 - ((x1 - 1) & 7)));
     for (int y = y0; y < y1; ++y) {
         BYTE* pRow = canvas.data() + static_cast<std::size_t>(y) * nStride;
-        for (int x = x0; x < x1; ++x) {
-            pRow[x >> 3] |= static_cast<BYTE>(0x80u >> (x & 7));
+        if (b0 == b1) {
+            pRow[b0] |= nFirst & nLast;
+            continue;
         }
+        pRow[b0] |= nFirst;
+        std::memset(pRow + b0 + 1, 0xFF, static_cast<std::size_t>(b1 - b0 - 1));
+        pRow[b1] |= nLast;
     }
 }
 

@@ -225,6 +225,25 @@ TEST(GifImport, ImagesAreComposedWithOffsetsTransparencyAndDisposal) {
     EXPECT_EQ(doc.GetFrameTime(3), 0);
 }
 
+TEST(GifImport, DisposalToBackgroundClearsExactlyTheImagesRectangle) {
+    for (const auto& [left, width] : {std::pair{3, 20}, {0, 8}, {8, 8}, {5, 2}, {1, 29}}) {
+        GifBuilder g;
+        g.Header(30, 2, {kBlack, kWhite})
+            .Image(0, 0, 30, 2, std::vector<BYTE>(60, 0))
+            .Control(0, 2)
+            .Image(left, 0, width, 1, std::vector<BYTE>(width, 0))
+            .Image(29, 1, 1, 1, {0})
+            .Trailer();
+        CKalvettoDoc doc;
+        LoadBytes(doc, g.bytes);
+        ASSERT_EQ(doc.GetFrameCount(), 3);
+        const std::string want =
+            std::string(left, '#') + std::string(width, '.') + std::string(30 - left - width, '#');
+        EXPECT_EQ(Rows(doc, 2), (std::vector<std::string>{want, std::string(30, '#')}))
+            << left << ", " << width;
+    }
+}
+
 TEST(GifImport, InterlacedImagesAreDeinterlaced) {
     for (int h : {1, 2, 3, 4, 5, 6, 7, 8, 9, 17}) {
         const auto pic = Picture(5, h, [](int x, int y) { return ((x * 3 + y * y) % 5) < 2; });
