@@ -124,6 +124,9 @@ void CKalvettoView::TakeSnapshot(int nKind) {
         return;  // frames too large for any history within its limit
     m_bCanUndo = TRUE;
     m_bCanRedo = FALSE;
+    // The slot at the position now holds this picture, not the one the next undone step
+    // started from: that step can no longer be redone, even if the gesture is abandoned.
+    m_nHistoryTop = std::min(m_nHistoryTop, m_nHistoryPos);
     m_nHistoryKind = nKind;
     CopyFrameToSlot(m_nCurFrame, m_nHistoryPos);
     CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos)];

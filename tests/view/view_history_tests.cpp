@@ -377,3 +377,19 @@ TEST(ViewHistory, MoreFrameCommandsThanSlotsStayUndoable) {
     EXPECT_EQ(nUndone, 99);
     EXPECT_EQ(f.doc.GetFrameCount(), 111 - 99);
 }
+
+TEST(ViewHistory, AnAbandonedGestureEndsTheRedoSteps) {
+    ViewFixture f(2);
+    f.Draw(1, 1);  // frame 0
+    f.Draw(2, 2);
+    f.view->OnEditUndo();
+    f.view->OnCommand(ID_FRAME_NEXT);
+    f.view->TakeSnapshot(HISTORY_PICTURE);  // a press on frame 1 whose gesture is cancelled
+    f.view->OnEditUndo();
+    EXPECT_EQ(f.FramePixel(0, 1, 1), kWhite);
+    while (f.view->m_bCanRedo)
+        f.view->OnEditRedo();
+    EXPECT_EQ(f.FramePixel(0, 1, 1), kBlack);
+    EXPECT_EQ(f.FramePixel(0, 2, 2), kWhite);  // undone before the press: stays undone
+    EXPECT_EQ(f.FramePixel(1, 2, 2), kWhite);  // and never lands on frame 1
+}
