@@ -55,7 +55,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         grid->addWidget(new QLabel(QString::fromUtf8(row.name), this), i, 0);
         auto* link = new QPushButton(QString::fromUtf8(row.address), this);
         link->setAutoDefault(false);
-        link->setMinimumWidth(220);
+        link->setMinimumWidth(link->fontMetrics().horizontalAdvance(link->text()) + 24);
         const QUrl url(QString::fromUtf8(row.address));
         // The box stays open; a page that cannot be opened is not reported.
         connect(link, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });

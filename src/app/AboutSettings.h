@@ -9,7 +9,7 @@ struct AboutRow {
 };
 
 inline constexpr AboutRow kAboutRows[4] = {
-    {"Original", "https://kalvetto.example.org/", "Kalvetto", "frame by frame editor"},
+    {"Original", "https://kalvetto.example.org/", "Kalvetto,", "the frame by frame editor"},
     {"Linux edition", "https://kalvetto.example.org/linux/", "Kalvetto 1.9.8 EN for Linux", ""},
     {"Contributors", "https://kalvetto.example.org/contributors/", "Kalvetto contributors, 1.9.8",
      ""},
