@@ -1,7 +1,7 @@
 // A GIF export of 100 drawing-like 1024 × 1024 frames, to memory: single-threaded and with the
-// frames encoded in parallel. The same file re-encoded by gifsicle is timed alongside (the
-// command runs once per benchmark run, best of a few), and "vs_gifsicle" is its time divided by
-// ours.
+// frames encoded in parallel; and the import of that file. The same file re-encoded by gifsicle is
+// timed alongside (the command runs once per benchmark run, best of a few), and "vs_gifsicle" is
+// its time divided by ours.
 
 #include <benchmark/benchmark.h>
 
@@ -11,12 +11,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "document/Archive.h"
 #include "document/GifExportWriter.h"
+#include "document/KalvettoDoc.h"
+#include "document/OpenDocument.h"
 #include "lzw_encode_frames.h"
 
 namespace {
@@ -52,8 +55,9 @@ double GifsicleSeconds() {
         if (::access("/usr/bin/gifsicle", X_OK) != 0) {
             return 0.0;
         }
-        const std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-        const std::string in = dir + "/kalvetto_bench_" + std::to_string(::getpid()) + ".gif";
+        const std::string in = (std::filesystem::temp_directory_path() /
+                                ("kalvetto_bench_" + std::to_string(::getpid()) + ".gif"))
+                                   .string();
         const std::vector<BYTE> bytes = Export(1);
         std::ofstream(in, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
@@ -91,5 +95,17 @@ void BM_GifExport100Frames(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GifExport100Frames)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The same file read back: frames composed at the screen's size, ready for editing.
+void BM_GifImport100Frames(benchmark::State& state) {
+    const std::vector<BYTE> bytes = Export(1);
+    for (auto _ : state) {
+        CKalvettoDoc doc;
+        CArchive ar{std::span<const BYTE>(bytes)};
+        LoadDocument(doc, ar);
+        benchmark::DoNotOptimize(doc.GetFrameCount());
+    }
+}
+BENCHMARK(BM_GifImport100Frames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

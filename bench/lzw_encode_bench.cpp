@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "lzw_encode_frames.h"
 #include "document/LzwEncoder.h"
+#include "lzw_encode_frames.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB
 #include <gif_lib.h>

@@ -116,18 +116,20 @@ DWORD CArchive::ReadDWord() {
 }
 
 std::uint64_t CArchive::ReadStringLength(bool& bUnicode) {
-    const BYTE bLen = ReadByte();
-    if (bLen < 0xFF)
-        return bLen;
-    const WORD wLen = ReadWord();
-    if (wLen == 0xFFFE) {
-        // The UTF-16 marker; the real length follows in the same encoding.
+    for (;;) {
+        const BYTE bLen = ReadByte();
+        if (bLen < 0xFF)
+            return bLen;
+        const WORD wLen = ReadWord();
+        if (wLen < 0xFFFE)
+            return wLen;
+        if (wLen == 0xFFFF)
+            return ReadDWord();
+        // The UTF-16 marker; the real length follows in the same encoding. It comes once.
+        if (bUnicode)
+            throw CArchiveException(CArchiveException::Cause::BadFormat);
         bUnicode = true;
-        return ReadStringLength(bUnicode);
     }
-    if (wLen < 0xFFFE)
-        return wLen;
-    return ReadDWord();
 }
 
 std::string CArchive::ReadString() {

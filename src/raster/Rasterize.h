@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <vector>
 
@@ -18,9 +19,13 @@ namespace raster {
 using i64 = long long;
 using i128 = __int128;
 
+// What the rasterisers hand their pixels to: span(y, x0, x1) for row y, columns x0 … x1 − 1.
+template <class F>
+concept SpanSink = std::invocable<F&, i64, i64, i64>;
+
 // A 1-pixel line from (x0, y0) up to, not including, (x1, y1): one pixel per step along the
 // major axis, the minor coordinate rounded to nearest (halves away from the start).
-template <class Span>
+template <SpanSink Span>
 void ThinLine(i64 x0, i64 y0, i64 x1, i64 y1, int w, int h, Span&& span) {
     const i64 dx = x1 - x0, dy = y1 - y0;
     const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -133,7 +138,7 @@ struct Interval {
 // A line of the given width (≥ 2) with round ends: every pixel whose centre lies within
 // width / 2 of the segment. The pen's centre is the pixel's centre for odd widths and its
 // top-left corner for even widths, so a zero-length line paints a disc exactly `width` across.
-template <class Span>
+template <SpanSink Span>
 void WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, int w, int h, Span&& span) {
     // Doubled coordinates: pixel (px, py) has its centre at (2px + 1, 2py + 1).
     const double off = (width & 1) ? 1.0 : 0.0;
@@ -205,7 +210,7 @@ void WideLine(i64 x0, i64 y0, i64 x1, i64 y1, int width, int w, int h, Span&& sp
 
 // The rectangle (l, t, r, b), normalised, as a frame of `pen` pixels inside it and the
 // interior inside the frame; pen 0 gives the whole rectangle as interior.
-template <class FrameSpan, class InteriorSpan>
+template <SpanSink FrameSpan, SpanSink InteriorSpan>
 void RectangleSpans(i64 l, i64 t, i64 r, i64 b, i64 pen, int w, int h, FrameSpan&& frame,
                     InteriorSpan&& interior) {
     if (l > r)
@@ -275,7 +280,7 @@ inline void EllipseRow(i64 l, i64 t, i64 r, i64 b, i64 py, i64& x0, i64& x1) {
 
 // The ellipse of the box (l, t, r, b), normalised: the ring between it and the ellipse of the
 // box shrunk by `pen` on every side as the outline, that inner ellipse as the interior.
-template <class OutlineSpan, class InteriorSpan>
+template <SpanSink OutlineSpan, SpanSink InteriorSpan>
 void EllipseSpans(i64 l, i64 t, i64 r, i64 b, i64 pen, int h, OutlineSpan&& outline,
                   InteriorSpan&& interior) {
     if (l > r)
@@ -310,7 +315,7 @@ void EllipseSpans(i64 l, i64 t, i64 r, i64 b, i64 pen, int h, OutlineSpan&& outl
 
 // The interior of a polygon by the fill mode: pixels whose centre lies inside (ALTERNATE: an
 // odd number of edge crossings to its left; WINDING: a non-zero winding number).
-template <class Span>
+template <SpanSink Span>
 void PolygonSpans(const CPoint* pts, int n, bool winding, int h, Span&& span) {
     if (n < 3)
         return;

@@ -229,21 +229,16 @@ TEST_F(GifExport, AFailedExportLeavesThePreviousFileAndNoTemporaryFile) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"folder.gif", "old.gif"}));
 }
 
-TEST_F(GifExport, AnUnwritableFolderIsReported) {
-    CKalvettoDoc doc;
-    MakeDoc(doc, 8, 8, 1);
-    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                               fs::perms::others_exec | fs::perms::group_read |
-                               fs::perms::group_exec);
-    // Root writes into read-only folders: the check runs as an unprivileged user then.
+// Runs the export in a child process as an unprivileged user (root ignores permissions);
+// returns 3 when it reported a CFileException, 7 when no such user could be taken.
+int ExportAsUnprivilegedUser(const CKalvettoDoc& doc, const std::string& path) {
     const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             ::_exit(7);
         }
         try {
-            doc.ExportGif(Path("x.gif"));
+            doc.ExportGif(path);
         } catch (const CFileException&) {
             ::_exit(3);
         }
@@ -251,12 +246,32 @@ TEST_F(GifExport, AnUnwritableFolderIsReported) {
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 7) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(GifExport, UnwritableFoldersAndReadOnlyTargetsAreReported) {
+    CKalvettoDoc doc;
+    MakeDoc(doc, 8, 8, 1);
+    using P = fs::perms;
+    fs::create_directory(m_dir / "ro");
+    fs::create_directory(m_dir / "rw");
+    fs::permissions(m_dir / "ro", P::owner_read | P::owner_exec | P::group_read | P::group_exec |
+                                      P::others_read | P::others_exec);
+    fs::permissions(m_dir / "rw", P::all);
+    const std::vector<BYTE> previous(100, 0x42);
+    std::ofstream(Path("rw/kept.gif"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(previous.data()), previous.size());
+    fs::permissions(m_dir / "rw/kept.gif", P::owner_read | P::group_read | P::others_read);
+
+    const int nFolder = ExportAsUnprivilegedUser(doc, Path("ro/x.gif"));
+    if (nFolder == 7) {
         GTEST_SKIP() << "cannot switch to an unprivileged user";
     }
-    EXPECT_EQ(WEXITSTATUS(status), 3);
-    EXPECT_TRUE(Names().empty());
+    EXPECT_EQ(nFolder, 3) << "read-only folder";
+    EXPECT_TRUE(fs::is_empty(m_dir / "ro"));
+    EXPECT_EQ(ExportAsUnprivilegedUser(doc, Path("rw/kept.gif")), 3) << "read-only target";
+    EXPECT_EQ(ReadAll(Path("rw/kept.gif")), previous);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "rw"), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -49,6 +49,13 @@ TEST(Archive, Utf16StringsBecome8BitCharacters) {
     const std::vector<BYTE> bytes = {0xFF, 0xFE, 0xFF, 0x03, 'K', 0, 0xE9, 0, 0x3A, 0x04};
     CArchive in{std::span<const BYTE>(bytes)};
     EXPECT_EQ(in.ReadString(), "K\xE9?");
+    // The marker comes once: a file of nothing but markers is refused, not followed.
+    std::vector<BYTE> markers;
+    for (int i = 0; i < 100000; ++i)
+        markers.insert(markers.end(), {0xFF, 0xFE, 0xFF});
+    CArchive bad{std::span<const BYTE>(markers)};
+    EXPECT_THROW(bad.ReadString(), CArchiveException);
+    EXPECT_EQ(bad.GetBytesLeft(), markers.size() - 6);
 }
 
 TEST(Archive, ReadingPastTheEndFailsBeforeReading) {
