@@ -7,7 +7,11 @@
 #include "app/AppCommands.h"
 #include "app/CanvasWidget.h"
 #include "app/MainFrame.h"
+#include "app/QtClipboard.h"
+#include "app/QtFontPort.h"
+#include "app/QtGlyphSource.h"
 #include "app/QtPrompts.h"
+#include "app/QtSelectionMarks.h"
 #include "app/ShellPrompts.h"
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
@@ -47,6 +51,20 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
     // --- selection: make the clipboard, font dialog and glyph source here and give them to the
     // view; the selection marks are painted through pCanvas->SetOverlayPainter and repainted
     // with pCanvas->RepaintShown ---
+    parts->pClipboard = std::make_unique<CQtClipboard>();
+    parts->pPictureFile = std::make_unique<CQtPictureFile>(parts->pFrame.get());
+    parts->pFontPort = std::make_unique<CQtFontPort>(parts->pFrame.get());
+    parts->pGlyphs = std::make_unique<CQtGlyphSource>();
+    parts->pSelMarks = std::make_unique<CQtSelectionMarks>(parts->pCanvas);
+    parts->pView->SetSelectionPorts(parts->pClipboard.get(), parts->pPictureFile.get(),
+                                    parts->pFontPort.get(), parts->pGlyphs.get(),
+                                    parts->pSelMarks.get());
+    {
+        CKalvettoView* pView = parts->pView.get();
+        parts->pCanvas->SetOverlayPainter([pView](QPainter& painter) {
+            PaintSelectionMarks(painter, pView->GetSelectionMarks());
+        });
+    }
     // --- end selection ---
 
     // --- player: make the preview player, the settings dialogs and the import/export file

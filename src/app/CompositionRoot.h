@@ -9,7 +9,12 @@ class CCanvasWidget;
 class CKalvettoDoc;
 class CKalvettoView;
 class CMainFrame;
+class CQtClipboard;
+class CQtFontPort;
+class CQtGlyphSource;
+class CQtPictureFile;
 class CQtPrompts;
+class CQtSelectionMarks;
 class CQtShellPrompts;
 class IShellPrompts;
 
@@ -29,6 +34,11 @@ struct CShellParts {
     std::unique_ptr<CAppCommands> pCommands;
 
     // --- selection: clipboard, font dialog and glyph source ports ---
+    std::unique_ptr<CQtClipboard> pClipboard;
+    std::unique_ptr<CQtPictureFile> pPictureFile;
+    std::unique_ptr<CQtFontPort> pFontPort;
+    std::unique_ptr<CQtGlyphSource> pGlyphs;
+    std::unique_ptr<CQtSelectionMarks> pSelMarks;
     // --- end selection ---
 
     // --- player: preview player, zoom/properties/new dialogs, import/export file dialogs ---

@@ -58,6 +58,16 @@ void WriteTrailer(CArchive& ar) {
     ar.WriteByte(0x3B);
 }
 
+// A code buffer that holds the codes of nearly every frame: two-colour pictures rarely code
+// to more than their raw size. A frame that needs more is encoded again into a larger one.
+std::size_t FirstGuess(CSize size) {
+    const std::uint64_t nRaw = static_cast<std::uint64_t>((size.cx + 7) / 8) * size.cy;
+    return static_cast<std::size_t>(nRaw + nRaw / 4 + 64);
+}
+
+// Memory the frames being encoded at once may take in code buffers.
+constexpr std::size_t kBatchMemory = std::size_t{256} << 20;
+
 // One encoder and one code buffer per worker, reused for all its frames.
 struct Worker {
     CLzwEncoder encoder;
@@ -65,9 +75,15 @@ struct Worker {
 
     void Encode(const GifExportFrame& f, CSize size, std::vector<BYTE>& out) {
         const std::int64_t nPixels = static_cast<std::int64_t>(size.cx) * size.cy;
-        scratch.resize(CLzwEncoder::MaxEncodedSize(nPixels));
-        const std::size_t n =
+        if (scratch.size() < FirstGuess(size)) {
+            scratch.resize(FirstGuess(size));
+        }
+        std::size_t n =
             encoder.Encode(f.pBits, nPixels, size.cx, 1, scratch.data(), scratch.size());
+        if (n > scratch.size()) {
+            scratch.resize(n);
+            n = encoder.Encode(f.pBits, nPixels, size.cx, 1, scratch.data(), scratch.size());
+        }
         out.assign(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(n));
     }
 };
@@ -95,6 +111,10 @@ void WriteGifAnimation(CArchive& ar, CSize size, std::span<const GifExportFrame>
                        int nThreads) {
     WriteHeader(ar, size);
     const std::size_t nCount = frames.size();
+    // Large frames are encoded fewer at a time, so that the code buffers stay within bounds.
+    const std::size_t nFit = std::max<std::size_t>(1, kBatchMemory / (2 * FirstGuess(size)));
+    nThreads = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(nThreads, 1)), nFit));
     const std::size_t nWorkers = std::clamp<std::size_t>(
         static_cast<std::size_t>(std::max(nThreads, 1)), 1, std::max<std::size_t>(nCount, 1));
     std::vector<Worker> workers(nWorkers);

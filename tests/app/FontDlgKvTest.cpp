@@ -1,0 +1,77 @@
+// The text dialog: the chooser inside it, the label and the text box, the box following each
+// choice and taking the focus, and the text and font it hands back.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "app/QtFontPort.h"
+#include "dialogs/CFontDlgKv.h"
+
+TEST(FontDlgKv, ChooserLabelAndTextBoxInOneDialog) {
+    CFontDlgKv dlg;
+    EXPECT_FALSE(dlg.FontChooser()->isWindow());
+    EXPECT_EQ(dlg.FontChooser()->parentWidget(), &dlg);
+    EXPECT_EQ(dlg.TextLabel()->text(), QStringLiteral("Texte à insérer :"));
+    EXPECT_TRUE(dlg.TextBox()->toPlainText().isEmpty());
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_LT(dlg.TextLabel()->geometry().bottom(), dlg.TextBox()->geometry().top());
+    EXPECT_LT(dlg.FontChooser()->geometry().bottom(), dlg.TextLabel()->geometry().top());
+}
+
+TEST(FontDlgKv, TextBoxFollowsEachChoiceAndTakesTheFocus) {
+    CFontDlgKv dlg;
+    dlg.show();
+    dlg.activateWindow();
+    QApplication::processEvents();
+    const QFont chosen("DejaVu Serif", 20);
+    dlg.FontChooser()->setCurrentFont(chosen);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.TextBox()->font().family(), dlg.GetCurrentFont().family());
+    EXPECT_EQ(dlg.TextBox()->font().pointSize(), 20);
+    EXPECT_TRUE(dlg.TextBox()->hasFocus());
+}
+
+TEST(FontDlgKv, OkHandsBackTheTextAndTheChoice) {
+    CFontDlgKv dlg;
+    QFont chosen("DejaVu Sans");
+    chosen.setPointSize(12);
+    chosen.setBold(true);
+    chosen.setItalic(true);
+    chosen.setUnderline(true);
+    chosen.setStrikeOut(true);
+    dlg.FontChooser()->setCurrentFont(chosen);
+    dlg.TextBox()->setPlainText(QStringLiteral("ligne 1\nligne & 2"));
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    const CFontChoice c = FontChoiceFromQt(dlg.GetCurrentFont(), dlg.GetText());
+    EXPECT_EQ(c.nPointSize, 120);
+    EXPECT_EQ(c.nWeight, 700);
+    EXPECT_TRUE(c.bItalic);
+    EXPECT_TRUE(c.bUnderline);
+    EXPECT_TRUE(c.bStrikeOut);
+    EXPECT_EQ(c.strFaceName, dlg.GetCurrentFont().family().toStdString());
+    EXPECT_EQ(c.strText, "ligne 1\r\nligne & 2");
+}
+
+TEST(FontDlgKv, EachDialogStartsEmpty) {
+    {
+        CFontDlgKv first;
+        first.TextBox()->setPlainText("typed");
+        first.accept();
+    }
+    CFontDlgKv second;
+    EXPECT_TRUE(second.TextBox()->toPlainText().isEmpty());
+    EXPECT_TRUE(second.GetText().isEmpty());
+}
+
+TEST(FontDlgKv, PointSizesAreTenthsOfAPoint) {
+    QFont font("DejaVu Sans");
+    font.setPointSizeF(10.5);
+    EXPECT_EQ(FontChoiceFromQt(font, QString()).nPointSize, 105);
+    EXPECT_EQ(FontChoiceFromQt(font, QString()).nWeight, 400);
+}
