@@ -14,7 +14,13 @@ constexpr std::size_t kSlack = 32;
 
 // Copies n bytes from src to dst where dst − src ≥ n; may write up to 31 bytes past dst + n.
 inline void CopyString(BYTE* dst, const BYTE* src, std::size_t n) {
-    if (n <= 32) {
+    if (n <= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + 8, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + 8, &b, 8);
+    } else if (n <= 32) {
         BYTE tmp[32];
         std::memcpy(tmp, src, 32);
         std::memcpy(dst, tmp, 32);
