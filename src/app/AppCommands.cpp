@@ -34,6 +34,8 @@ CSize CAppCommands::RunNewOptionDlg(CSize sizePreset) {
 }
 
 bool CAppCommands::OnCommand(UINT nID) {
+    // A file command, like any other, first ends the gesture in progress on the canvas.
+    m_view.EndToolGesture();
     switch (nID) {
         case ID_FILE_NEW:
             OnFileNew();

@@ -12,6 +12,7 @@
 #include "app/QtGlyphSource.h"
 #include "app/QtPrompts.h"
 #include "app/QtSelectionMarks.h"
+#include "app/QtViewDialogs.h"
 #include "app/ShellPrompts.h"
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
@@ -71,6 +72,14 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
     // dialogs here and give them to the view. The "New" size dialog goes either to
     // pCommands->SetNewOptionDialog, or as a whole new-document port to pDoc->SetNewDocumentPort
     // (which then replaces pCommands as the keeper of the first-new-animation flag) ---
+    parts->pViewDialogs = std::make_unique<CQtViewDialogs>(parts->pFrame.get());
+    parts->pView->SetViewDialogsPort(parts->pViewDialogs.get());
+    // Runs with scripted prompts keep the presets of "New".
+    if (!pShellPrompts) {
+        parts->pCommands->SetNewOptionDialog([dialogs = parts->pViewDialogs.get()](CSize size) {
+            return dialogs->RunNewOptionDlg(size);
+        });
+    }
     // --- end player ---
 
     return parts;

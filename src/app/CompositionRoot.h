@@ -16,6 +16,7 @@ class CQtPictureFile;
 class CQtPrompts;
 class CQtSelectionMarks;
 class CQtShellPrompts;
+class CQtViewDialogs;
 class IShellPrompts;
 
 struct CShellParts {
@@ -42,6 +43,7 @@ struct CShellParts {
     // --- end selection ---
 
     // --- player: preview player, zoom/properties/new dialogs, import/export file dialogs ---
+    std::unique_ptr<CQtViewDialogs> pViewDialogs;
     // --- end player ---
 };
 

@@ -12,7 +12,6 @@
 CKalvettoApp::CKalvettoApp(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     setApplicationName(QString::fromUtf8(kAppTitle));
-    setApplicationDisplayName(QString::fromUtf8(kAppTitle));
     setApplicationVersion(QStringLiteral("1.9.8"));
     setDesktopFileName(QStringLiteral("kalvetto"));
 }

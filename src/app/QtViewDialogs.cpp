@@ -13,8 +13,17 @@
 #include <thread>
 
 #include "dialogs/CAnimPropertyDlg.h"
+#include "dialogs/CNewOptionDlg.h"
 #include "dialogs/CPlayDlg.h"
 #include "dialogs/CViewOptionDlg.h"
+
+CSize CQtViewDialogs::RunNewOptionDlg(CSize sizePreset) {
+    CNewOptionDlg dlg(m_pParent);
+    dlg.m_nWidth = sizePreset.cx;
+    dlg.m_nHeight = sizePreset.cy;
+    dlg.DoModal();
+    return CSize(dlg.m_nWidth, dlg.m_nHeight);
+}
 
 bool CQtViewDialogs::DoViewOptionDlg(int& nZoomFactor) {
     CViewOptionDlg dlg(m_pParent);
@@ -162,7 +171,8 @@ bool CQtViewDialogs::RunWithProgress(const std::string& strCaption,
                 blocker.Allow(pDialog.get());
                 pDialog->show();
             }
-            if (pDialog && pDialog->wasCanceled()) state.m_bCancelled = true;
+            if (pDialog && pDialog->wasCanceled())
+                state.m_bCancelled = true;
             if (pDialog && state.m_nTotal > 0 && !state.m_bCancelled) {
                 pDialog->setMaximum(state.m_nTotal);
                 pDialog->setValue(state.m_nDone);

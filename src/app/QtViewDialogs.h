@@ -1,11 +1,12 @@
 #pragma once
 // The view's dialogs on Qt: "Zoom", "Animation properties", "Preview", the file dialogs and the
-// progress dialog of long exports and imports.
+// progress dialog of long exports and imports; and "New" for the document.
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include "raster/Types.h"
 #include "view/ViewDialogsPort.h"
 
 class CQtViewDialogs : public IViewDialogsPort {
@@ -13,6 +14,10 @@ class CQtViewDialogs : public IViewDialogsPort {
     explicit CQtViewDialogs(QWidget* pParent = nullptr) : m_pParent(pParent) {}
     // The window the dialogs are centred on and modal to.
     void SetParentWidget(QWidget* pParent) { m_pParent = pParent; }
+
+    // "New" with the presets; the size its members hold when it closes, whatever closed it (the
+    // presets after Cancel).
+    CSize RunNewOptionDlg(CSize sizePreset);
 
     bool DoViewOptionDlg(int& nZoomFactor) override;
     bool DoAnimPropertyDlg(int& nDefaultTime) override;

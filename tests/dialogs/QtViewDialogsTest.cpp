@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "app/QtViewDialogs.h"
-#include "app/QtViewDialogsNewDocument.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogScript.h"
 
@@ -65,9 +64,8 @@ TEST(QtViewDialogs, LongWorkShowsAProgressDialogWhoseCancelIsReported) {
     EXPECT_TRUE(script.Finished());
 }
 
-TEST(QtNewDocumentPort, GivesThePresetsAfterCancelAndTheCheckedSizeAfterOk) {
-    CQtNewDocumentPort port;
-    EXPECT_TRUE(port.IsFirstNewDocument());
+TEST(QtViewDialogs, NewGivesThePresetsAfterCancelAndTheCheckedSizeAfterOk) {
+    CQtViewDialogs port;
     {
         DialogScript script({[](QDialog& d) {
             qobject_cast<QLineEdit*>(FindControl(&d, 1000))->setText("300");
