@@ -1,5 +1,6 @@
 #include "app/KalvettoApp.h"
 
+#include <QScreen>
 #include <QSettings>
 
 #include "app/AppCommands.h"
@@ -34,7 +35,11 @@ bool CKalvettoApp::InitInstance() {
         return false;
 
     CMainFrame& frame = *m_pShell->pFrame;
-    frame.resize(1100, 780);
+    // Room for the bars and a zoomed frame, within the screen's free area.
+    QSize size(1100, 780);
+    if (const QScreen* screen = primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    frame.resize(size);
     frame.show();
     return true;
 }

@@ -14,7 +14,13 @@ constexpr std::size_t kSlack = 32;
 
 // Copies n bytes from src to dst where dst − src ≥ n; may write up to 31 bytes past dst + n.
 inline void CopyString(BYTE* dst, const BYTE* src, std::size_t n) {
-    if (n <= 32) {
+    if (n <= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + 8, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + 8, &b, 8);
+    } else if (n <= 32) {
         BYTE tmp[32];
         std::memcpy(tmp, src, 32);
         std::memcpy(dst, tmp, 32);
@@ -51,6 +57,10 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
     m_wNextCode = static_cast<WORD>(m_wEnd + 1);
     m_nCodeWidth = m_nCodeSize + 1;
     const unsigned nSymbolLimit = static_cast<unsigned>(std::min<int>(nSymbols, m_wClear));
+    // Locals, not members: the byte stores below could alias members and force reloads.
+    const unsigned nClear = m_wClear;
+    const unsigned nEnd = m_wEnd;
+    const int nCodeSize = m_nCodeSize;
 
     std::uint64_t acc = 0;  // input bits not yet consumed, lowest first
     int nBits = 0;
@@ -92,7 +102,16 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
         nBits -= nWidth;
 
         std::uint32_t nLen;
-        if (nCode < m_wClear) {
+        if (nCode < nNext && nCode > nEnd) {
+            nLen = pLen[nCode];
+            if (nCur + nLen > nMax) {
+                std::memcpy(pOut + nCur, pOut + pPos[nCode], nMax - nCur);
+                nCur = nMax;
+                m_result = LzwResult::OutputFull;
+                break;
+            }
+            CopyString(pOut + nCur, pOut + pPos[nCode], nLen);
+        } else if (nCode < nClear) {
             if (nCode >= nSymbolLimit) {
                 m_result = LzwResult::InvalidCode;
                 break;
@@ -103,24 +122,15 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
             }
             pOut[nCur] = static_cast<BYTE>(nCode);
             nLen = 1;
-        } else if (nCode == m_wClear) {
-            nNext = m_wEnd + 1u;
-            nWidth = m_nCodeSize + 1;
+        } else if (nCode == nClear) {
+            nNext = nEnd + 1;
+            nWidth = nCodeSize + 1;
             nMask = (1u << nWidth) - 1;
             bPrev = false;
             continue;
-        } else if (nCode == m_wEnd) {
+        } else if (nCode == nEnd) {
             m_result = LzwResult::EndCode;
             break;
-        } else if (nCode < nNext) {
-            nLen = pLen[nCode];
-            if (nCur + nLen > nMax) {
-                std::memcpy(pOut + nCur, pOut + pPos[nCode], nMax - nCur);
-                nCur = nMax;
-                m_result = LzwResult::OutputFull;
-                break;
-            }
-            CopyString(pOut + nCur, pOut + pPos[nCode], nLen);
         } else if (nCode == nNext && bPrev) {
             // The string being defined: the previous string and its own first symbol.
             nLen = nPrevLen + 1;
