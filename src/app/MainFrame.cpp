@@ -52,8 +52,6 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_pAccelerators = new CAcceleratorFilter(this, *m_pActions);
     ConnectFields();
 
-    for (QToolBar* bar : findChildren<QToolBar*>())
-        WatchForPrompts(bar);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         connect(menu, &QMenu::hovered, this,
                 [this](QAction* a) { ShowPrompt(a->data().toUInt()); });
@@ -61,7 +59,8 @@ CMainFrame::CMainFrame(QWidget* parent)
                 [this] { m_pPanes->SetText(0, QString::fromUtf8(kIdleText)); });
     }
     // Every input event is followed by the idle pass, as the menu and bar states and the fact
-    // panes must follow each change.
+    // panes must follow each change. The same filter shows the prompt of a pointed-at control:
+    // buttons, fields, spins and labels carry their id.
     qApp->installEventFilter(this);
     ScheduleIdleUpdate();
 }
@@ -209,12 +208,6 @@ void CMainFrame::OnIdleUpdate() {
     facts.nFrameTime = m_pDoc->GetFrameTime(m_pView->m_nCurFrame);
     facts.nFrameCount = m_pDoc->GetFrameCount();
     m_pPanes->Refresh(facts);
-}
-
-void CMainFrame::WatchForPrompts(QWidget* root) {
-    for (QWidget* w : root->findChildren<QWidget*>())
-        if (w->property("kalvettoId").isValid())
-            w->installEventFilter(this);
 }
 
 void CMainFrame::ShowPrompt(UINT nID) {

@@ -78,7 +78,6 @@ class CMainFrame : public QMainWindow, public IFrameWindowPort {
 
   private:
     void ConnectFields();
-    void WatchForPrompts(QWidget* root);
     void ShowPrompt(UINT nID);
     void OnFieldChanged(UINT nFieldID, int nValue);
 

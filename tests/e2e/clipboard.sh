@@ -24,7 +24,7 @@ trap cleanup EXIT
 wait_window() {  # title -> window id
     local id=""
     for _ in $(seq 1 100); do
-        id="$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)"
+        id="$(xdotool search --name "$1" 2>/dev/null | head -1 || true)"
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
@@ -44,7 +44,7 @@ wait_target() {  # mime type: waits until the clipboard offers it
 $py "$here/clipboard_pixels.py" make-klv "$dir/clip.klv"
 "$bin" "$dir/clip.klv" &
 pid=$!
-win="$(wait_window "clip.klv - Kalvetto 1.9.8 EN")"
+win="$(wait_window "^clip\.klv - Kalvetto")"
 sleep 1
 xdotool windowfocus --sync "$win" || true
 
@@ -68,9 +68,18 @@ import -window root "$dir/pasted.png" || true
 xdotool key --window "$win" F2
 sleep 0.3
 xdotool key --window "$win" ctrl+s
-sleep 0.5
+# The save has landed once the file holds the pasted picture.
+saved=""
+for _ in $(seq 1 50); do
+    if $py "$here/clipboard_pixels.py" check-paste "$dir/clip.klv" >/dev/null 2>&1; then
+        saved=yes
+        break
+    fi
+    sleep 0.1
+done
 kill "$pid"
 wait "$pid" || true
 pid=""
+[ -n "$saved" ] || $py "$here/clipboard_pixels.py" check-paste "$dir/clip.klv"
 $py "$here/clipboard_pixels.py" check-paste "$dir/clip.klv"
 echo "e2e clipboard: passed"
