@@ -5,6 +5,7 @@
 
 #include "app/AppCommands.h"
 #include "app/ButtonImages.h"
+#include "app/CanvasWidget.h"
 #include "app/CompositionRoot.h"
 #include "app/MainFrame.h"
 #include "app/Resources.h"
@@ -41,5 +42,7 @@ bool CKalvettoApp::InitInstance() {
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
     frame.resize(size);
     frame.show();
+    // Typing goes to the canvas, not into the first bar field.
+    m_pShell->pCanvas->setFocus(Qt::OtherFocusReason);
     return true;
 }
