@@ -2,6 +2,7 @@
 // View-menu toggles.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -150,6 +151,26 @@ TEST_F(ShellTest, ViewTogglesHideAndShowTheirBarsWithCheckMarks) {
             EXPECT_EQ(Frame().toolBarArea(bar), area);
         }
     }
+}
+
+TEST_F(ShellTest, AModalWindowGetsThePointerDuringAGestureAndGivesItBack) {
+    Start();
+    Frame().show();
+    CCanvasWidget& canvas = *parts->pCanvas;
+    canvas.SetCapture();
+    ASSERT_EQ(QWidget::mouseGrabber(), canvas.viewport());
+    {
+        QDialog box(&Frame());
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QApplication::processEvents();
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_TRUE(canvas.GetCapture());
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(QWidget::mouseGrabber(), canvas.viewport());
+    canvas.ReleaseCapture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 }  // namespace
