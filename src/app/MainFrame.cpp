@@ -15,6 +15,7 @@
 
 #include "app/Accelerators.h"
 #include "app/ButtonImages.h"
+#include "app/CanvasWidget.h"
 #include "app/CommandActions.h"
 #include "app/ControlBars.h"
 #include "app/MenuBar.h"
@@ -234,6 +235,17 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    // A message box or dialog over the window must get the pointer even during a gesture.
+    if (auto* canvas = qobject_cast<CCanvasWidget*>(centralWidget())) {
+        if (event->type() == QEvent::WindowBlocked)
+            canvas->SuspendGrab();
+        if (event->type() == QEvent::WindowUnblocked)
+            canvas->ResumeGrab();
+    }
+    return QMainWindow::event(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
