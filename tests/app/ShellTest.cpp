@@ -107,6 +107,19 @@ TEST_F(ShellTest, OnTheLastOfTwelveFramesTheCountPaneSaysSo) {
     EXPECT_EQ(Frame().Bars().m_edtSegmentTo->Maximum(), 12);
 }
 
+TEST_F(ShellTest, ALowerSegmentRangeLeavesTheSegmentValuesAsTheyAre) {
+    Start();
+    Frame().SetSegmentRange(12);
+    Frame().SetSegment(4, 9);
+    Frame().SetSegmentRange(3);
+    EXPECT_EQ(Frame().GetSegmentFrom(), 4);
+    EXPECT_EQ(Frame().GetSegmentTo(), 9);
+    EXPECT_EQ(Frame().Bars().m_edtSegmentTo->Text(), "9");
+    Frame().SetSegment(4, 9);  // set again: now clamped into 1 to 3
+    EXPECT_EQ(Frame().GetSegmentFrom(), 3);
+    EXPECT_EQ(Frame().GetSegmentTo(), 3);
+}
+
 TEST_F(ShellTest, TheFocusInAFieldStillLetsTheKeysRunCommands) {
     Start();
     QLineEdit* field = Frame().Bars().m_edtNextCount->Edit();
