@@ -34,6 +34,7 @@ std::vector<BYTE> Codes(Kind kind) {
 double OursSeconds(const std::vector<BYTE>& codes, int nRuns) {
     CLzwDecoder decoder;
     std::vector<BYTE> out(bench_frames::kStride * kSize, 0xFF);
+    decoder.Decode(codes.data(), codes.size(), kSize, 1, out.data(), out.size());  // warm up
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < nRuns; ++i) {
         decoder.Decode(codes.data(), codes.size(), kSize, 1, out.data(), out.size());
@@ -79,6 +80,7 @@ int ReadFromMemory(GifFileType* pGif, GifByteType* pBuf, int nWant) {
 
 double GiflibSeconds(const std::vector<BYTE>& gif, int nRuns) {
     std::vector<GifPixelType> line(kSize);
+    if (nRuns > 1) GiflibSeconds(gif, 1);  // warm up
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < nRuns; ++i) {
         MemoryReader reader{&gif, 0};
@@ -114,7 +116,7 @@ void BM_DecodeOurs(benchmark::State& state) {
     state.SetLabel(bench_frames::Name(kind));
     state.SetItemsProcessed(state.iterations() * kSize * kSize);
 #ifdef KALVETTO_HAVE_GIFLIB
-    const int nRuns = kind == Kind::White ? 200 : 20;
+    const int nRuns = kind == Kind::White ? 200 : 50;
     state.counters["x_giflib"] = GiflibSeconds(GifAround(codes), nRuns) / OursSeconds(codes, nRuns);
 #endif
 }

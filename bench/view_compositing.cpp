@@ -48,6 +48,25 @@ void BM_RenderOverlays_1024_5_5_Noise(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderOverlays_1024_5_5_Noise)->Unit(benchmark::kMillisecond);
 
+// The same ten copies through the general raster BitBlt, for comparison.
+void BM_Overlays_Reference_RasterBitBlt(benchmark::State& state) {
+    Animation a;
+    CKalvettoView& v = *a.f.view;
+    for (auto _ : state) {
+        DWORD dwRop = SRCCOPY;
+        for (int i = 0; i < 11; ++i) {
+            if (i == 5)
+                continue;
+            v.m_dcOverlay.SetTextColor(i < 5 ? RGB(154, 154, 205) : RGB(205, 154, 154));
+            v.m_dcOverlay.BitBlt(0, 0, 1024, 1024, a.f.doc.GetFrameDC(i), 0, 0, dwRop);
+            dwRop = SRCAND;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_Overlays_Reference_RasterBitBlt)->Unit(benchmark::kMillisecond);
+
 void BM_ComposeImage_Whole_1024(benchmark::State& state) {
     Animation a;
     for (auto _ : state) {

@@ -369,9 +369,9 @@ void Draw(QPainter& p, UINT nID) {
             Triangle(p, 11, 9, 5, false, kAccent);
             break;
         case ID_NAV_BACK_TEN:
-            Triangle(p, 2, 9, 5, false, kAccent);
-            Triangle(p, 8, 9, 5, false, kAccent);
-            Text(p, QRectF(13, 3, 8, 12), QStringLiteral("10"), 7, false);
+            Triangle(p, 1, 9, 4, false, kAccent);
+            Triangle(p, 5.5, 9, 4, false, kAccent);
+            Text(p, QRectF(10, 2, 10, 14), QStringLiteral("10"), 8, false);
             break;
         case ID_NAV_BACK_ONE:
             Triangle(p, 6, 9, 5, false, kAccent);
@@ -380,9 +380,9 @@ void Draw(QPainter& p, UINT nID) {
             Triangle(p, 9, 9, 5, true, kAccent);
             break;
         case ID_NAV_FORWARD_TEN:
-            Text(p, QRectF(-1, 3, 8, 12), QStringLiteral("10"), 7, false);
-            Triangle(p, 7, 9, 5, true, kAccent);
-            Triangle(p, 13, 9, 5, true, kAccent);
+            Text(p, QRectF(0, 2, 10, 14), QStringLiteral("10"), 8, false);
+            Triangle(p, 10.5, 9, 4, true, kAccent);
+            Triangle(p, 15, 9, 4, true, kAccent);
             break;
         case ID_NAV_LAST:
             Triangle(p, 4, 9, 5, true, kAccent);

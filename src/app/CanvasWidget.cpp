@@ -98,6 +98,16 @@ void CCanvasWidget::ReleaseCapture() {
     viewport()->releaseMouse();
 }
 
+void CCanvasWidget::SuspendGrab() {
+    if (m_bCapture)
+        viewport()->releaseMouse();
+}
+
+void CCanvasWidget::ResumeGrab() {
+    if (m_bCapture)
+        viewport()->grabMouse();
+}
+
 CPoint CCanvasWidget::GetScrollPosition() const {
     return CPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }

@@ -35,6 +35,9 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
     void SetCapture() override;
     void ReleaseCapture() override;
     bool GetCapture() const override { return m_bCapture; }
+    // A modal window takes the pointer while it is up; the capture comes back after it.
+    void SuspendGrab();
+    void ResumeGrab();
     CPoint GetScrollPosition() const override;
     void SetScrollSizes(CSize sizeTotal, CSize sizePage = CSize()) override;
     int GetScrollLimit(ScrollBar bar) const override;

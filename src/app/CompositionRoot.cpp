@@ -20,8 +20,15 @@
 CShellParts::CShellParts() = default;
 CShellParts::~CShellParts() {
     // The view may still hold the pointer; the window and its canvas go after it.
-    if (pCanvas)
+    if (pCanvas) {
         pCanvas->ReleaseCapture();
+        pCanvas->SetView(nullptr);
+        pCanvas->SetOverlayPainter(nullptr);
+    }
+    if (pFrame) {
+        pFrame->SetCommandTarget(nullptr);
+        pFrame->SetActiveView(nullptr, nullptr);
+    }
     pCommands.reset();
     pView.reset();
 }

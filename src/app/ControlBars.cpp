@@ -178,7 +178,7 @@ CControlBars::CControlBars(QMainWindow& frame, CCommandActions& actions) {
 QToolBar* CControlBars::MakeBar(QMainWindow& frame, CCommandActions& actions, const BarDef& def) {
     auto* bar = new QToolBar(QString::fromUtf8(def.caption), &frame);
     bar->setObjectName(QStringLiteral("bar%1").arg(def.nResource));
-    bar->setProperty("kalvettoId", def.nResource);
+    bar->setProperty("kalvettoResource", def.nResource);
     bar->setAllowedAreas(Qt::AllToolBarAreas);
     bar->setFloatable(true);
     bar->setMovable(true);
@@ -330,7 +330,7 @@ CNumericField* CControlBars::FieldOf(UINT nFieldID) const {
 QToolBar* CControlBars::Bar(UINT nResource) const {
     for (QToolBar* b :
          {m_wndToolBar, m_wndToolBox, m_wndPlayBar, m_wndSelectBar, m_wndNavigator, m_wndFillStyle})
-        if (b->property("kalvettoId").toUInt() == nResource)
+        if (b->property("kalvettoResource").toUInt() == nResource)
             return b;
     return nullptr;
 }

@@ -1,9 +1,11 @@
 #include "app/KalvettoApp.h"
 
+#include <QScreen>
 #include <QSettings>
 
 #include "app/AppCommands.h"
 #include "app/ButtonImages.h"
+#include "app/CanvasWidget.h"
 #include "app/CompositionRoot.h"
 #include "app/MainFrame.h"
 #include "app/Resources.h"
@@ -12,7 +14,6 @@
 CKalvettoApp::CKalvettoApp(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     setApplicationName(QString::fromUtf8(kAppTitle));
-    setApplicationDisplayName(QString::fromUtf8(kAppTitle));
     setApplicationVersion(QStringLiteral("1.9.8"));
     setDesktopFileName(QStringLiteral("kalvetto"));
 }
@@ -35,7 +36,13 @@ bool CKalvettoApp::InitInstance() {
         return false;
 
     CMainFrame& frame = *m_pShell->pFrame;
-    frame.resize(1100, 780);
+    // Room for the bars and a zoomed frame, within the screen's free area.
+    QSize size(1100, 780);
+    if (const QScreen* screen = primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    frame.resize(size);
     frame.show();
+    // Typing goes to the canvas, not into the first bar field.
+    m_pShell->pCanvas->setFocus(Qt::OtherFocusReason);
     return true;
 }

@@ -15,6 +15,7 @@
 
 #include "app/Accelerators.h"
 #include "app/ButtonImages.h"
+#include "app/CanvasWidget.h"
 #include "app/CommandActions.h"
 #include "app/ControlBars.h"
 #include "app/MenuBar.h"
@@ -52,8 +53,6 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_pAccelerators = new CAcceleratorFilter(this, *m_pActions);
     ConnectFields();
 
-    for (QToolBar* bar : findChildren<QToolBar*>())
-        WatchForPrompts(bar);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         connect(menu, &QMenu::hovered, this,
                 [this](QAction* a) { ShowPrompt(a->data().toUInt()); });
@@ -61,7 +60,8 @@ CMainFrame::CMainFrame(QWidget* parent)
                 [this] { m_pPanes->SetText(0, QString::fromUtf8(kIdleText)); });
     }
     // Every input event is followed by the idle pass, as the menu and bar states and the fact
-    // panes must follow each change.
+    // panes must follow each change. The same filter shows the prompt of a pointed-at control:
+    // buttons, fields, spins and labels carry their id.
     qApp->installEventFilter(this);
     ScheduleIdleUpdate();
 }
@@ -211,12 +211,6 @@ void CMainFrame::OnIdleUpdate() {
     m_pPanes->Refresh(facts);
 }
 
-void CMainFrame::WatchForPrompts(QWidget* root) {
-    for (QWidget* w : root->findChildren<QWidget*>())
-        if (w->property("kalvettoId").isValid())
-            w->installEventFilter(this);
-}
-
 void CMainFrame::ShowPrompt(UINT nID) {
     m_pPanes->SetText(0, CommandPrompt(nID));
 }
@@ -241,6 +235,17 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    // A message box or dialog over the window must get the pointer even during a gesture.
+    if (auto* canvas = qobject_cast<CCanvasWidget*>(centralWidget())) {
+        if (event->type() == QEvent::WindowBlocked)
+            canvas->SuspendGrab();
+        if (event->type() == QEvent::WindowUnblocked)
+            canvas->ResumeGrab();
+    }
+    return QMainWindow::event(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

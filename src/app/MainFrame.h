@@ -71,6 +71,7 @@ class CMainFrame : public QMainWindow, public IFrameWindowPort {
     void filesDropped(const QStringList& paths);
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -78,7 +79,6 @@ class CMainFrame : public QMainWindow, public IFrameWindowPort {
 
   private:
     void ConnectFields();
-    void WatchForPrompts(QWidget* root);
     void ShowPrompt(UINT nID);
     void OnFieldChanged(UINT nFieldID, int nValue);
 

@@ -2,11 +2,12 @@
 
 #include <QColor>
 #include <QPainter>
-#include <QWidget>
+
+#include "app/CanvasWidget.h"
 
 void CQtSelectionMarks::InvalidateSelectionMarks() {
-    if (m_pSurface != nullptr)
-        m_pSurface->update();
+    if (m_pCanvas != nullptr)
+        m_pCanvas->RepaintShown();
 }
 
 void PaintSelectionMarks(QPainter& painter, const CSelectionMarks& marks) {

@@ -4,17 +4,16 @@
 
 #include "tools/SelectionMarks.h"
 
+class CCanvasWidget;
 class QPainter;
-class QWidget;
 
 class CQtSelectionMarks : public ISelectionMarksPort {
   public:
-    // pSurface is the widget that shows the canvas (its viewport).
-    explicit CQtSelectionMarks(QWidget* pSurface) : m_pSurface(pSurface) {}
+    explicit CQtSelectionMarks(CCanvasWidget* pCanvas) : m_pCanvas(pCanvas) {}
     void InvalidateSelectionMarks() override;
 
   private:
-    QWidget* m_pSurface;
+    CCanvasWidget* m_pCanvas;
 };
 
 // Paints the marks in the painter's coordinates (logical canvas pixels).

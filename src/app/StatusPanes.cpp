@@ -30,7 +30,7 @@ CStatusPanes::CStatusPanes(QStatusBar& bar) {
         pane->setContentsMargins(3, 0, 3, 0);
         const int frame = 2 * pane->frameWidth() + 6 + 2;
         pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(tmpl) + frame);
-        pane->setProperty("kalvettoId", kPaneIDs[i]);
+        pane->setProperty("kalvettoPane", kPaneIDs[i]);
         bar.addPermanentWidget(pane);
         m_panes[static_cast<size_t>(i + 1)] = pane;
     }

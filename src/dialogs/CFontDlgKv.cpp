@@ -35,6 +35,9 @@ CFontDlgKv::CFontDlgKv(QWidget* pParent) : QDialog(pParent) {
     connect(m_pFontChooser, &QDialog::rejected, this, &CFontDlgKv::reject);
     connect(m_pFontChooser, &QDialog::accepted, this, &CFontDlgKv::accept);
     connect(m_pFontChooser, &QFontDialog::currentFontChanged, this, &CFontDlgKv::OnFontChoice);
+    // The chooser alone would start on the first face and size of its lists; the default choice
+    // is the desktop's own font.
+    m_pFontChooser->setCurrentFont(QApplication::font());
     m_fontText = m_pFontChooser->currentFont();
     m_editText->setFont(m_fontText);
 }

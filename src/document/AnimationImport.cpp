@@ -26,33 +26,27 @@ std::string Quoted(const std::string& strPath) {
 }  // namespace
 
 AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, int nInsertPos) {
-    std::vector<BYTE> data;
+    // The header first: magic, count, width, height, default time.
+    WORD wCount = 0, wWidth = 0, wHeight = 0;
     try {
         CFile file(strPath, CFile::OpenMode::Read);
-        // Read to the end, in steps, so that the memory taken is what the file really holds.
-        BYTE chunk[65536];
-        for (std::size_t n; (n = file.Read(chunk, sizeof chunk)) > 0;) {
-            data.insert(data.end(), chunk, chunk + n);
+        CArchive ar(file, CArchive::Mode::Load);
+        try {
+            const std::string strMagic = ar.ReadString();
+            if (strMagic != "KALVETTO000" && strMagic != "KALVETTO001" &&
+                strMagic != "KALVETTO002") {
+                throw CArchiveException(CArchiveException::Cause::BadFormat);
+            }
+            wCount = ar.ReadWord();
+            wWidth = ar.ReadWord();
+            wHeight = ar.ReadWord();
+        } catch (const CArchiveException&) {
+            return Refuse(Outcome::Unrecognised,
+                          Quoted(strPath) + " is not an animation file. Nothing was imported.");
         }
     } catch (const std::exception& e) {
         return Refuse(Outcome::Unreadable, "Cannot read " + Quoted(strPath) + ": " + e.what() +
                                                " Nothing was imported.");
-    }
-
-    // The header first: magic, count, width, height, default time.
-    WORD wCount = 0, wWidth = 0, wHeight = 0;
-    try {
-        CArchive ar{std::span<const BYTE>(data)};
-        const std::string strMagic = ar.ReadString();
-        if (strMagic != "KALVETTO000" && strMagic != "KALVETTO001" && strMagic != "KALVETTO002") {
-            throw CArchiveException(CArchiveException::Cause::BadFormat);
-        }
-        wCount = ar.ReadWord();
-        wWidth = ar.ReadWord();
-        wHeight = ar.ReadWord();
-    } catch (const CArchiveException&) {
-        return Refuse(Outcome::Unrecognised,
-                      Quoted(strPath) + " is not an animation file. Nothing was imported.");
     }
     if (wWidth != m_sizeFrame.cx || wHeight != m_sizeFrame.cy) {
         return Refuse(Outcome::OtherFrameSize,
@@ -69,9 +63,10 @@ AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, 
     // file leaves the animation as it was.
     CKalvettoDoc other;
     try {
-        CArchive ar{std::span<const BYTE>(data)};
+        CheckMemoryBudget(m_frameList.size() + wCount, m_sizeFrame);
+        CFile file(strPath, CFile::OpenMode::Read);
+        CArchive ar(file, CArchive::Mode::Load);
         other.Serialize(ar);
-        CheckMemoryBudget(m_frameList.size() + other.m_frameList.size(), m_sizeFrame);
     } catch (const std::exception& e) {
         return Refuse(Outcome::Unreadable, "Cannot import " + Quoted(strPath) + ": " + e.what() +
                                                " Nothing was imported.");

@@ -1,7 +1,7 @@
 #include "document/GifExportWriter.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -68,8 +68,9 @@ std::size_t FirstGuess(CSize size) {
 // Memory the frames being encoded at once may take in code buffers.
 constexpr std::size_t kBatchMemory = std::size_t{256} << 20;
 
-// One encoder and one code buffer per worker, reused for all its frames.
-struct Worker {
+// One encoder and one code buffer per worker, reused for all its frames. The encoder's state
+// is written for every code: workers on separate cache lines do not slow each other down.
+struct alignas(64) Worker {
     CLzwEncoder encoder;
     std::vector<BYTE> scratch;
 
@@ -107,56 +108,121 @@ int GetGifExportThreads() {
     return static_cast<int>(std::clamp(n, 1u, 8u));
 }
 
+namespace {
+
+// Encodes frames on worker threads while the calling thread writes them in order. A frame is
+// started only when it lies within a window of frames after the last one written, so memory
+// stays bounded however many frames there are.
+class ParallelEncoder {
+  public:
+    ParallelEncoder(std::span<const GifExportFrame> frames, CSize size, std::size_t nWorkers,
+                    std::size_t nWindow)
+        : m_frames(frames),
+          m_size(size),
+          m_workers(nWorkers),
+          m_slots(nWindow),
+          m_ready(nWindow, false) {
+        m_threads.reserve(nWorkers);
+        for (Worker& w : m_workers) {
+            m_threads.emplace_back([this, &w] { Run(w); });
+        }
+    }
+    ParallelEncoder(const ParallelEncoder&) = delete;
+    ParallelEncoder& operator=(const ParallelEncoder&) = delete;
+    ~ParallelEncoder() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_bStop = true;
+        }
+        m_cv.notify_all();
+        m_threads.clear();  // joins
+    }
+
+    // The codes of frame i, in order from 0; rethrows a worker's failure.
+    std::vector<BYTE> Take(std::size_t i) {
+        std::unique_lock lock(m_mutex);
+        const std::size_t nSlot = i % m_slots.size();
+        m_cv.wait(lock, [&] { return m_ready[nSlot] || m_pError; });
+        if (m_pError) {
+            std::rethrow_exception(m_pError);
+        }
+        std::vector<BYTE> codes = std::move(m_slots[nSlot]);
+        m_ready[nSlot] = false;
+        m_nTaken = i + 1;
+        lock.unlock();
+        m_cv.notify_all();
+        return codes;
+    }
+
+  private:
+    void Run(Worker& w) {
+        for (;;) {
+            std::size_t i;
+            {
+                std::unique_lock lock(m_mutex);
+                m_cv.wait(lock, [&] {
+                    return m_bStop || m_nNext >= m_frames.size() ||
+                           m_nNext < m_nTaken + m_slots.size();
+                });
+                if (m_bStop || m_nNext >= m_frames.size()) {
+                    return;
+                }
+                i = m_nNext++;
+            }
+            std::vector<BYTE> codes;
+            try {
+                w.Encode(m_frames[i], m_size, codes);
+            } catch (...) {
+                const std::lock_guard lock(m_mutex);
+                m_pError = std::current_exception();
+                m_bStop = true;
+                m_cv.notify_all();
+                return;
+            }
+            {
+                const std::lock_guard lock(m_mutex);
+                m_slots[i % m_slots.size()] = std::move(codes);
+                m_ready[i % m_slots.size()] = true;
+            }
+            m_cv.notify_all();
+        }
+    }
+
+    std::span<const GifExportFrame> m_frames;
+    CSize m_size;
+    std::vector<Worker> m_workers;
+    std::vector<std::vector<BYTE>> m_slots;
+    std::vector<bool> m_ready;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::size_t m_nNext = 0;   // next frame to encode
+    std::size_t m_nTaken = 0;  // frames handed to the writer
+    bool m_bStop = false;
+    std::exception_ptr m_pError;
+    std::vector<std::jthread> m_threads;  // last: joined before the rest goes
+};
+
+}  // namespace
+
 void WriteGifAnimation(CArchive& ar, CSize size, std::span<const GifExportFrame> frames,
                        int nThreads) {
     WriteHeader(ar, size);
     const std::size_t nCount = frames.size();
     // Large frames are encoded fewer at a time, so that the code buffers stay within bounds.
-    const std::size_t nFit = std::max<std::size_t>(1, kBatchMemory / (2 * FirstGuess(size)));
-    nThreads = static_cast<int>(
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(nThreads, 1)), nFit));
-    const std::size_t nWorkers = std::clamp<std::size_t>(
-        static_cast<std::size_t>(std::max(nThreads, 1)), 1, std::max<std::size_t>(nCount, 1));
-    std::vector<Worker> workers(nWorkers);
-    // Frames are encoded in batches, a few per worker, and written in order after each batch:
-    // memory stays bounded by the batch, and the file is the sequential one.
-    const std::size_t nBatch = nWorkers == 1 ? 1 : nWorkers * 2;
-    std::vector<std::vector<BYTE>> codes(nBatch);
-    for (std::size_t nFirst = 0; nFirst < nCount; nFirst += nBatch) {
-        const std::size_t nInBatch = std::min(nBatch, nCount - nFirst);
-        if (nWorkers == 1) {
-            for (std::size_t i = 0; i < nInBatch; ++i) {
-                workers[0].Encode(frames[nFirst + i], size, codes[i]);
-            }
-        } else {
-            std::atomic<std::size_t> nNext{0};
-            std::exception_ptr pError;
-            std::mutex errorMutex;
-            auto run = [&](Worker& w) {
-                try {
-                    for (std::size_t i; (i = nNext.fetch_add(1)) < nInBatch;) {
-                        w.Encode(frames[nFirst + i], size, codes[i]);
-                    }
-                } catch (...) {
-                    const std::lock_guard lock(errorMutex);
-                    pError = std::current_exception();
-                    nNext = nInBatch;
-                }
-            };
-            {
-                std::vector<std::jthread> threads;
-                const std::size_t nUse = std::min(nWorkers, nInBatch);
-                for (std::size_t t = 1; t < nUse; ++t) {
-                    threads.emplace_back(run, std::ref(workers[t]));
-                }
-                run(workers[0]);
-            }
-            if (pError) {
-                std::rethrow_exception(pError);
-            }
+    const std::size_t nFit = std::max<std::size_t>(1, kBatchMemory / (3 * FirstGuess(size)));
+    const std::size_t nWorkers =
+        std::min({static_cast<std::size_t>(std::max(nThreads, 1)), nFit, nCount});
+    if (nWorkers <= 1) {
+        Worker w;
+        std::vector<BYTE> codes;
+        for (const GifExportFrame& f : frames) {
+            w.Encode(f, size, codes);
+            WriteFrame(ar, size, f.nDelay, codes);
         }
-        for (std::size_t i = 0; i < nInBatch; ++i) {
-            WriteFrame(ar, size, frames[nFirst + i].nDelay, codes[i]);
+    } else {
+        ParallelEncoder encoder(frames, size, nWorkers, 2 * nWorkers);
+        for (std::size_t i = 0; i < nCount; ++i) {
+            WriteFrame(ar, size, frames[i].nDelay, encoder.Take(i));
         }
     }
     WriteTrailer(ar);

@@ -10,18 +10,13 @@
 #include "document/KalvettoDoc.h"
 
 int CKalvettoDoc::ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos) {
-    // The archive knows how many bytes are left; nothing is allocated beyond them.
-    std::vector<BYTE> data(static_cast<std::size_t>(ar.GetBytesLeft()));
-    ar.Read(data.data(), data.size());
-
     const CSize sizeCanvas = bReplace ? CSize(0, 0) : m_sizeFrame;
     const std::uint64_t nBefore = bReplace ? 0 : m_frameList.size();
-    GifAnimation anim = ReadGifAnimation(data, sizeCanvas, nBefore);
+    GifAnimation anim = ReadGifAnimation(ar, sizeCanvas, nBefore);
     if (anim.bTooManyColours) {
         throw CGifImportRefusal(bReplace ? CGifImportRefusal::Mode::Replace
                                          : CGifImportRefusal::Mode::Insert);
     }
-    data = {};
 
     // Every frame is built before the animation changes, so a failure changes nothing.
     std::vector<std::unique_ptr<CFrame>> frames;

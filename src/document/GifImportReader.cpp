@@ -20,34 +20,9 @@ constexpr std::uint64_t kFreeCanvasPixels = std::uint64_t{1} << 22;
 [[noreturn]] void BadFormat() {
     throw CArchiveException(CArchiveException::Cause::BadFormat);
 }
-[[noreturn]] void EndOfData() {
-    throw CArchiveException(CArchiveException::Cause::EndOfFile);
-}
-
-class Cursor {
-  public:
-    explicit Cursor(std::span<const BYTE> data) : m_data(data) {}
-    const BYTE* Take(std::size_t n) {
-        if (m_data.size() - m_nPos < n) {
-            EndOfData();
-        }
-        const BYTE* p = m_data.data() + m_nPos;
-        m_nPos += n;
-        return p;
-    }
-    BYTE Byte() { return *Take(1); }
-    WORD Word() {
-        const BYTE* p = Take(2);
-        return static_cast<WORD>(p[0] | p[1] << 8);
-    }
-
-  private:
-    std::span<const BYTE> m_data;
-    std::size_t m_nPos = 0;
-};
 
 struct ColourTable {
-    const BYTE* pRgb = nullptr;  // 3 bytes an entry
+    std::size_t nOffset = 0;  // in the kept tables, 3 bytes an entry
     int nEntries = 0;
 };
 
@@ -64,29 +39,40 @@ struct Image {
     int nTransparent = -1;
 };
 
-// The data sub-blocks from the cursor up to and including the terminator; appended to pJoined
-// when given, skipped otherwise.
-std::size_t ReadSubBlocks(Cursor& in, std::vector<BYTE>* pJoined) {
+// The data sub-blocks up to and including the terminator; appended to pJoined when given,
+// skipped otherwise.
+std::size_t ReadSubBlocks(CArchive& ar, std::vector<BYTE>* pJoined) {
     std::size_t nTotal = 0;
     for (;;) {
-        const BYTE n = in.Byte();
+        const BYTE n = ar.ReadByte();
         if (n == 0) {
             return nTotal;
         }
-        const BYTE* p = in.Take(n);
         if (pJoined) {
-            pJoined->insert(pJoined->end(), p, p + n);
+            const std::size_t nOld = pJoined->size();
+            pJoined->resize(nOld + n);
+            ar.Read(pJoined->data() + nOld, n);
+        } else {
+            ar.Skip(n);
         }
         nTotal += n;
     }
 }
 
-ColourTable ReadColourTable(Cursor& in, BYTE nPacked) {
+ColourTable ReadColourTable(CArchive& ar, BYTE nPacked, std::vector<BYTE>& tables) {
     if (!(nPacked & 0x80)) {
         return {};
     }
     const int n = 2 << (nPacked & 7);
-    return {in.Take(static_cast<std::size_t>(n) * 3), n};
+    const std::size_t nOffset = tables.size();
+    const std::size_t nBytes = static_cast<std::size_t>(n) * 3;
+    // The archive checks that the bytes are there before the table grows.
+    if (ar.GetBytesLeft() < nBytes) {
+        throw CArchiveException(CArchiveException::Cause::EndOfFile);
+    }
+    tables.resize(nOffset + nBytes);
+    ar.Read(tables.data() + nOffset, nBytes);
+    return {nOffset, n};
 }
 
 // Stream row → picture row of an interlaced image: every 8th row from 0, every 8th from 4,
@@ -179,8 +165,8 @@ void FillWhite(std::vector<BYTE>& canvas, CSize size, const Image& img) {
 }
 
 // Adds the colour of each used index to pColours (at most 3 are kept: more is refused anyway).
-void NoteColours(const Image& img, const std::array<bool, 256>& used,
-                 std::vector<std::uint32_t>& colours) {
+void NoteColours(const Image& img, const std::vector<BYTE>& tables,
+                 const std::array<bool, 256>& used, std::vector<std::uint32_t>& colours) {
     for (int i = 0; i < 256 && colours.size() <= 2; ++i) {
         if (!used[i] || i == img.nTransparent) {
             continue;
@@ -189,7 +175,7 @@ void NoteColours(const Image& img, const std::array<bool, 256>& used,
         if (img.table.nEntries == 0) {
             rgb = i == 0 ? 0x000000u : 0xFFFFFFu;
         } else {
-            const BYTE* p = img.table.pRgb + 3 * i;
+            const BYTE* p = tables.data() + img.table.nOffset + 3 * i;
             rgb = static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
         }
         if (std::find(colours.begin(), colours.end(), rgb) == colours.end()) {
@@ -200,34 +186,35 @@ void NoteColours(const Image& img, const std::array<bool, 256>& used,
 
 }  // namespace
 
-GifAnimation ReadGifAnimation(std::span<const BYTE> data, CSize sizeCanvas,
-                              std::uint64_t nFramesBefore) {
-    Cursor in(data);
+GifAnimation ReadGifAnimation(CArchive& in, CSize sizeCanvas, std::uint64_t nFramesBefore) {
     // Header and logical screen descriptor.
-    const BYTE* pSig = in.Take(6);
-    if (std::memcmp(pSig, "GIF87a", 6) != 0 && std::memcmp(pSig, "GIF89a", 6) != 0) {
+    BYTE sig[6];
+    in.Read(sig, sizeof sig);
+    if (std::memcmp(sig, "GIF87a", 6) != 0 && std::memcmp(sig, "GIF89a", 6) != 0) {
         BadFormat();
     }
-    const int nScreenWidth = in.Word();
-    const int nScreenHeight = in.Word();
-    const BYTE nScreenPacked = in.Byte();
-    in.Take(2);  // background colour index, pixel aspect ratio
-    const ColourTable global = ReadColourTable(in, nScreenPacked);
+    const int nScreenWidth = in.ReadWord();
+    const int nScreenHeight = in.ReadWord();
+    const BYTE nScreenPacked = in.ReadByte();
+    in.Skip(2);                // background colour index, pixel aspect ratio
+    std::vector<BYTE> tables;  // the global table and every local one, as read
+    const ColourTable global = ReadColourTable(in, nScreenPacked, tables);
 
     // The block sequence, up to the trailer. Image data is joined; extensions are skipped.
     std::vector<Image> images;
     std::vector<BYTE> joined;
     Image pending;  // carries the graphic control extension until the next image
     for (bool bTrailer = false; !bTrailer;) {
-        switch (in.Byte()) {
+        switch (in.ReadByte()) {
             case 0x21: {  // extension
-                const BYTE nLabel = in.Byte();
+                const BYTE nLabel = in.ReadByte();
                 if (nLabel == 0xF9) {  // graphic control extension: read by its block size
-                    const BYTE n = in.Byte();
+                    const BYTE n = in.ReadByte();
                     if (n == 0) {
                         break;  // an empty extension: that was its terminator
                     }
-                    const BYTE* p = in.Take(n);
+                    BYTE p[255];
+                    in.Read(p, n);
                     if (n >= 4) {
                         pending.bControl = true;
                         pending.nDisposal = (p[0] >> 2) & 7;
@@ -241,15 +228,15 @@ GifAnimation ReadGifAnimation(std::span<const BYTE> data, CSize sizeCanvas,
             case 0x2C: {  // image descriptor
                 Image img = pending;
                 pending = Image();
-                img.nLeft = in.Word();
-                img.nTop = in.Word();
-                img.nWidth = in.Word();
-                img.nHeight = in.Word();
-                const BYTE nPacked = in.Byte();
+                img.nLeft = in.ReadWord();
+                img.nTop = in.ReadWord();
+                img.nWidth = in.ReadWord();
+                img.nHeight = in.ReadWord();
+                const BYTE nPacked = in.ReadByte();
                 img.bInterlaced = (nPacked & 0x40) != 0;
-                const ColourTable local = ReadColourTable(in, nPacked);
+                const ColourTable local = ReadColourTable(in, nPacked, tables);
                 img.table = local.nEntries ? local : global;
-                img.nMinCodeSize = in.Byte();
+                img.nMinCodeSize = in.ReadByte();
                 if (img.nMinCodeSize < 2 || img.nMinCodeSize > 8) {
                     BadFormat();
                 }
@@ -309,7 +296,7 @@ GifAnimation ReadGifAnimation(std::span<const BYTE> data, CSize sizeCanvas,
         } else {
             nPalette = img.table.nEntries;
             for (int i = 0; i < nPalette; ++i) {
-                const BYTE* p = img.table.pRgb + 3 * i;
+                const BYTE* p = tables.data() + img.table.nOffset + 3 * i;
                 bitOf[i] = (299 * p[0] + 587 * p[1] + 114 * p[2]) >= 128000 ? 1 : 0;
             }
         }
@@ -318,7 +305,7 @@ GifAnimation ReadGifAnimation(std::span<const BYTE> data, CSize sizeCanvas,
         CanvasPainter painter(canvas, size, img, bitOf, used);
         decoder.Decode(joined.data() + img.nDataOffset, img.nDataSize, img.nMinCodeSize, img.nWidth,
                        img.nHeight, nPalette, painter, img.nTransparent);
-        NoteColours(img, used, colours);
+        NoteColours(img, tables, used, colours);
         if (colours.size() > 2) {
             anim.frames.clear();
             anim.bTooManyColours = true;

@@ -5,10 +5,11 @@
 // is one frame. Colours map by luminance: below 128 black, else white.
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "raster/Types.h"
+
+class CArchive;
 
 struct GifFrameBits {
     std::vector<BYTE> bits;  // frame pixel layout, 2 × ceil(width / 16) × height bytes
@@ -27,5 +28,5 @@ struct GifAnimation {
 // nFramesBefore counts the frames the animation already holds, for the memory budget.
 // Throws CArchiveException (EndOfFile when the data ends before the trailer, BadFormat for data
 // that is no GIF or a screen that cannot be built) and CMemoryBudgetException.
-GifAnimation ReadGifAnimation(std::span<const BYTE> data, CSize sizeCanvas,
-                              std::uint64_t nFramesBefore);
+// Reads from the archive's position on; extensions are skipped, only image data is kept.
+GifAnimation ReadGifAnimation(CArchive& ar, CSize sizeCanvas, std::uint64_t nFramesBefore);

@@ -14,7 +14,13 @@ constexpr std::size_t kSlack = 32;
 
 // Copies n bytes from src to dst where dst − src ≥ n; may write up to 31 bytes past dst + n.
 inline void CopyString(BYTE* dst, const BYTE* src, std::size_t n) {
-    if (n <= 32) {
+    if (n <= 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + 8, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + 8, &b, 8);
+    } else if (n <= 32) {
         BYTE tmp[32];
         std::memcpy(tmp, src, 32);
         std::memcpy(dst, tmp, 32);
@@ -32,15 +38,14 @@ inline BYTE Pack8(const BYTE* p) {
 
 }  // namespace
 
-CLzwDecoder::CLzwDecoder()
-    : m_pStringPos(std::make_unique<std::uint64_t[]>(kMaxCodes)),
-      m_pStringLen(std::make_unique<std::uint32_t[]>(kMaxCodes)) {}
+CLzwDecoder::CLzwDecoder() : m_pString(std::make_unique<std::uint64_t[]>(kMaxCodes)) {}
 
 CLzwDecoder::~CLzwDecoder() = default;
 
 std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes, int nSymbols,
                                          std::uint64_t nMaxPixels) {
-    nMaxPixels = std::min(nMaxPixels, MaxPixelsForCodeBytes(nCodes));
+    // Positions are kept in 32 bits; no frame has more pixels.
+    nMaxPixels = std::min({nMaxPixels, MaxPixelsForCodeBytes(nCodes), std::uint64_t{UINT32_MAX}});
     if (m_scratch.size() < nMaxPixels + kSlack)
         m_scratch.resize(nMaxPixels + kSlack);
     BYTE* const pOut = m_scratch.data();
@@ -51,6 +56,10 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
     m_wNextCode = static_cast<WORD>(m_wEnd + 1);
     m_nCodeWidth = m_nCodeSize + 1;
     const unsigned nSymbolLimit = static_cast<unsigned>(std::min<int>(nSymbols, m_wClear));
+    // Locals, not members: the byte stores below could alias members and force reloads.
+    const unsigned nClear = m_wClear;
+    const unsigned nEnd = m_wEnd;
+    const int nCodeSize = m_nCodeSize;
 
     std::uint64_t acc = 0;  // input bits not yet consumed, lowest first
     int nBits = 0;
@@ -64,8 +73,7 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
     unsigned nNext = m_wNextCode;
     int nWidth = m_nCodeWidth;
     std::uint64_t nMask = (1u << nWidth) - 1;
-    std::uint64_t* const pPos = m_pStringPos.get();
-    std::uint32_t* const pLen = m_pStringLen.get();
+    std::uint64_t* const pString = m_pString.get();
 
     for (;;) {
         if (nBits < nWidth) {
@@ -92,7 +100,18 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
         nBits -= nWidth;
 
         std::uint32_t nLen;
-        if (nCode < m_wClear) {
+        if (nCode < nNext && nCode > nEnd) {
+            const std::uint64_t nString = pString[nCode];
+            nLen = static_cast<std::uint32_t>(nString >> 32);
+            const BYTE* pSrc = pOut + static_cast<std::uint32_t>(nString);
+            if (nCur + nLen > nMax) {
+                std::memcpy(pOut + nCur, pSrc, nMax - nCur);
+                nCur = nMax;
+                m_result = LzwResult::OutputFull;
+                break;
+            }
+            CopyString(pOut + nCur, pSrc, nLen);
+        } else if (nCode < nClear) {
             if (nCode >= nSymbolLimit) {
                 m_result = LzwResult::InvalidCode;
                 break;
@@ -103,24 +122,15 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
             }
             pOut[nCur] = static_cast<BYTE>(nCode);
             nLen = 1;
-        } else if (nCode == m_wClear) {
-            nNext = m_wEnd + 1u;
-            nWidth = m_nCodeSize + 1;
+        } else if (nCode == nClear) {
+            nNext = nEnd + 1;
+            nWidth = nCodeSize + 1;
             nMask = (1u << nWidth) - 1;
             bPrev = false;
             continue;
-        } else if (nCode == m_wEnd) {
+        } else if (nCode == nEnd) {
             m_result = LzwResult::EndCode;
             break;
-        } else if (nCode < nNext) {
-            nLen = pLen[nCode];
-            if (nCur + nLen > nMax) {
-                std::memcpy(pOut + nCur, pOut + pPos[nCode], nMax - nCur);
-                nCur = nMax;
-                m_result = LzwResult::OutputFull;
-                break;
-            }
-            CopyString(pOut + nCur, pOut + pPos[nCode], nLen);
         } else if (nCode == nNext && bPrev) {
             // The string being defined: the previous string and its own first symbol.
             nLen = nPrevLen + 1;
@@ -143,8 +153,7 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
         if (bPrev && nNext < static_cast<unsigned>(kMaxCodes)) {
             // The previous string followed by this string's first symbol, which is where the
             // previous string was output.
-            pPos[nNext] = nPrevPos;
-            pLen[nNext] = nPrevLen + 1;
+            pString[nNext] = std::uint64_t{nPrevLen + 1} << 32 | nPrevPos;
             ++nNext;
         }
         bPrev = true;

@@ -166,25 +166,32 @@ std::size_t CLzwEncoder::Encode(const BYTE* pBits, std::int64_t nPixels, int nRo
                 x = 1;
             }
             while (x < n) {
-                const unsigned v = (pRow[x >> 3] >> (7 - (x & 7))) & 1u;
-                const unsigned nInfo = pRunInfo[nPrefix];
-                if (nInfo != 0 && (nInfo & 1) == v) {
-                    // The prefix is a run of v: jump as far along the input run as coded runs go.
-                    const int nLen = static_cast<int>(nInfo >> 1);
-                    const int nAvail = m_nRunMax[v] - nLen;
-                    if (nAvail > 0) {
-                        const int r = RunLength(pRow, x, v, std::min(nAvail, n - x));
-                        nPrefix = pRunCode[v * kRunStride + static_cast<unsigned>(nLen + r)];
-                        x += r;
-                        continue;
+                // The next pixels, the current one in the top bit.
+                const std::uint64_t nWindow = LoadBigEndian64(pRow + (x >> 3)) << (x & 7);
+                const unsigned v = static_cast<unsigned>(nWindow >> 63);
+                // Runs are worth a jump only when the next 8 pixels agree; testing that first
+                // keeps the branch predictable on noisy pictures.
+                const unsigned nNext8 = static_cast<unsigned>(nWindow >> 56);
+                if (nNext8 == (v ? 0xFFu : 0x00u)) {
+                    const unsigned nInfo = pRunInfo[nPrefix];
+                    if (nInfo != 0 && (nInfo & 1) == v) {
+                        // The prefix is a run of v: jump as far along the input run as coded
+                        // runs go.
+                        const int nLen = static_cast<int>(nInfo >> 1);
+                        const int nAvail = m_nRunMax[v] - nLen;
+                        if (nAvail > 0) {
+                            const int r = RunLength(pRow, x, v, std::min(nAvail, n - x));
+                            nPrefix = pRunCode[v * kRunStride + static_cast<unsigned>(nLen + r)];
+                            x += r;
+                            continue;
+                        }
                     }
-                } else {
-                    const unsigned nCode = pLookup[nPrefix * 2 + v];
-                    if (nCode != kNoCode) {
-                        nPrefix = nCode;
-                        ++x;
-                        continue;
-                    }
+                }
+                const unsigned nCode = pLookup[nPrefix * 2 + v];
+                if (nCode != kNoCode) {
+                    nPrefix = nCode;
+                    ++x;
+                    continue;
                 }
                 WriteCode(nPrefix);
                 AddString(nPrefix, v);

@@ -90,6 +90,8 @@ void CKalvettoView::Mirror(MirrorDirection direction) {
     TakeSnapshot(HISTORY_PICTURE);
     m_nHistoryTop = m_nHistoryPos;
     m_bCanUndo = TRUE;
+    // The frame has changed: closing without saving must ask.
+    GetDocument()->SetModifiedFlag(TRUE);
     InvalidateSelectionMarks();
     m_pWnd->Invalidate(EraseBackground::No);
 }
@@ -127,6 +129,8 @@ void CKalvettoView::OnNegative() {
     TakeSnapshot(HISTORY_PICTURE);
     m_nHistoryTop = m_nHistoryPos;
     m_bCanUndo = TRUE;
+    // The frame has changed: closing without saving must ask.
+    GetDocument()->SetModifiedFlag(TRUE);
     ComposeImage();
     PresentImage();
     InvalidateSelectionMarks();

@@ -30,5 +30,7 @@ void CKalvettoView::OnEditMask() {
     dcMask.BitBlt(0, 0, w, h, pFrameDC, 0, 0, SRCAND);
     pFrameDC->BitBlt(0, 0, w, h, &dcMask, 0, 0, SRCCOPY);
     dcMask.RestoreDC(-1);
+    // The frame has changed: closing without saving must ask.
+    pDoc->SetModifiedFlag(TRUE);
     m_pWnd->Invalidate(EraseBackground::No);
 }

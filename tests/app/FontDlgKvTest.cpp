@@ -67,6 +67,10 @@ TEST(FontDlgKv, EachDialogStartsEmpty) {
     CFontDlgKv second;
     EXPECT_TRUE(second.TextBox()->toPlainText().isEmpty());
     EXPECT_TRUE(second.GetText().isEmpty());
+    // The default choice is the desktop's font, whatever the first entries of the lists are.
+    EXPECT_EQ(second.GetCurrentFont().family(), QApplication::font().family());
+    EXPECT_EQ(second.GetCurrentFont().pointSize(), QApplication::font().pointSize());
+    EXPECT_EQ(second.TextBox()->font().family(), QApplication::font().family());
 }
 
 TEST(FontDlgKv, PointSizesAreTenthsOfAPoint) {

@@ -2,6 +2,7 @@
 // View-menu toggles.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -106,6 +107,19 @@ TEST_F(ShellTest, OnTheLastOfTwelveFramesTheCountPaneSaysSo) {
     EXPECT_EQ(Frame().Bars().m_edtSegmentTo->Maximum(), 12);
 }
 
+TEST_F(ShellTest, ALowerSegmentRangeLeavesTheSegmentValuesAsTheyAre) {
+    Start();
+    Frame().SetSegmentRange(12);
+    Frame().SetSegment(4, 9);
+    Frame().SetSegmentRange(3);
+    EXPECT_EQ(Frame().GetSegmentFrom(), 4);
+    EXPECT_EQ(Frame().GetSegmentTo(), 9);
+    EXPECT_EQ(Frame().Bars().m_edtSegmentTo->Text(), "9");
+    Frame().SetSegment(4, 9);  // set again: now clamped into 1 to 3
+    EXPECT_EQ(Frame().GetSegmentFrom(), 3);
+    EXPECT_EQ(Frame().GetSegmentTo(), 3);
+}
+
 TEST_F(ShellTest, TheFocusInAFieldStillLetsTheKeysRunCommands) {
     Start();
     QLineEdit* field = Frame().Bars().m_edtNextCount->Edit();
@@ -150,6 +164,26 @@ TEST_F(ShellTest, ViewTogglesHideAndShowTheirBarsWithCheckMarks) {
             EXPECT_EQ(Frame().toolBarArea(bar), area);
         }
     }
+}
+
+TEST_F(ShellTest, AModalWindowGetsThePointerDuringAGestureAndGivesItBack) {
+    Start();
+    Frame().show();
+    CCanvasWidget& canvas = *parts->pCanvas;
+    canvas.SetCapture();
+    ASSERT_EQ(QWidget::mouseGrabber(), canvas.viewport());
+    {
+        QDialog box(&Frame());
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QApplication::processEvents();
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_TRUE(canvas.GetCapture());
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(QWidget::mouseGrabber(), canvas.viewport());
+    canvas.ReleaseCapture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ TEST_F(StatusPromptTest, PointedAtControlsShowTheirPromptsOrNone) {
     EXPECT_EQ(Pane0(), "");
     Leave(bars.m_stcDuration);
     EXPECT_EQ(Pane0(), "Ready");
+    // The bars' gaps and the fact panes have no prompt of their own.
+    Enter(bars.m_wndToolBox);
+    Enter(Frame().Panes().Pane(1));
+    EXPECT_EQ(Pane0(), "Ready");
 }
 
 TEST_F(StatusPromptTest, TooltipsAreTheTextsAfterTheLineBreak) {

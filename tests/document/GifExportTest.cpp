@@ -158,6 +158,28 @@ TEST_F(GifExport, LargeFramesExportEveryPixel) {
     }
 }
 
+TEST_F(GifExport, AnExportedFileOpensAndInsertsThroughAFileArchive) {
+    CKalvettoDoc doc;
+    MakeDoc(doc, 333, 77, 4);
+    for (int i = 0; i < 4; ++i) {
+        Draw(doc, i, static_cast<unsigned>(i + 2));
+    }
+    doc.ExportGif(Path("f.gif"));
+    CKalvettoDoc back;
+    EXPECT_EQ(OpenDocumentFile(back, Path("f.gif")), DocumentFormat::Gif);
+    EXPECT_FALSE(back.HasNativePath());  // Save must not write a native file over the GIF
+    ASSERT_EQ(back.GetFrameCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        ExpectSameFrame(back, i, doc, i);
+    }
+    CFile file(Path("f.gif"), CFile::OpenMode::Read);
+    CArchive ar(file, CArchive::Mode::Load);
+    EXPECT_EQ(back.ImportGif(ar, FALSE, 2), 4);
+    EXPECT_EQ(back.GetFrameCount(), 8);
+    ExpectSameFrame(back, 2, doc, 0);
+    ExpectSameFrame(back, 6, doc, 2);
+}
+
 TEST(GifExportThreads, TheFileDoesNotDependOnTheNumberOfThreads) {
     CKalvettoDoc doc;
     MakeDoc(doc, 203, 77, 23);

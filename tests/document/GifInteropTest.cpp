@@ -327,7 +327,8 @@ TEST_F(GifInterop, GifsWrittenByPillowAreImported) {
         "fr = [Image.open(d + '/p%d.pbm' % i).convert('L') for i in range(4)]\n"
         "fr[0].save(d + '/pil1.gif', save_all=True, append_images=fr[1:], duration=[70, 120, "
         "30, 250], loop=0)\n"
-        "pal = [f.convert('P', palette=Image.ADAPTIVE, colors=256) for f in fr]\n"
+        "adaptive = getattr(getattr(Image, 'Palette', Image), 'ADAPTIVE')\n"
+        "pal = [f.convert('P', palette=adaptive, colors=256) for f in fr]\n"
         "pal[0].save(d + '/pilp.gif', save_all=True, append_images=pal[1:], duration=100, "
         "loop=0, optimize=False)\n";
     std::ofstream(Path("make.py")) << script;

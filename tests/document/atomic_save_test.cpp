@@ -172,6 +172,29 @@ TEST(AtomicSave, ErrorFromTheWriterRemovesTheTemporaryFile) {
     EXPECT_EQ(ReadAll(target), (std::vector<char>{'k', 'e', 'e', 'p'}));
 }
 
+TEST(AtomicSave, ProcessKilledBeforeTheRenameLeavesThePreviousFile) {
+    TempDir dir;
+    const fs::path target = dir.Path() / "anim.klv";
+    WriteAll(target, "previous");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CAtomicFile file(target.string());
+        const std::string half(5000, 'n');
+        file.GetFile().Write(half.data(), half.size());
+        ::raise(SIGKILL);
+    }
+    int nStatus = 0;
+    ::waitpid(pid, &nStatus, 0);
+    ASSERT_TRUE(WIFSIGNALED(nStatus));
+    EXPECT_EQ(ReadAll(target), (std::vector<char>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+    // What the killed process leaves is its hidden temporary file, never a damaged target.
+    for (const auto& name : dir.Names()) {
+        if (name != "anim.klv") {
+            EXPECT_EQ(name.rfind(".anim.klv.", 0), 0u) << name;
+        }
+    }
+}
+
 // Permissions do not bind root: as root these cases run in a child as an unprivileged user.
 class AtomicSavePermissions : public testing::Test {
   protected:

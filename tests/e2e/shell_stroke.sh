@@ -21,7 +21,7 @@ trap cleanup EXIT
 wait_window() {  # title -> window id
     local id=""
     for _ in $(seq 1 100); do
-        id="$(xdotool search --name "^$1\$" 2>/dev/null | head -1 || true)"
+        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
@@ -62,7 +62,25 @@ xdotool key q
 wait_exit
 $py "$here/klv_tool.py" check-stroke "$dir/stroke.klv" 30 20 100
 
-# 2. No file: an untitled animation; a screenshot of the starting window for a person to see.
+# 2. A file that cannot be opened: the message, then the run ends.
+printf 'not an animation' > "$dir/junk.klv"
+set +e
+"$bin" "$dir/junk.klv" &
+pid=$!
+set -e
+wait_window "Kalvetto" >/dev/null
+sleep 1
+box="$(wait_window "Kalvetto")"
+import -window root "$dir/open-failure.png"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key Return
+wait_exit_code=0
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid" || wait_exit_code=$?
+pid=""
+[ "$wait_exit_code" -ne 0 ] || { echo "a failed start must end with an error status" >&2; exit 1; }
+
+# 3. No file: an untitled animation; a screenshot of the starting window for a person to see.
 "$bin" &
 pid=$!
 win="$(wait_window "Untitled - Kalvetto 1.9.8 EN")"

@@ -258,12 +258,13 @@ TEST(MaskCommand, OnlyMiddleFramesAndOnlyBlackIsAdded) {
             EXPECT_EQ(f.FramePixel(1, 6, 1), kWhite);
             EXPECT_EQ(nBlack, 2);
             EXPECT_TRUE(f.Enabled(ID_EDIT_UNDO));
-            EXPECT_FALSE(f.doc.IsModified());
+            EXPECT_TRUE(f.doc.IsModified());
             f.v().OnCommand(ID_EDIT_UNDO);
             EXPECT_EQ(f.CountBlack(1, CRect(0, 0, 8, 2)), 1);
         } else {
             EXPECT_EQ(nBlack, 2) << nCur;  // unchanged
             EXPECT_FALSE(f.Enabled(ID_EDIT_UNDO));
+            EXPECT_FALSE(f.doc.IsModified());
         }
     }
 }

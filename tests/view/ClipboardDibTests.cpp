@@ -29,7 +29,7 @@ std::uint32_t Get32(const std::vector<BYTE>& d, std::size_t at) {
 
 // A hand-made DIB: header of nHeader bytes, nClrUsed colour-table entries of garbage, then rows
 // of a picture whose stored row i, pixel j has the bytes pixel(j, i).
-struct DibSpec {
+struct DibFixture {
     int w = 3;
     int h = 2;
     std::uint32_t nHeader = 40;
@@ -39,7 +39,7 @@ struct DibSpec {
     std::int64_t nCut = 0;  // bytes removed from the end
 };
 
-std::vector<BYTE> MakeDib(const DibSpec& s, std::uint32_t (*pixel)(int j, int i)) {
+std::vector<BYTE> MakeDib(const DibFixture& s, std::uint32_t (*pixel)(int j, int i)) {
     const int absH = s.h < 0 ? -s.h : s.h;
     const std::size_t row = static_cast<std::size_t>(Dib24RowBytes(s.w > 0 ? s.w : 0));
     std::vector<BYTE> d(s.nHeader + 4 * s.nClrUsed + row * static_cast<std::size_t>(absH), 0);
@@ -152,7 +152,7 @@ TEST(ClipboardDib, OnlyExactBlackStaysBlack) {
                          Case{0x808080, 1}, Case{0xFFFFFF, 1}}) {
         static std::uint32_t s_colour;
         s_colour = c.colour;
-        DibSpec s;
+        DibFixture s;
         s.w = 1;
         s.h = 1;
         const CDibRead r = ReadDib24(MakeDib(s, [](int, int) { return s_colour; }));
@@ -162,7 +162,7 @@ TEST(ClipboardDib, OnlyExactBlackStaysBlack) {
 }
 
 TEST(ClipboardDib, RowOrderFollowsTheSignOfTheHeight) {
-    DibSpec up;
+    DibFixture up;
     up.w = 2;
     up.h = 3;
     const CDibRead bottomUp = ReadDib24(MakeDib(up, FirstRowBlack));
@@ -170,7 +170,7 @@ TEST(ClipboardDib, RowOrderFollowsTheSignOfTheHeight) {
     EXPECT_EQ(Mono(bottomUp.picture, 0, 2), 0);
     EXPECT_EQ(Mono(bottomUp.picture, 0, 0), 1);
 
-    DibSpec down = up;
+    DibFixture down = up;
     down.h = -3;
     const CDibRead topDown = ReadDib24(MakeDib(down, FirstRowBlack));
     ASSERT_EQ(topDown.status, DibStatus::Ok);
@@ -182,7 +182,7 @@ TEST(ClipboardDib, RowOrderFollowsTheSignOfTheHeight) {
 TEST(ClipboardDib, LongerHeadersAndColourTablesAreSkipped) {
     for (std::uint32_t nHeader : {40u, 56u, 108u, 124u}) {
         for (std::uint32_t nClr : {0u, 2u}) {
-            DibSpec s;
+            DibFixture s;
             s.w = 3;
             s.h = 2;
             s.nHeader = nHeader;
@@ -198,38 +198,38 @@ TEST(ClipboardDib, LongerHeadersAndColourTablesAreSkipped) {
 TEST(ClipboardDib, MalformedBlocksAreRefusedWithoutReadingPastThem) {
     struct Case {
         const char* name;
-        DibSpec spec;
+        DibFixture fixture;
         DibStatus expected;
     };
     auto with = [](auto f) {
-        DibSpec s;
+        DibFixture s;
         f(s);
         return s;
     };
     const Case cases[] = {
-        {"8-bit", with([](DibSpec& s) { s.nBitCount = 8; }), DibStatus::NotDib24},
-        {"32-bit", with([](DibSpec& s) { s.nBitCount = 32; }), DibStatus::NotDib24},
-        {"core header", with([](DibSpec& s) { s.nHeader = 12; }), DibStatus::NotDib24},
-        {"header 64", with([](DibSpec& s) { s.nHeader = 64; }), DibStatus::NotDib24},
-        {"RLE", with([](DibSpec& s) { s.nCompression = 1; }), DibStatus::NotDib24},
-        {"width 0", with([](DibSpec& s) { s.w = 0; }), DibStatus::BadSize},
-        {"width -1", with([](DibSpec& s) { s.w = -1; }), DibStatus::BadSize},
-        {"height 0", with([](DibSpec& s) { s.h = 0; }), DibStatus::BadSize},
-        {"one byte short", with([](DibSpec& s) { s.nCut = 1; }), DibStatus::Truncated},
-        {"no rows", with([](DibSpec& s) { s.nCut = 24; }), DibStatus::Truncated},
-        {"header cut", with([](DibSpec& s) {
+        {"8-bit", with([](DibFixture& s) { s.nBitCount = 8; }), DibStatus::NotDib24},
+        {"32-bit", with([](DibFixture& s) { s.nBitCount = 32; }), DibStatus::NotDib24},
+        {"core header", with([](DibFixture& s) { s.nHeader = 12; }), DibStatus::NotDib24},
+        {"header 64", with([](DibFixture& s) { s.nHeader = 64; }), DibStatus::NotDib24},
+        {"RLE", with([](DibFixture& s) { s.nCompression = 1; }), DibStatus::NotDib24},
+        {"width 0", with([](DibFixture& s) { s.w = 0; }), DibStatus::BadSize},
+        {"width -1", with([](DibFixture& s) { s.w = -1; }), DibStatus::BadSize},
+        {"height 0", with([](DibFixture& s) { s.h = 0; }), DibStatus::BadSize},
+        {"one byte short", with([](DibFixture& s) { s.nCut = 1; }), DibStatus::Truncated},
+        {"no rows", with([](DibFixture& s) { s.nCut = 24; }), DibStatus::Truncated},
+        {"header cut", with([](DibFixture& s) {
              s.h = 1;
              s.nCut = 12 + 20;
          }),
          DibStatus::Truncated},
-        {"table past end", with([](DibSpec& s) {
+        {"table past end", with([](DibFixture& s) {
              s.nClrUsed = 3;
              s.nCut = 20;
          }),
          DibStatus::Truncated},
     };
     for (const Case& c : cases) {
-        const std::vector<BYTE> d = MakeDib(c.spec, AllBlack);
+        const std::vector<BYTE> d = MakeDib(c.fixture, AllBlack);
         // Copy into a buffer of exactly its size, so that a read past it is caught by ASan.
         std::vector<BYTE> exact(d.begin(), d.end());
         EXPECT_EQ(ReadDib24(exact).status, c.expected) << c.name;
@@ -278,7 +278,7 @@ TEST(ClipboardBmpFile, FileHeaderWrapsTheBlock) {
 }
 
 TEST(ClipboardBmpFile, OffsetFieldIsHonouredAndChecked) {
-    DibSpec s;
+    DibFixture s;
     s.w = 2;
     s.h = 2;
     s.nClrUsed = 4;  // 16 bytes of table that the offset must skip
@@ -299,12 +299,12 @@ TEST(ClipboardBmpFile, OffsetFieldIsHonouredAndChecked) {
 }
 
 TEST(ClipboardBmpFile, NonBmpAndShortFilesAreRefused) {
-    DibSpec s;
+    DibFixture s;
     std::vector<BYTE> file = Dib24ToBmpFile(MakeDib(s, AllBlack));
     std::vector<BYTE> notBm = file;
     notBm[0] = 'X';
     EXPECT_EQ(ReadBmpFile24(notBm).status, DibStatus::NotBmp);
-    DibSpec eight;
+    DibFixture eight;
     eight.nBitCount = 8;
     EXPECT_EQ(ReadBmpFile24(Dib24ToBmpFile(MakeDib(eight, AllBlack))).status, DibStatus::NotDib24);
     for (std::size_t n : {0u, 1u, 13u, 14u, 30u, 53u}) {

@@ -26,7 +26,7 @@ TEST(MirrorCommand, WholeFrameSwapsEdgesAndUndoBringsItBack) {
         EXPECT_EQ(f.CountBlack(0, CRect(0, 0, 17, 9)), 3);
         EXPECT_EQ(f.FramePixel(0, 0, 0), kWhite);
         EXPECT_EQ(f.v().m_nHistoryPos, nPos + 1);
-        EXPECT_FALSE(f.doc.IsModified());
+        EXPECT_TRUE(f.doc.IsModified());  // a changed frame is not lost on closing
         ASSERT_TRUE(f.Enabled(ID_EDIT_UNDO));
         f.v().OnCommand(ID_EDIT_UNDO);
         EXPECT_EQ(f.FramePixel(0, c.from.x, c.from.y), kBlack);

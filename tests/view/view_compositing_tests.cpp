@@ -170,3 +170,19 @@ TEST(ViewOverlayToggles, RefreshOverlaysFollowsTheCounts) {
     EXPECT_EQ(f.OverlayPixel(0, 0), kPrevTint);
     EXPECT_EQ(f.wnd.invalidates, std::vector<EraseBackground>{EraseBackground::No});
 }
+
+TEST(ViewCompositing, ThePreviewFollowsTheCurrentTool) {
+    ViewFixture f(1);
+    f.view->m_ptStart = CPoint(2, 3);
+    f.view->m_ptEnd = CPoint(30, 3);
+    f.view->m_nPreviewWidth = 1;
+    f.view->m_crPreview = kBlack;
+    for (int nTool :
+         {TOOL_SELECTION, TOOL_PEN, TOOL_FILL, TOOL_LINE, TOOL_POLYLINE, TOOL_PARALLEL}) {
+        f.view->m_nTool = nTool;
+        f.view->ComposeImage();
+        const bool bShows = nTool == TOOL_LINE || nTool == TOOL_POLYLINE || nTool == TOOL_PARALLEL;
+        EXPECT_EQ(f.WorkPixel(15, 3), bShows ? kBlack : kWhite) << "tool " << nTool;
+        EXPECT_EQ(f.FramePixel(0, 15, 3), kWhite) << "tool " << nTool;  // never into the frame
+    }
+}

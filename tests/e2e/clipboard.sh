@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The real editor and the X clipboard: Copy from Kalvetto is read back with xclip as image/png
+# and image/bmp; a PNG put on the clipboard with xclip is pasted into Kalvetto, placed, saved,
+# and read back from the file.
+#   usage: clipboard.sh <kalvetto> <scratch-dir>
+set -euo pipefail
+bin="$1"
+dir="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+py=/usr/bin/python3
+rm -rf "$dir"
+mkdir -p "$dir/config"
+export XDG_CONFIG_HOME="$dir/config"
+export QT_QPA_PLATFORM=xcb
+
+pid=""
+xclip_pid=""
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+    if [ -n "$xclip_pid" ] && kill -0 "$xclip_pid" 2>/dev/null; then kill "$xclip_pid"; fi
+}
+trap cleanup EXIT
+
+wait_window() {  # title -> window id
+    local id=""
+    for _ in $(seq 1 100); do
+        id="$(xdotool search --name "$1" 2>/dev/null | head -1 || true)"
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    echo "no window titled '$1'" >&2
+    return 1
+}
+
+wait_target() {  # mime type: waits until the clipboard offers it
+    for _ in $(seq 1 50); do
+        xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1" && return 0
+        sleep 0.1
+    done
+    echo "the clipboard does not offer $1" >&2
+    return 1
+}
+
+$py "$here/clipboard_pixels.py" make-klv "$dir/clip.klv"
+"$bin" "$dir/clip.klv" &
+pid=$!
+win="$(wait_window "^clip\.klv - Kalvetto")"
+sleep 1
+xdotool windowfocus --sync "$win" || true
+
+# 1. Copy without a selection: the whole frame.
+xdotool key --window "$win" ctrl+c
+wait_target image/png
+wait_target image/bmp
+xclip -selection clipboard -t image/png -o > "$dir/copied.png"
+xclip -selection clipboard -t image/bmp -o > "$dir/copied.bmp"
+$py "$here/clipboard_pixels.py" check-copy "$dir/copied.png" "$dir/copied.bmp"
+
+# 2. Another program's PNG pasted: it floats at the top-left corner; F2 places it.
+$py "$here/clipboard_pixels.py" make-png "$dir/paste.png"
+xclip -quiet -selection clipboard -t image/png -i "$dir/paste.png" &
+xclip_pid=$!
+# xclip owns the clipboard once the editor's image/bmp is no longer offered.
+for _ in $(seq 1 50); do
+    xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/bmp || break
+    sleep 0.1
+done
+wait_target image/png
+xdotool windowfocus --sync "$win" || true
+xdotool key --window "$win" ctrl+v
+sleep 0.5
+import -window root "$dir/pasted.png" || true
+xdotool key --window "$win" F2
+sleep 0.3
+xdotool key --window "$win" ctrl+s
+# The save has landed once the file holds the pasted picture.
+saved=""
+for _ in $(seq 1 50); do
+    if $py "$here/clipboard_pixels.py" check-paste "$dir/clip.klv" >/dev/null 2>&1; then
+        saved=yes
+        break
+    fi
+    sleep 0.1
+done
+kill "$pid"
+wait "$pid" || true
+pid=""
+[ -n "$saved" ] || $py "$here/clipboard_pixels.py" check-paste "$dir/clip.klv"
+$py "$here/clipboard_pixels.py" check-paste "$dir/clip.klv"
+echo "e2e clipboard: passed"
