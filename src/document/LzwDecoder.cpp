@@ -38,15 +38,14 @@ inline BYTE Pack8(const BYTE* p) {
 
 }  // namespace
 
-CLzwDecoder::CLzwDecoder()
-    : m_pStringPos(std::make_unique<std::uint64_t[]>(kMaxCodes)),
-      m_pStringLen(std::make_unique<std::uint32_t[]>(kMaxCodes)) {}
+CLzwDecoder::CLzwDecoder() : m_pString(std::make_unique<std::uint64_t[]>(kMaxCodes)) {}
 
 CLzwDecoder::~CLzwDecoder() = default;
 
 std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes, int nSymbols,
                                          std::uint64_t nMaxPixels) {
-    nMaxPixels = std::min(nMaxPixels, MaxPixelsForCodeBytes(nCodes));
+    // Positions are kept in 32 bits; no frame has more pixels.
+    nMaxPixels = std::min({nMaxPixels, MaxPixelsForCodeBytes(nCodes), std::uint64_t{UINT32_MAX}});
     if (m_scratch.size() < nMaxPixels + kSlack)
         m_scratch.resize(nMaxPixels + kSlack);
     BYTE* const pOut = m_scratch.data();
@@ -74,8 +73,7 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
     unsigned nNext = m_wNextCode;
     int nWidth = m_nCodeWidth;
     std::uint64_t nMask = (1u << nWidth) - 1;
-    std::uint64_t* const pPos = m_pStringPos.get();
-    std::uint32_t* const pLen = m_pStringLen.get();
+    std::uint64_t* const pString = m_pString.get();
 
     for (;;) {
         if (nBits < nWidth) {
@@ -103,14 +101,16 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
 
         std::uint32_t nLen;
         if (nCode < nNext && nCode > nEnd) {
-            nLen = pLen[nCode];
+            const std::uint64_t nString = pString[nCode];
+            nLen = static_cast<std::uint32_t>(nString >> 32);
+            const BYTE* pSrc = pOut + static_cast<std::uint32_t>(nString);
             if (nCur + nLen > nMax) {
-                std::memcpy(pOut + nCur, pOut + pPos[nCode], nMax - nCur);
+                std::memcpy(pOut + nCur, pSrc, nMax - nCur);
                 nCur = nMax;
                 m_result = LzwResult::OutputFull;
                 break;
             }
-            CopyString(pOut + nCur, pOut + pPos[nCode], nLen);
+            CopyString(pOut + nCur, pSrc, nLen);
         } else if (nCode < nClear) {
             if (nCode >= nSymbolLimit) {
                 m_result = LzwResult::InvalidCode;
@@ -153,8 +153,7 @@ std::size_t CLzwDecoder::DecodeToScratch(const BYTE* pCodes, std::size_t nCodes,
         if (bPrev && nNext < static_cast<unsigned>(kMaxCodes)) {
             // The previous string followed by this string's first symbol, which is where the
             // previous string was output.
-            pPos[nNext] = nPrevPos;
-            pLen[nNext] = nPrevLen + 1;
+            pString[nNext] = std::uint64_t{nPrevLen + 1} << 32 | nPrevPos;
             ++nNext;
         }
         bPrev = true;

@@ -63,9 +63,9 @@ class CLzwDecoder {
     WORD m_wClear = 4;
     WORD m_wEnd = 5;
     WORD m_wNextCode = 6;
-    // For each code, where its string was output and how long it is.
-    std::unique_ptr<std::uint64_t[]> m_pStringPos;
-    std::unique_ptr<std::uint32_t[]> m_pStringLen;
+    // For each code, where its string was output and how long it is, as length << 32 |
+    // position, so that one load finds both.
+    std::unique_ptr<std::uint64_t[]> m_pString;
     std::vector<BYTE> m_scratch;  // one palette index a pixel, reused across frames
     LzwResult m_result = LzwResult::InputEnd;
 };
