@@ -60,7 +60,12 @@ $py "$here/clipboard_pixels.py" check-copy "$dir/copied.png" "$dir/copied.bmp"
 $py "$here/clipboard_pixels.py" make-png "$dir/paste.png"
 xclip -quiet -selection clipboard -t image/png -i "$dir/paste.png" &
 xclip_pid=$!
-sleep 0.5
+# xclip owns the clipboard once the editor's image/bmp is no longer offered.
+for _ in $(seq 1 50); do
+    xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/bmp || break
+    sleep 0.1
+done
+wait_target image/png
 xdotool windowfocus --sync "$win" || true
 xdotool key --window "$win" ctrl+v
 sleep 0.5
