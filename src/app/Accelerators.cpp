@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QToolBar>
 #include <QWidget>
 
 #include "app/CommandActions.h"
@@ -93,8 +94,14 @@ bool CAcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    // Dialogs and menus have their own keys; only the main window's widgets translate.
-    if (!widget || widget->window() != m_pMainWindow)
+    // Dialogs and menus have their own keys; only the main window's widgets translate, and those
+    // of its bars when they float as windows of their own.
+    if (!widget)
+        return false;
+    QWidget* top = widget->window();
+    const bool ours = top == m_pMainWindow ||
+                      (qobject_cast<QToolBar*>(top) && top->parentWidget() == m_pMainWindow);
+    if (!ours)
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const std::optional<UINT> nID = FindAccelerator(*keyEvent);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QToolBar>
 
 #include <set>
 #include <vector>
@@ -133,6 +134,15 @@ TEST_F(AcceleratorTest, ADisabledCommandIsSwallowed) {
     Press(field, Qt::Key_Left, Qt::NoModifier, "");
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(field->cursorPosition(), 2);
+}
+
+TEST_F(AcceleratorTest, AFloatingBarStillTranslates) {
+    bars.m_wndToolBox->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    bars.m_wndToolBox->show();
+    ASSERT_TRUE(bars.m_wndToolBox->isWindow());
+    QLineEdit* field = bars.m_edtPenWidth->Edit();
+    Press(field, Qt::Key_Delete, Qt::NoModifier, "");
+    EXPECT_EQ(sent, std::vector<UINT>{32774});
 }
 
 TEST_F(AcceleratorTest, KeysOfOtherWindowsAreLeftAlone) {
