@@ -119,8 +119,9 @@ void CKalvettoView::SelectionButtonUp(UINT /*nButton*/) {
     m_bSelDrag = false;
     // All the drags of one floating picture make one step, from the picture before it floated:
     // the first drag after a lift records it, later drags (and those after a paste, which has
-    // recorded it) take the dispatch's advance back.
-    if (m_bSelStepRecorded) {
+    // recorded it) take the dispatch's advance back. A picture that a command placed or took
+    // away during the drag (mirror, negative, cut) leaves nothing to record.
+    if (m_bSelStepRecorded || m_rcSelSource.IsRectEmpty()) {
         --m_nHistoryPos;
     } else {
         m_bSelStepRecorded = true;

@@ -199,3 +199,18 @@ TEST(SelectionTool, ChoosingAToolCommitsTheFloatingPicture) {
     EXPECT_EQ(f.CountBlack(0, CRect(20, 10, 30, 20)), 100);
     EXPECT_EQ(f.CountBlack(0, CRect(10, 10, 20, 20)), 0);
 }
+
+TEST(SelectionTool, ACommandThatPlacesThePictureDuringADragLeavesNoEmptyStep) {
+    SelectionFixture f;
+    f.Block(0, CRect(10, 10, 20, 20), kBlack);
+    f.Lift(10, 10, 20, 20);
+    f.Press(15, 15);
+    f.Move(25, 15);
+    f.v().OnCommand(ID_SEL_MIRROR_HORZ);  // F11 with the button still down
+    const int nPos = f.v().m_nHistoryPos;
+    f.Release(25, 15);
+    EXPECT_EQ(f.v().m_nHistoryPos, nPos);
+    f.v().OnCommand(ID_EDIT_UNDO);  // straight back to the frame before the lift
+    EXPECT_EQ(f.CountBlack(0, CRect(10, 10, 20, 20)), 100);
+    EXPECT_EQ(f.CountBlack(0, CRect(20, 0, 160, 120)), 0);
+}
