@@ -1,10 +1,12 @@
 // The LZW decoder on any code bytes, row width and buffer size. The output buffer is exactly
-// as large as asked, so that a write past it is caught by the address sanitizer.
+// as large as asked, so that a write past it is caught by the address sanitizer, and the bits
+// must be those of a plain prefix-chain decoder.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "../tests/document/lzw_reference_decoder.h"
 #include "document/LzwDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
@@ -18,6 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     static CLzwDecoder decoder;  // one object for many streams, as the readers use it
     std::vector<BYTE> out(nOutSize, 0xFF);
     decoder.Decode(pCodes, nCodes, nRowWidth, 1, out.data(), out.size());
+    // The same bits as a plain decoder (kept to short inputs: it walks every pixel).
+    if (nCodes <= 4096) {
+        std::vector<BYTE> want(nOutSize, 0xFF);
+        lzwtest::ReferenceDecode(std::vector<BYTE>(pCodes, pCodes + nCodes), nRowWidth, want);
+        if (want != out)
+            __builtin_trap();
+    }
 
     // Palette indices: root code sizes 2 to 8, palette sizes up to 256.
     const int nCodeSize = 2 + pData[0] % 7;
