@@ -134,6 +134,10 @@ bool CAppCommands::OnFileOpen() {
 bool CAppCommands::OpenDocumentFile(const QString& strPath) {
     if (!SaveModified())
         return false;
+    return LoadFile(strPath);
+}
+
+bool CAppCommands::LoadFile(const QString& strPath) {
     try {
         ::OpenDocumentFile(m_doc, strPath.toStdString());
     } catch (const CArchiveException& e) {
@@ -159,17 +163,14 @@ bool CAppCommands::OnOpenRecentFile(int nIndex) {
     const QString path = m_recent.Paths()[nIndex];
     if (!SaveModified())
         return false;
-    if (!QFileInfo::exists(path)) {
-        // An entry whose file has gone leaves the list.
-        m_prompts.ShowFileError(QStringLiteral("Failed to open document."), path);
-        m_recent.Remove(nIndex);
-        if (m_pSettings)
-            m_recent.WriteList(*m_pSettings);
-        m_frame.Menus().SetRecentFiles(m_recent.Paths());
-        return false;
-    }
-    // The prompt has been answered; the open below finds the animation as the user left it.
-    return OpenDocumentFile(path);
+    // The prompt has been answered once; an entry whose file cannot be opened leaves the list.
+    if (LoadFile(path))
+        return true;
+    m_recent.Remove(static_cast<int>(m_recent.Paths().indexOf(path)));
+    if (m_pSettings)
+        m_recent.WriteList(*m_pSettings);
+    m_frame.Menus().SetRecentFiles(m_recent.Paths());
+    return false;
 }
 
 bool CAppCommands::DoSave(const QString& strPath) {

@@ -58,6 +58,8 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     const CRecentFileList& RecentFiles() const { return m_recent; }
 
   private:
+    // Loads strPath into the document and starts the view afresh; no save prompt.
+    bool LoadFile(const QString& strPath);
     bool DoSave(const QString& strPath);
     void AfterLoad();
     void AddToRecentFileList(const QString& strPath);

@@ -80,6 +80,22 @@ TEST_F(FileCommandsTest, NoDiscardsAndYesSavesFirst) {
     EXPECT_EQ(Doc().GetFrameCount(), 1);
 }
 
+TEST_F(FileCommandsTest, ARecentFileAsksOnceAndLeavesTheListWhenItCannotBeOpened) {
+    Start();
+    const QString walk = SavedFile("walk.klv");
+    const QString gone = SavedFile("gone.klv");
+    Modify();
+    prompts.saveAnswer = SaveAnswer::No;
+    ASSERT_TRUE(QFile::remove(gone));
+    EXPECT_FALSE(Commands().OnOpenRecentFile(0));
+    EXPECT_EQ(Commands().RecentFiles().Paths(), QStringList{walk});
+    EXPECT_EQ(prompts.errors, QStringList{"Failed to open document."});
+    EXPECT_TRUE(Unchanged());
+    EXPECT_TRUE(Commands().OnOpenRecentFile(0));
+    EXPECT_EQ(prompts.asked, (QStringList{"gone.klv", "gone.klv"}));  // once for each command
+    EXPECT_EQ(Frame().windowTitle(), "walk.klv - Kalvetto 1.9.8 EN");
+}
+
 TEST_F(FileCommandsTest, SaveAndOpenSetTheTitleAndTheRecentList) {
     Start();
     Modify();
