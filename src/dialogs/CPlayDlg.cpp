@@ -16,9 +16,10 @@
 // Control 1005: a 1-pixel black frame with the magnified picture inside it.
 class CPlayPicture : public QWidget {
   public:
-    CPlayPicture(QWidget* pParent, const QImage& image) : QWidget(pParent), m_image(image) {
+    explicit CPlayPicture(QWidget* pParent) : QWidget(pParent) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
+    void SetImage(const QImage* pImage) { m_pImage = pImage; }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -27,11 +28,12 @@ class CPlayPicture : public QWidget {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(0, 0, width() - 1, height() - 1);
         // Same size as the frame area: a plain copy, no scaling and no conversion.
-        painter.drawImage(1, 1, m_image);
+        if (m_pImage != nullptr)
+            painter.drawImage(1, 1, *m_pImage);
     }
 
   private:
-    const QImage& m_image;
+    const QImage* m_pImage = nullptr;
 };
 
 CPlayDlg::CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst, int nLast,
@@ -41,15 +43,16 @@ CPlayDlg::CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst,
       m_nScale(nScale),
       m_nFirst(nFirst),
       m_nLast(nLast),
+      m_clock(pClock != nullptr ? *pClock : m_steadyClock),
       m_sequence(
           nFirst, nLast, [pDoc](int n) { return pDoc->GetFrameTime(n); },
-          pDoc->GetDefaultFrameTime(), pClock != nullptr ? *pClock : m_steadyClock) {
+          pDoc->GetDefaultFrameTime(), m_clock) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Preview"));
     setModal(true);
 
-    m_pPicture = new CPlayPicture(this, m_imgFrame);
+    m_pPicture = new CPlayPicture(this);
     SetControlId(m_pPicture, IDC_PICTURE);
     m_ctlProgress = new QProgressBar(this);
     SetControlId(m_ctlProgress, IDC_PROGRESS);
@@ -68,7 +71,7 @@ namespace {
 
 // The magnified picture is one buffer for the whole run; a huge frame at a high zoom would ask
 // for gigabytes, so the magnification is lowered until the picture stays within this many pixels.
-constexpr long long kMaxPicturePixels = 1LL << 26;
+constexpr long long kMaxPicturePixels = 1LL << 25;
 
 int FitScale(CSize sizeFrame, int nScale) {
     const long long cx = std::max(1, sizeFrame.cx);
@@ -106,11 +109,17 @@ void CPlayDlg::OnInitDialog() {
     const long long nPixels =
         static_cast<long long>(m_layout.rcFrame.Width()) * m_layout.rcFrame.Height();
     if (nPixels > 0 && nPixels <= kMaxPicturePixels) {
-        m_imgFrame =
-            QImage(m_layout.rcFrame.Width(), m_layout.rcFrame.Height(), QImage::Format_RGB32);
-        if (!m_imgFrame.isNull())
-            m_imgFrame.fill(palette().color(QPalette::Window));
+        for (QImage& image : m_imgFrame) {
+            image =
+                QImage(m_layout.rcFrame.Width(), m_layout.rcFrame.Height(), QImage::Format_RGB32);
+            if (image.isNull()) {
+                m_imgFrame[0] = m_imgFrame[1] = QImage();
+                break;
+            }
+            image.fill(palette().color(QPalette::Window));
+        }
     }
+    m_pPicture->SetImage(&m_imgFrame[m_nFront]);
     SyncProgress();
     DrawFrame();
 }
@@ -137,39 +146,66 @@ void CPlayDlg::SyncProgress() {
     m_ctlProgress->setValue(progress.nPos);
 }
 
+// Timers come in whole milliseconds, each up to one late: a frame due before a tick and a half
+// from now is waited out by a sleep instead, so that it is not shown a millisecond too long.
+constexpr std::int64_t kFinishWait = 1500;
+
 void CPlayDlg::timerEvent(QTimerEvent* pEvent) {
     if (pEvent->timerId() != m_nTimerID) {
         QDialog::timerEvent(pEvent);
         return;
     }
-    if (!m_sequence.OnTimer())
+    // Shortly before the frame on show is over, the next one is made ready behind it.
+    if (m_nPrepared < 0 && m_sequence.GetDueTick() - m_clock.GetTickMicros() <= kFinishWait) {
+        const int nNext = m_sequence.PeekNext();
+        if (nNext != m_sequence.GetCurrent() && PaintFrameInto(nNext, m_imgFrame[1 - m_nFront]))
+            m_nPrepared = nNext;
+    }
+    if (!m_sequence.OnTimer(kFinishWait))
         return;
-    // The ticks restart from the moment the frame came up, so that the tick that ends it comes
-    // when its time is over rather than up to a period later.
+    DrawFrame();
+    // On the screen once the window system has answered.
+    QGuiApplication::sync();
+    // The frame's time counts from when it is on the screen, and the ticks restart from then, so
+    // that the tick that ends it comes when its time is over rather than up to a period later.
+    m_sequence.OnFrameShown();
     StopTicks();
     StartTicks();
+    // The bar paints itself at once; after the frame, so that it does not hold the frame back.
     if (m_ctlProgress->value() != m_sequence.GetProgress().nPos)
         SyncProgress();
-    DrawFrame();
     if (m_fnShown)
         m_fnShown(m_sequence.GetCurrent());
 }
 
-void CPlayDlg::DrawFrame() {
-    CBitmap* pBitmap = m_pDoc->GetFrameBitmap(m_sequence.GetCurrent());
-    if (pBitmap == nullptr || m_imgFrame.isNull())
-        return;
+bool CPlayDlg::PaintFrameInto(int nIndex, QImage& image) const {
+    const CBitmap* pBitmap = m_pDoc->GetFrameBitmap(nIndex);
+    if (pBitmap == nullptr || image.isNull() || !pBitmap->IsMonochrome())
+        return false;
     // Only what lies inside both the frame and the picture: a frame of another size cannot make
     // the copy read or write outside either.
     const CSize sizeFrame = m_pDoc->GetFrameSize();
     const int cx = std::min(sizeFrame.cx, pBitmap->GetWidth());
     const int cy = std::min(sizeFrame.cy, pBitmap->GetHeight());
-    const BYTE* pBits = static_cast<const CBitmap*>(pBitmap)->GetBits();
-    if (!pBitmap->IsMonochrome() || pBits == nullptr)
-        return;
+    const BYTE* pBits = pBitmap->GetBits();
+    if (pBits == nullptr)
+        return false;
     MagnifyMonoFrame(pBits, pBitmap->GetStride(), cx, cy, m_nScale,
-                     reinterpret_cast<std::uint32_t*>(m_imgFrame.bits()),
-                     static_cast<int>(m_imgFrame.bytesPerLine() / 4));
+                     reinterpret_cast<std::uint32_t*>(image.bits()),
+                     static_cast<int>(image.bytesPerLine() / 4));
+    return true;
+}
+
+void CPlayDlg::DrawFrame() {
+    const int nCurrent = m_sequence.GetCurrent();
+    if (m_nPrepared == nCurrent) {
+        m_nFront = 1 - m_nFront;
+    } else if (!PaintFrameInto(nCurrent, m_imgFrame[m_nFront])) {
+        m_nPrepared = -1;
+        return;
+    }
+    m_nPrepared = -1;
+    m_pPicture->SetImage(&m_imgFrame[m_nFront]);
     // Painted now, not at the next idle time, so the frame reaches the screen when it is due.
     if (isVisible())
         m_pPicture->repaint();

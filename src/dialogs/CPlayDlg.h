@@ -28,6 +28,8 @@ class CPlayDlg : public QDialog {
     ~CPlayDlg() override;
 
     int DoModal();
+    // Close, Escape and the close box all end here; the ticks stop with the dialog.
+    void done(int nResult) override;
     // Puts frame m_nCurrent into the picture; an index without a frame leaves what it showed.
     void DrawFrame();
 
@@ -35,18 +37,21 @@ class CPlayDlg : public QDialog {
     void SetShownCallback(std::function<void(int nIndex)> fn) { m_fnShown = std::move(fn); }
 
     int GetCurrent() const { return m_sequence.GetCurrent(); }
+    const CPreviewSequence& GetSequence() const { return m_sequence; }
     const CPreviewLayout& GetLayout() const { return m_layout; }
-    const QImage& GetPicture() const { return m_imgFrame; }
+    // The magnified frame on show.
+    const QImage& GetPicture() const { return m_imgFrame[m_nFront]; }
 
   protected:
     void timerEvent(QTimerEvent* pEvent) override;
-    void done(int nResult) override;
 
   private:
     void OnInitDialog();
     void StartTicks();
     void StopTicks();
     void SyncProgress();
+    // Magnifies frame nIndex into image; false when no frame has that index.
+    bool PaintFrameInto(int nIndex, QImage& image) const;
 
     CKalvettoDoc* m_pDoc;
     int m_nScale;
@@ -54,9 +59,14 @@ class CPlayDlg : public QDialog {
     int m_nFirst;
     int m_nLast;
     CSteadyPreviewClock m_steadyClock;
+    IPreviewClock& m_clock;
     CPreviewSequence m_sequence;
     CPreviewLayout m_layout;
-    QImage m_imgFrame;  // the magnified frame, allocated once for the run
+    // Two magnified frames, allocated once for the run: the one on show and the next, made
+    // ready while its time comes so that putting it up is only a copy to the screen.
+    QImage m_imgFrame[2];
+    int m_nFront = 0;
+    int m_nPrepared = -1;  // the index ready in the back picture, or -1
     CPlayPicture* m_pPicture = nullptr;
     QProgressBar* m_ctlProgress = nullptr;
     QPushButton* m_pClose = nullptr;

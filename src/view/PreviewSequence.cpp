@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 void CPreviewProgress::SetRange(int nFrom, int nTo) {
@@ -31,6 +32,14 @@ int CPreviewSequence::ShowTimeOf(int nIndex) const {
     return nTime != 0 ? nTime : m_nDefaultFrameTime;
 }
 
+int CPreviewSequence::PeekNext() const {
+    if (m_nFirst < m_nLast)
+        return m_nCurrent + 1 > m_nLast ? m_nFirst : m_nCurrent + 1;
+    if (m_nLast < m_nFirst)
+        return m_nCurrent - 1 < m_nLast ? m_nFirst : m_nCurrent - 1;
+    return m_nCurrent;
+}
+
 void CPreviewSequence::Start() {
     m_nCurrent = m_nFirst;
     m_nShowTime = ShowTimeOf(m_nCurrent);
@@ -39,11 +48,15 @@ void CPreviewSequence::Start() {
     m_progress.nStep = 1;
 }
 
-bool CPreviewSequence::OnTimer() {
-    const std::int64_t nElapsed = m_clock.GetTickMicros() - m_nLastTick;
+bool CPreviewSequence::OnTimer(std::int64_t nTickPeriod) {
+    const std::int64_t nDue = GetDueTick();
+    const std::int64_t nNow = m_clock.GetTickMicros();
     // A frame stays up for at least its time, measured from when it was put up.
-    if (nElapsed < std::int64_t{m_nShowTime} * 10000)
-        return false;
+    if (nNow < nDue) {
+        if (nDue - nNow > nTickPeriod)
+            return false;
+        m_clock.SleepUntil(nDue);
+    }
 
     if (m_nFirst < m_nLast) {
         ++m_nCurrent;
@@ -70,4 +83,9 @@ std::int64_t CSteadyPreviewClock::GetTickMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+void CSteadyPreviewClock::SleepUntil(std::int64_t nTick) {
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::microseconds(nTick)));
 }

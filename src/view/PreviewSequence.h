@@ -12,6 +12,8 @@ class IPreviewClock {
   public:
     virtual ~IPreviewClock() = default;
     virtual std::int64_t GetTickMicros() = 0;
+    // Sleeps (without spinning) until the clock reads at least nTick.
+    virtual void SleepUntil(std::int64_t nTick) = 0;
 };
 
 // The progress bar of the player: its range (each end as a 16-bit value), its position.
@@ -37,12 +39,21 @@ class CPreviewSequence {
     // The start of the run: the first frame is on show from now.
     void Start();
     // One timer tick. True when the next frame was put up: the caller draws m_nCurrent.
-    bool OnTimer();
+    // nTickPeriod: how far apart the caller's ticks come (microseconds). When the frame on show
+    // is due before the next tick would come, the rest is waited out here, so that it does not
+    // stay up for up to a whole tick longer than its time.
+    bool OnTimer(std::int64_t nTickPeriod = 0);
+    // The caller has got the frame onto the screen: its time counts from now, so that drawing
+    // it does not eat into it.
+    void OnFrameShown() { m_nLastTick = m_clock.GetTickMicros(); }
 
     int GetCurrent() const { return m_nCurrent; }
+    // The index that the next frame change will put up.
+    int PeekNext() const;
     int GetShowTime() const { return m_nShowTime; }
     const CPreviewProgress& GetProgress() const { return m_progress; }
-    // When the frame on show may give way, on the clock's scale.
+    // When the frame on show was put up, and when it may give way, on the clock's scale.
+    std::int64_t GetLastTick() const { return m_nLastTick; }
     std::int64_t GetDueTick() const { return m_nLastTick + std::int64_t{m_nShowTime} * 10000; }
 
   private:
@@ -63,4 +74,5 @@ class CPreviewSequence {
 class CSteadyPreviewClock : public IPreviewClock {
   public:
     std::int64_t GetTickMicros() override;
+    void SleepUntil(std::int64_t nTick) override;
 };

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "dialogs/CPlayDlg.h"
 #include "dialogs/DialogControls.h"
@@ -17,6 +18,7 @@ namespace {
 class FakeClock : public IPreviewClock {
   public:
     std::int64_t GetTickMicros() override { return m_nNow; }
+    void SleepUntil(std::int64_t nTick) override { m_nNow = std::max(m_nNow, nTick); }
     std::int64_t m_nNow = 1'000'000;
 };
 
@@ -86,10 +88,10 @@ TEST(PlayDlg, PlaysOnTheClockAndKeepsThePictureOfAMissingFrame) {
         EXPECT_EQ(pProgress->value(), 1);
         EXPECT_EQ(dlg.GetPicture().pixel(1, 0), 0xFF000000u);
 
-        clock.m_nNow += 249'999;            // frame 1's own time is 25: not over yet
+        clock.m_nNow += 248'000;  // frame 1's own time is 25: 2 ms to go
         WaitFor([] { return false; }, 50);  // many ticks
         EXPECT_EQ(dlg.GetCurrent(), 1);
-        clock.m_nNow += 1;
+        clock.m_nNow += 2'000;
         EXPECT_TRUE(WaitFor([&] { return dlg.GetCurrent() == 2; }));
         EXPECT_EQ(pProgress->value(), 2);
         EXPECT_EQ(dlg.GetPicture().pixel(2, 0), 0xFF000000u);

@@ -1,7 +1,7 @@
 // The player's frame order, frame times and progress bar, on a fake clock.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <vector>
 
 #include "view/PreviewSequence.h"
@@ -15,7 +15,12 @@ class FakeClock : public IPreviewClock {
         m_nNow += m_nAdvancePerRead;
         return n;
     }
+    void SleepUntil(std::int64_t nTick) override {
+        sleeps.push_back(nTick - m_nNow);
+        m_nNow = std::max(m_nNow, nTick);
+    }
     void AdvanceMs(int nMs) { m_nNow += std::int64_t{nMs} * 1000; }
+    std::vector<std::int64_t> sleeps;
     std::int64_t NowMs() const { return m_nNow / 1000; }
     std::int64_t m_nNow = 5'000'000;  // any origin
     std::int64_t m_nAdvancePerRead = 0;
@@ -39,8 +44,13 @@ std::vector<Shown> Play(CPreviewSequence& seq, FakeClock& clock, int nCount, int
     shown.push_back({seq.GetCurrent(), clock.NowMs(), seq.GetProgress().nPos});
     for (int nGuard = 0; static_cast<int>(shown.size()) < nCount && nGuard < 1'000'000; ++nGuard) {
         clock.AdvanceMs(nTickMs);
-        if (seq.OnTimer())
-            shown.push_back({seq.GetCurrent(), clock.NowMs(), seq.GetProgress().nPos});
+        const int nPeek = seq.PeekNext();
+        const bool bChanged = seq.OnTimer();
+        if (!bChanged)
+            continue;
+        EXPECT_EQ(seq.GetCurrent(), nPeek);  // what the player made ready is what comes
+
+        shown.push_back({seq.GetCurrent(), clock.NowMs(), seq.GetProgress().nPos});
     }
     return shown;
 }
@@ -108,6 +118,20 @@ TEST(PreviewSequence, AFrameIsNeverCutShortEvenByAMicrosecond) {
     clock.m_nNow += 1;
     EXPECT_TRUE(seq.OnTimer());
     EXPECT_EQ(seq.GetCurrent(), 1);
+}
+
+TEST(PreviewSequence, AFrameDueBeforeTheNextTickIsWaitedOutToTheMicrosecond) {
+    FakeClock clock;
+    CPreviewSequence seq(0, 1, Times({5, 5}), 10, clock);
+    seq.Start();
+    clock.m_nNow += 48'900;  // 1.1 ms to go: the next 1 ms tick comes first
+    EXPECT_FALSE(seq.OnTimer(1000));
+    EXPECT_TRUE(clock.sleeps.empty());
+    clock.m_nNow += 300;  // 0.8 ms to go: the next tick would come too late
+    EXPECT_TRUE(seq.OnTimer(1000));
+    EXPECT_EQ(clock.sleeps, (std::vector<std::int64_t>{800}));
+    EXPECT_EQ(seq.GetCurrent(), 1);
+    EXPECT_EQ(seq.GetLastTick(), 5'000'000 + 50'000);  // frame 1 counts from its due moment
 }
 
 TEST(PreviewSequence, LateTicksAreNotMadeUpAndSkipNoFrame) {
