@@ -142,7 +142,10 @@ void CPlayDlg::StopTicks() {
 
 void CPlayDlg::SyncProgress() {
     const CPreviewProgress& progress = m_sequence.GetProgress();
-    m_ctlProgress->setRange(progress.nLower, progress.nUpper);
+    // A range without length (one frame, or a backward run) shows an empty bar; Qt would show an
+    // endless busy animation for 0 to 0.
+    const int nUpper = progress.nUpper > progress.nLower ? progress.nUpper : progress.nLower + 1;
+    m_ctlProgress->setRange(progress.nLower, nUpper);
     m_ctlProgress->setValue(progress.nPos);
 }
 

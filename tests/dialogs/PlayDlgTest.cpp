@@ -88,7 +88,7 @@ TEST(PlayDlg, PlaysOnTheClockAndKeepsThePictureOfAMissingFrame) {
         EXPECT_EQ(pProgress->value(), 1);
         EXPECT_EQ(dlg.GetPicture().pixel(1, 0), 0xFF000000u);
 
-        clock.m_nNow += 248'000;  // frame 1's own time is 25: 2 ms to go
+        clock.m_nNow += 248'000;            // frame 1's own time is 25: 2 ms to go
         WaitFor([] { return false; }, 50);  // many ticks
         EXPECT_EQ(dlg.GetCurrent(), 1);
         clock.m_nNow += 2'000;
@@ -127,6 +127,10 @@ TEST(PlayDlg, EscapeAndTheCloseBoxEndItLikeClose) {
         dlg.DoModal();
         EXPECT_TRUE(script.Finished());
         EXPECT_FALSE(dlg.isVisible());
+        // One frame: the bar stays empty at its start, not a busy animation.
+        auto* pProgress = qobject_cast<QProgressBar*>(FindControl(&dlg, CPlayDlg::IDC_PROGRESS));
+        EXPECT_EQ(pProgress->value(), pProgress->minimum());
+        EXPECT_LT(pProgress->minimum(), pProgress->maximum());
     }
 }
 
