@@ -1,6 +1,7 @@
 #include "app/MenuBar.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -114,7 +115,11 @@ void CMenuBar::SetRecentFiles(const QStringList& paths) {
     QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
     for (int i = 0; i < paths.size(); ++i) {
         QAction* action = m_actions.Action(ID_FILE_MRU_FIRST + i);
-        QString shown = paths[i];
+        // Files under the home folder are shown the short way; "&" is not a mnemonic here.
+        QString shown = QDir::toNativeSeparators(paths[i]);
+        const QString home = QDir::homePath();
+        if (shown.startsWith(home + QLatin1Char('/')))
+            shown = QStringLiteral("~") + shown.mid(home.size());
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         action->setEnabled(true);

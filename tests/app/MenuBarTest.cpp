@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -90,6 +91,8 @@ TEST_F(MenuBarTest, RecentFilesReplaceThePlaceholderAndGoBack) {
     menus.SetRecentFiles({"/d/four.klv"});
     EXPECT_EQ(Describe(*Menu(0)).mid(12, 3),
               (QStringList{"57616 &1 /d/four.klv", "-", "57665 &Quit"}));
+    menus.SetRecentFiles({QDir::homePath() + "/films/R&D.klv"});
+    EXPECT_EQ(Describe(*Menu(0)).at(12), "57616 &1 ~/films/R&&D.klv");
     menus.SetRecentFiles({});
     EXPECT_EQ(Describe(*Menu(0)).at(12), "57616 Recent file");
     EXPECT_FALSE(actions.Action(57616)->isEnabled());

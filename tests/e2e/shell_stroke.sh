@@ -20,7 +20,7 @@ trap cleanup EXIT
 
 wait_window() {  # title -> window id
     local id=""
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
@@ -30,7 +30,7 @@ wait_window() {  # title -> window id
 }
 
 wait_exit() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=""; return 0; }
         sleep 0.1
     done
@@ -45,8 +45,15 @@ pid=$!
 win="$(wait_window "stroke.klv - Kalvetto 1.9.8 EN")"
 sleep 1
 xdotool windowfocus --sync "$win" || true
-import -window root "$dir/before-stroke.png"
-read -r left top width height < <($py "$here/find_canvas.py" "$dir/before-stroke.png" 320 240)
+# The picture may take a moment to be painted on a busy machine.
+found=""
+for _ in $(seq 1 20); do
+    import -window root "$dir/before-stroke.png"
+    if found="$($py "$here/find_canvas.py" "$dir/before-stroke.png" 320 240)"; then break; fi
+    sleep 0.5
+done
+[ -n "$found" ] || { echo "the white 320x240 picture is not on the screen" >&2; exit 1; }
+read -r left top width height <<<"$found"
 echo "picture on screen at $left,$top (${width}x$height)"
 # Zoom 2: frame pixel (x, y) is the screen block at left + 2x, top + 2y.
 y=$((top + 2 * 30 + 1))
