@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QTimerEvent>
 #include <algorithm>
 
@@ -20,6 +21,8 @@ class CPlayPicture : public QWidget {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     void SetImage(const QImage* pImage) { m_pImage = pImage; }
+    // Called after each painting of the picture.
+    void SetPaintedCallback(std::function<void()> fn) { m_fnPainted = std::move(fn); }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -30,10 +33,13 @@ class CPlayPicture : public QWidget {
         // Same size as the frame area: a plain copy, no scaling and no conversion.
         if (m_pImage != nullptr)
             painter.drawImage(1, 1, *m_pImage);
+        if (m_fnPainted)
+            m_fnPainted();
     }
 
   private:
     const QImage* m_pImage = nullptr;
+    std::function<void()> m_fnPainted;
 };
 
 CPlayDlg::CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst, int nLast,
@@ -61,6 +67,20 @@ CPlayDlg::CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst,
     SetControlId(m_pClose, IDC_CLOSE);
     m_pClose->setDefault(true);
     connect(m_pClose, &QPushButton::clicked, this, [this] { done(0); });
+
+    // The first frame comes up with the window's first painting, some time after the start: its
+    // time counts from then, once that painting has reached the screen.
+    m_pPicture->SetPaintedCallback([this] {
+        if (m_bFirstShown)
+            return;
+        m_bFirstShown = true;
+        QTimer::singleShot(0, this, [this] {
+            QGuiApplication::sync();
+            m_sequence.OnFrameShown();
+            StopTicks();
+            StartTicks();
+        });
+    });
 }
 
 CPlayDlg::~CPlayDlg() {
@@ -69,8 +89,8 @@ CPlayDlg::~CPlayDlg() {
 
 namespace {
 
-// The magnified picture is one buffer for the whole run; a huge frame at a high zoom would ask
-// for gigabytes, so the magnification is lowered until the picture stays within this many pixels.
+// The magnified pictures are made once for the run; a huge frame at a high zoom would ask for
+// gigabytes, so the magnification is lowered until each picture stays within this many pixels.
 constexpr long long kMaxPicturePixels = 1LL << 25;
 
 int FitScale(CSize sizeFrame, int nScale) {

@@ -66,7 +66,8 @@ class CPlayDlg : public QDialog {
     // ready while its time comes so that putting it up is only a copy to the screen.
     QImage m_imgFrame[2];
     int m_nFront = 0;
-    int m_nPrepared = -1;  // the index ready in the back picture, or -1
+    int m_nPrepared = -1;        // the index ready in the back picture, or -1
+    bool m_bFirstShown = false;  // the window has painted its first frame
     CPlayPicture* m_pPicture = nullptr;
     QProgressBar* m_ctlProgress = nullptr;
     QPushButton* m_pClose = nullptr;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 #include "dialogs/CPlayDlg.h"
@@ -17,9 +18,15 @@ namespace {
 
 class FakeClock : public IPreviewClock {
   public:
-    std::int64_t GetTickMicros() override { return m_nNow; }
+    std::int64_t GetTickMicros() override {
+        const std::int64_t n = m_nNow;
+        m_nNow += m_nAfterFirstRead;  // time that passes once the run has started
+        m_nAfterFirstRead = 0;
+        return n;
+    }
     void SleepUntil(std::int64_t nTick) override { m_nNow = std::max(m_nNow, nTick); }
     std::int64_t m_nNow = 1'000'000;
+    std::int64_t m_nAfterFirstRead = 0;
 };
 
 // A 160 × 120 animation of n white frames; frame i has a black pixel at (i, 0).
@@ -79,8 +86,11 @@ TEST(PlayDlg, PlaysOnTheClockAndKeepsThePictureOfAMissingFrame) {
     FakeClock clock;
     // Segment 2 to 4 of a 3-frame animation: indices 1, 2 and the missing 3.
     CPlayDlg dlg(nullptr, &doc, 1, 1, 3, &clock);
-    std::vector<int> seen;
+    clock.m_nAfterFirstRead = 40'000;  // the window comes up 40 ms after the start
     DialogScript script({[&](QDialog& d) {
+        // The first frame's time counts from when the window first showed it, not from the
+        // start before the window was up.
+        EXPECT_TRUE(WaitFor([&] { return dlg.GetSequence().GetLastTick() == 1'040'000; }));
         auto* pProgress = qobject_cast<QProgressBar*>(FindControl(&d, CPlayDlg::IDC_PROGRESS));
         EXPECT_EQ(dlg.GetCurrent(), 1);
         EXPECT_EQ(pProgress->minimum(), 1);
