@@ -107,6 +107,13 @@ class CInputBlocker : public QObject {
             case QEvent::Shortcut:
             case QEvent::ShortcutOverride:
             case QEvent::Close:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+            case QEvent::InputMethod:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
                 return true;
             default:
                 return false;

@@ -2,6 +2,7 @@
 // the "New" dialog as the document reaches it.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -40,10 +41,15 @@ TEST(QtViewDialogs, LongWorkShowsAProgressDialogWhoseCancelIsReported) {
     dialogs.SetProgressDelay(20);
     std::atomic<bool> bStopped{false};
     QString strCaption;
+    QLineEdit other;  // a window of the application that must take no input meanwhile
+    other.show();
     DialogScript script({[&](QDialog& d) {
         auto* pProgress = qobject_cast<QProgressDialog*>(&d);
         ASSERT_NE(pProgress, nullptr);
         strCaption = d.windowTitle();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&other, &key);
+        EXPECT_EQ(other.text(), "");
         QPushButton* pCancel = pProgress->findChild<QPushButton*>();
         ASSERT_NE(pCancel, nullptr);
         pCancel->click();
