@@ -39,9 +39,14 @@ if __name__ == "__main__":
     if cmd == "blank":
         write_blank(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
     elif cmd == "check-stroke":
-        # check-stroke FILE Y X0 X1: row Y is black from X0 to X1 and white elsewhere.
+        # check-stroke FILE Y X0 X1 COUNT: COUNT frames; in the first, row Y is black from X0 to
+        # X1 and everything else white.
         path, y, x0, x1 = sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+        count = int(sys.argv[6])
         width, height, _, frames = read(path)
+        if len(frames) != count:
+            print(f"{len(frames)} frame(s), expected {count}")
+            sys.exit(1)
         bits = frames[0][1]
         missing = [x for x in range(x0, x1 + 1) if not black(bits, width, x, y)]
         stray = [(x, yy) for yy in range(height) for x in range(width)

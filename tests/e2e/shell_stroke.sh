@@ -38,7 +38,7 @@ wait_exit() {
     return 1
 }
 
-# 1. A file on the command line, a stroke, Ctrl+S, Quit.
+# 1. A file on the command line, a stroke, a new frame with the Right key, Ctrl+S, Quit.
 $py "$here/klv_tool.py" blank "$dir/stroke.klv" 160 120
 "$bin" "$dir/stroke.klv" &
 pid=$!
@@ -61,13 +61,16 @@ xdotool mousemove $((left + 2 * 20 + 1)) "$y" mousedown 1
 for fx in $(seq 25 5 100); do xdotool mousemove $((left + 2 * fx + 1)) "$y"; sleep 0.02; done
 xdotool mouseup 1
 sleep 0.3
+# Right on the last frame appends one: a key of the table reaches its command.
+xdotool key --window "$win" Right
+sleep 0.3
 xdotool key --window "$win" ctrl+s
 sleep 0.5
 xdotool key --window "$win" alt+f
 sleep 0.3
 xdotool key q
 wait_exit
-$py "$here/klv_tool.py" check-stroke "$dir/stroke.klv" 30 20 100
+$py "$here/klv_tool.py" check-stroke "$dir/stroke.klv" 30 20 100 2
 
 # 2. A file that cannot be opened: the message, then the run ends.
 printf 'not an animation' > "$dir/junk.klv"
