@@ -11,6 +11,7 @@
 #include "app/StringTable.h"
 #include "document/Archive.h"
 #include "document/ArchiveFile.h"
+#include "document/GifImport.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
@@ -140,6 +141,11 @@ bool CAppCommands::OpenDocumentFile(const QString& strPath) {
 bool CAppCommands::LoadFile(const QString& strPath) {
     try {
         ::OpenDocumentFile(m_doc, strPath.toStdString());
+    } catch (const CGifImportRefusal& e) {
+        // A GIF of more than two colours has its own messages; the open animation stays.
+        for (const std::string& strMessage : e.GetMessages())
+            m_prompts.ShowError(QString::fromStdString(strMessage));
+        return false;
     } catch (const CArchiveException& e) {
         m_prompts.ShowFileError(QString::fromUtf8(e.what()), QString());
         return false;

@@ -29,6 +29,12 @@ void CQtShellPrompts::ShowFileError(const QString& strText, const QString& strDe
     box.exec();
 }
 
+void CQtShellPrompts::ShowError(const QString& strText) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Error"), strText, QMessageBox::Ok,
+                    m_pParent);
+    box.exec();
+}
+
 std::optional<QString> CQtShellPrompts::GetOpenPath() {
     QFileDialog dlg(m_pParent);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);

@@ -133,6 +133,31 @@ TEST_F(FileCommandsTest, FailuresShowTheirMessageAndKeepTheAnimation) {
     EXPECT_TRUE(Commands().RecentFiles().Paths().isEmpty());
 }
 
+TEST_F(FileCommandsTest, AGifOfThreeColoursShowsItsTwoErrorsAndKeepsTheAnimation) {
+    Start();
+    Modify();
+    prompts.saveAnswer = SaveAnswer::No;
+    // 3 × 1 GIF whose pixels use black, white and red.
+    const unsigned char gif[] = {
+        'G', 'I', 'F', '8', '9', 'a', 3, 0, 1, 0, 0x81, 0, 0,  // screen, 4-entry global table
+        0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255, 0,          // black, white, red, green
+        0x2C, 0, 0, 0, 0, 3, 0, 1, 0, 0,                       // image descriptor
+        2, 2, 0x44, 0x54, 0,                                   // codes clear 0 1 2 end
+        0x3B};
+    QFile file(Path("colours.gif"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(gif), sizeof gif);
+    file.close();
+    EXPECT_FALSE(Commands().OpenDocumentFile(Path("colours.gif")));
+    EXPECT_EQ(prompts.errorBoxes,
+              (QStringList{"Cannot load or import the picture.\nTotal number of colors is greater "
+                           "than 2. Warning !",
+                           "Warning ! Don't save the Gif file or it will be replaced by an "
+                           "Kalvetto File !"}));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_TRUE(Unchanged());
+}
+
 TEST_F(FileCommandsTest, TheCommandLineFileOpensDirectlyOrEndsTheStart) {
     Start();
     const QString path = SavedFile("start.klv");

@@ -26,6 +26,7 @@ class CFakeShellPrompts : public IShellPrompts {
         errors << strText;
         (void)strDetail;
     }
+    void ShowError(const QString& strText) override { errorBoxes << strText; }
     std::optional<QString> GetOpenPath() override { return Next(openPaths); }
     std::optional<QString> GetSavePath(const QString& strProposed) override {
         proposed << strProposed;
@@ -38,6 +39,7 @@ class CFakeShellPrompts : public IShellPrompts {
     std::deque<QString> savePaths;
     QStringList asked;
     QStringList errors;
+    QStringList errorBoxes;  // messages shown with the caption "Error"
     QStringList proposed;
 
   private:
