@@ -93,6 +93,10 @@ CAcceleratorFilter::~CAcceleratorFilter() {
 bool CAcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
+    // While a menu is open, its keys move through the menus and choose items; the keys it does
+    // not use go on to the menu bar, which is a widget of the main window, and must not act.
+    if (QApplication::activePopupWidget() != nullptr)
+        return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     // Dialogs and menus have their own keys; only the main window's widgets translate, and those
     // of its bars when they float as windows of their own.

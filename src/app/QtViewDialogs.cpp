@@ -55,6 +55,8 @@ QString ToQtNameFilters(const std::string& strFilter) {
         if (parts[i].isEmpty())
             break;
         QString strName = parts[i];
+        if (parts[i + 1] == QStringLiteral("*.*"))
+            strName.replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
         // Qt reads the patterns from the parentheses; add them when the name shows none.
         if (!strName.contains(QLatin1Char('('))) {
             strName += QStringLiteral(" (") +

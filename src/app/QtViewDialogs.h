@@ -34,5 +34,6 @@ class CQtViewDialogs : public IViewDialogsPort {
     int m_nProgressDelayMs = 500;
 };
 
-// "Name (*.ext)|*.ext|All Files (*.*)|*.*||" as Qt's name filters, "Name (*.ext);;All Files (*.*)".
+// "Name (*.ext)|*.ext|All Files (*.*)|*.*||" as Qt's name filters, "Name (*.ext);;All Files (*)":
+// on Linux "*.*" would hide every file whose name has no dot.
 QString ToQtNameFilters(const std::string& strFilter);

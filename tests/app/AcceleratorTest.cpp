@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QToolBar>
 
 #include <set>
@@ -143,6 +144,22 @@ TEST_F(AcceleratorTest, AFloatingBarStillTranslates) {
     QLineEdit* field = bars.m_edtPenWidth->Edit();
     Press(field, Qt::Key_Delete, Qt::NoModifier, "");
     EXPECT_EQ(sent, std::vector<UINT>{32774});
+}
+
+// An open menu passes the keys it does not use (Right on a plain item, Delete, F2 ...) to the
+// menu bar; none of them is a command while the menu is open.
+TEST_F(AcceleratorTest, AnOpenMenuKeepsTheKeys) {
+    QMenu menu(&frame);
+    menu.addAction(QStringLiteral("Open..."));
+    menu.popup(frame.mapToGlobal(QPoint(10, 10)));
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    Press(&frame, Qt::Key_Right, Qt::NoModifier, "");
+    Press(&frame, Qt::Key_Delete, Qt::NoModifier, "");
+    Press(&frame, Qt::Key_F2, Qt::NoModifier, "");
+    EXPECT_TRUE(sent.empty());
+    menu.close();
+    Press(&frame, Qt::Key_Right, Qt::NoModifier, "");
+    EXPECT_EQ(sent, std::vector<UINT>{32773});
 }
 
 TEST_F(AcceleratorTest, KeysOfOtherWindowsAreLeftAlone) {

@@ -18,9 +18,9 @@ namespace {
 
 TEST(QtViewDialogs, FiltersBecomeQtNameFilters) {
     EXPECT_EQ(ToQtNameFilters("GIF Files (*.gif)|*.gif|All Files (*.*)|*.*||"),
-              "GIF Files (*.gif);;All Files (*.*)");
+              "GIF Files (*.gif);;All Files (*)");
     EXPECT_EQ(ToQtNameFilters("ext Files (*.klv)|*.klv|All Files (*.*)|*.*||"),
-              "ext Files (*.klv);;All Files (*.*)");
+              "ext Files (*.klv);;All Files (*)");
     EXPECT_EQ(ToQtNameFilters("Pictures|*.bmp;*.dib||"), "Pictures (*.bmp *.dib)");
 }
 

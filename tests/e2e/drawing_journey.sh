@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# A drawing session through the real window, the way a user works: shapes from the F keys, a
+# lifted selection moved and mirrored, a new frame from the Right key, an outline filled and
+# partly erased with the right button, Undo and Redo, then Save As and the GIF export from the
+# File menu. Both files are read back; the GIF must hold the same pictures as the saved file.
+#   usage: drawing_journey.sh <kalvetto> <scratch-dir>
+set -euo pipefail
+bin="$1"
+dir="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+py=/usr/bin/python3
+rm -rf "$dir"
+mkdir -p "$dir/config"
+export XDG_CONFIG_HOME="$dir/config"
+export QT_QPA_PLATFORM=xcb
+
+pid=""
+cleanup() { if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi; }
+trap cleanup EXIT
+
+wait_window() {  # title pattern -> window id
+    local id=""
+    for _ in $(seq 1 100); do
+        id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    echo "no window titled '$1'" >&2
+    return 1
+}
+
+wait_file() {
+    for _ in $(seq 1 50); do [ -s "$1" ] && return 0; sleep 0.1; done
+    echo "$1 was not written" >&2
+    return 1
+}
+
+"$bin" &
+pid=$!
+win="$(wait_window "^Untitled - Kalvetto")"
+sleep 1
+xdotool windowfocus --sync "$win" || true
+import -window root "$dir/start.png"
+read -r left top _ _ < <($py "$here/find_canvas.py" "$dir/start.png" 320 240)
+
+# Zoom 2: frame pixel (x, y) is the screen block at left + 2x, top + 2y.
+at() { echo $((left + 2 * $1 + 1)) $((top + 2 * $2 + 1)); }
+key() { xdotool key --window "$win" "$@"; sleep 0.2; }
+drag() {  # x0 y0 x1 y1 [button], frame pixels
+    local b="${5:-1}"
+    xdotool mousemove $(at "$1" "$2") mousedown "$b"
+    for s in 1 2 3 4; do
+        xdotool mousemove $(at $(($1 + ($3 - $1) * s / 4)) $(($2 + ($4 - $2) * s / 4)))
+        sleep 0.03
+    done
+    xdotool mouseup "$b"
+    sleep 0.2
+}
+
+# Frame 1: a filled rectangle, lifted with the selection, moved by (50, 40) and mirrored.
+key F8
+drag 10 10 30 20
+key F1
+drag 5 5 40 30
+drag 20 15 70 55
+key F11
+# Frame 2 (Right appends it): an outline filled black, then a white band through it.
+key Right
+key F7
+drag 20 20 60 50
+key F3
+xdotool mousemove $(at 40 35) click 1
+sleep 0.2
+key F2
+drag 25 35 55 35 3
+key ctrl+z
+key ctrl+y
+
+key ctrl+s
+dialog="$(wait_window "^Save")"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 10 "$dir/journey.klv"
+xdotool key Return
+wait_file "$dir/journey.klv"
+wait_window "^journey\.klv - Kalvetto" >/dev/null
+
+# File, Export, Animated GIF, from the keyboard (the menu bar answers only the active window).
+xdotool windowfocus --sync "$win" || true
+key alt+f
+for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.05; done
+xdotool key Right Return
+sleep 0.5
+dialog="$(wait_window "^(Open|Save|Export)")"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 10 "$dir/journey.gif"
+xdotool key Return
+wait_file "$dir/journey.gif"
+sleep 0.5
+import -window root "$dir/end.png"
+
+$py "$here/journey_check.py" "$dir/journey.klv" "$dir/journey.gif"
+echo "e2e drawing journey: passed"
