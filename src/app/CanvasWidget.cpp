@@ -185,8 +185,10 @@ void CCanvasWidget::resizeEvent(QResizeEvent* event) {
     UpdateScrollBars();
 }
 
-void CCanvasWidget::scrollContentsBy(int, int) {
-    viewport()->update();
+void CCanvasWidget::scrollContentsBy(int dx, int dy) {
+    // Everything painted moves with the content, so what stays in view is moved as it is shown
+    // and only the uncovered strip is painted.
+    viewport()->scroll(dx, dy);
 }
 
 UINT CCanvasWidget::Flags(const QMouseEvent& event) {

@@ -11,16 +11,36 @@ namespace {
 constexpr UINT kPaneIDs[4] = {ID_INDICATOR_DIMENSIONS, ID_INDICATOR_DEFAULT_TIME,
                               ID_INDICATOR_FRAME_TIME, ID_INDICATOR_FRAME};
 
+// Holds the message pane at its place in the bar. The pane's text changes at every pointer move;
+// a label placed by the bar's layout would make the whole bar lay out and repaint each time. Here
+// its new size hint goes to this holder, which has no layout and ignores it: only the pane itself
+// repaints. The text stays on one line, so the height the bar took at the start still fits.
+class CMessageHolder : public QWidget {
+  public:
+    explicit CMessageHolder(QWidget* parent) : QWidget(parent) {}
+    void SetPane(QLabel* pane) { m_pPane = pane; }
+    QSize sizeHint() const override { return m_pPane->sizeHint(); }
+    QSize minimumSizeHint() const override { return m_pPane->minimumSizeHint(); }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { m_pPane->setGeometry(rect()); }
+
+  private:
+    QLabel* m_pPane = nullptr;
+};
+
 }  // namespace
 
 CStatusPanes::CStatusPanes(QStatusBar& bar) {
-    auto* message = new QLabel(QString::fromUtf8(kIdleText), &bar);
+    auto* holder = new CMessageHolder(&bar);
+    auto* message = new QLabel(QString::fromUtf8(kIdleText), holder);
+    holder->SetPane(message);
     message->setFrameShape(QFrame::NoFrame);
     message->setContentsMargins(4, 0, 4, 0);
     // A long prompt must not widen the window: it is cut at the pane's edge.
-    message->setMinimumWidth(1);
-    message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bar.addWidget(message, 1);
+    holder->setMinimumWidth(1);
+    holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar.addWidget(holder, 1);
     m_panes[0] = message;
     for (int i = 0; i < 4; ++i) {
         const QString tmpl = CommandString(kPaneIDs[i]);
