@@ -4,33 +4,7 @@
 # and read back from the file.
 #   usage: clipboard.sh <kalvetto> <scratch-dir>
 set -euo pipefail
-bin="$1"
-dir="$2"
-here="$(cd "$(dirname "$0")" && pwd)"
-py=/usr/bin/python3
-rm -rf "$dir"
-mkdir -p "$dir/config"
-export XDG_CONFIG_HOME="$dir/config"
-export QT_QPA_PLATFORM=xcb
-
-pid=""
-xclip_pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-    if [ -n "$xclip_pid" ] && kill -0 "$xclip_pid" 2>/dev/null; then kill "$xclip_pid"; fi
-}
-trap cleanup EXIT
-
-wait_window() {  # title -> window id
-    local id=""
-    for _ in $(seq 1 100); do
-        id="$(xdotool search --name "$1" 2>/dev/null | head -1 || true)"
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "no window titled '$1'" >&2
-    return 1
-}
+. "$(dirname "$0")/e2e_common.bash" "$@"
 
 wait_target() {  # mime type: waits until the clipboard offers it
     for _ in $(seq 1 50); do
@@ -59,7 +33,7 @@ $py "$here/clipboard_pixels.py" check-copy "$dir/copied.png" "$dir/copied.bmp"
 # 2. Another program's PNG pasted: it floats at the top-left corner; F2 places it.
 $py "$here/clipboard_pixels.py" make-png "$dir/paste.png"
 xclip -quiet -selection clipboard -t image/png -i "$dir/paste.png" &
-xclip_pid=$!
+helper_pid=$!
 # xclip owns the clipboard once the editor's image/bmp is no longer offered.
 for _ in $(seq 1 50); do
     xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/bmp || break

@@ -5,29 +5,7 @@
 # File menu. Both files are read back; the GIF must hold the same pictures as the saved file.
 #   usage: drawing_journey.sh <kalvetto> <scratch-dir>
 set -euo pipefail
-bin="$1"
-dir="$2"
-here="$(cd "$(dirname "$0")" && pwd)"
-py=/usr/bin/python3
-rm -rf "$dir"
-mkdir -p "$dir/config"
-export XDG_CONFIG_HOME="$dir/config"
-export QT_QPA_PLATFORM=xcb
-
-pid=""
-cleanup() { if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi; }
-trap cleanup EXIT
-
-wait_window() {  # title pattern -> window id
-    local id=""
-    for _ in $(seq 1 100); do
-        id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "no window titled '$1'" >&2
-    return 1
-}
+. "$(dirname "$0")/e2e_common.bash" "$@"
 
 wait_file() {
     for _ in $(seq 1 50); do [ -s "$1" ] && return 0; sleep 0.1; done

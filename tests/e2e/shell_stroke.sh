@@ -4,30 +4,7 @@
 # without a file, check the title and keep a screenshot of the starting window.
 #   usage: shell_stroke.sh <kalvetto> <scratch-dir>
 set -euo pipefail
-bin="$1"
-dir="$2"
-here="$(cd "$(dirname "$0")" && pwd)"
-py=/usr/bin/python3
-rm -rf "$dir"
-mkdir -p "$dir/config"
-# Settings (the recent-file list) go to the scratch folder, not to the user's.
-export XDG_CONFIG_HOME="$dir/config"
-export QT_QPA_PLATFORM=xcb
-
-pid=""
-cleanup() { if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi; }
-trap cleanup EXIT
-
-wait_window() {  # title -> window id
-    local id=""
-    for _ in $(seq 1 300); do
-        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "no window titled '$1'" >&2
-    return 1
-}
+. "$(dirname "$0")/e2e_common.bash" "$@"
 
 wait_exit() {
     for _ in $(seq 1 300); do
@@ -42,7 +19,7 @@ wait_exit() {
 $py "$here/klv_tool.py" blank "$dir/stroke.klv" 160 120
 "$bin" "$dir/stroke.klv" &
 pid=$!
-win="$(wait_window "stroke.klv - Kalvetto 1.9.8 EN")"
+win="$(wait_window "^stroke\.klv - Kalvetto 1\.9\.8 EN$")"
 sleep 1
 xdotool windowfocus --sync "$win" || true
 # The picture may take a moment to be painted on a busy machine.
@@ -78,9 +55,9 @@ set +e
 "$bin" "$dir/junk.klv" &
 pid=$!
 set -e
-wait_window "Kalvetto" >/dev/null
+wait_window "^Kalvetto$" >/dev/null
 sleep 1
-box="$(wait_window "Kalvetto")"
+box="$(wait_window "^Kalvetto$")"
 import -window root "$dir/open-failure.png"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
@@ -93,7 +70,7 @@ pid=""
 # 3. No file: an untitled animation; a screenshot of the starting window for a person to see.
 "$bin" &
 pid=$!
-win="$(wait_window "Untitled - Kalvetto 1.9.8 EN")"
+win="$(wait_window "^Untitled - Kalvetto 1\.9\.8 EN$")"
 sleep 1
 import -window root "$dir/start-window.png"
 echo "screenshot: $dir/start-window.png"

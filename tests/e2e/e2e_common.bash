@@ -1,0 +1,34 @@
+# What every end-to-end script starts with; sourced right after `set -euo pipefail` with the
+# script's own arguments:  . "$(dirname "$0")/e2e_common.bash" "$@"   (<kalvetto> <scratch-dir>)
+bin="$1"
+dir="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+py=/usr/bin/python3
+rm -rf "$dir"
+mkdir -p "$dir/config"
+# Settings (the recent-file list) go to the scratch folder, not to the user's.
+export XDG_CONFIG_HOME="$dir/config"
+export QT_QPA_PLATFORM=xcb
+
+# The editor's process, and one helper process (an xclip serving the clipboard), are ended on
+# any exit of the script.
+pid=""
+helper_pid=""
+cleanup() {
+    for p in "$pid" "$helper_pid"; do
+        if [ -n "$p" ] && kill -0 "$p" 2>/dev/null; then kill "$p"; fi
+    done
+}
+trap cleanup EXIT
+
+wait_window() {  # title pattern (extended regex) -> id of a visible window with such a title
+    local id=""
+    # Patient: a loaded machine can take seconds to map the first window.
+    for _ in $(seq 1 300); do
+        id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)"
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    echo "no window titled '$1'" >&2
+    return 1
+}
