@@ -139,6 +139,27 @@ void BM_PresentOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentOnly)->Args({1024, 1})->Args({1024, 4})->Unit(benchmark::kMicrosecond);
 
+// Two presents far apart before one paint: the paint gets a region of two rectangles.
+void BM_PresentTwoApart(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const int zoom = static_cast<int>(state.range(1));
+    Shell& s = TheShell();
+    s.Reset(size, size, zoom);
+    int i = 0;
+    for (auto _ : state) {
+        const int x = 10 + (i++ & 7) * 2;
+        s.View().PresentImage(nullptr, CRect(x - 2, 10 - 2, x + 3, 10 + 3));
+        s.View().PresentImage(nullptr, CRect(x + 50, 60, x + 55, 65));
+        s.Settle();
+    }
+    Report(state, s);
+}
+BENCHMARK(BM_PresentTwoApart)
+    ->Args({1024, 1})
+    ->Args({1024, 4})
+    ->Args({1024, 10})
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_StatusPosition(benchmark::State& state) {
     Shell& s = TheShell();
     s.Reset(1024, 1024, 4);

@@ -154,8 +154,14 @@ CSize CCanvasWidget::GetScreenSize() const {
 }
 
 void CCanvasWidget::SetCursor(unsigned int nID) {
+    // Called at every pointer move; setting the same cursor again costs a trip to the window
+    // system each time.
+    const bool bCrosshair = nID == IDC_CANVAS_CURSOR;
+    if (bCrosshair == m_bCrosshair)
+        return;
+    m_bCrosshair = bCrosshair;
     static const QCursor crosshair = CanvasCursor();
-    if (nID == IDC_CANVAS_CURSOR)
+    if (bCrosshair)
         viewport()->setCursor(crosshair);
     else
         viewport()->setCursor(Qt::ArrowCursor);

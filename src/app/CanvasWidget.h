@@ -70,6 +70,7 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
     std::function<void(QPainter&)> m_overlayPainter;
     bool m_bCapture = false;
     bool m_bRecompose = true;
+    bool m_bCrosshair = false;  // the viewport shows the canvas crosshair, else the arrow
     CSize m_sizeTotal;
     CSize m_sizePage;
 };

@@ -8,6 +8,7 @@
 #include "app/CanvasWidget.h"
 #include "app/CompositionRoot.h"
 #include "app/MainFrame.h"
+#include "app/ResourceLimits.h"
 #include "app/Resources.h"
 #include "app/StringTable.h"
 
@@ -25,9 +26,10 @@ CKalvettoApp::~CKalvettoApp() {
 bool CKalvettoApp::InitInstance() {
     InitKalvettoResources();
     setWindowIcon(AppIcon());
-    // The per-user settings hold the recent-file list, nothing else.
+    // The per-user settings hold the recent-file list and the memory limits.
     m_pSettings = std::make_unique<QSettings>(organizationName(), applicationName());
     m_pShell = ComposeShell();
+    ApplyResourceLimits(*m_pSettings, *m_pShell->pView);
     m_pShell->pCommands->SetSettings(m_pSettings.get());
 
     QStringList files = arguments();

@@ -66,6 +66,13 @@ TEST(CanvasWidget, CaptureAndTheCrosshair) {
     EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
     canvas.SetCursor(IDC_CANVAS_CURSOR);
     EXPECT_EQ(canvas.viewport()->cursor().hotSpot(), QPoint(15, 15));
+    // Set again at every move; still switches back to the arrow and to the crosshair.
+    canvas.SetCursor(IDC_CANVAS_CURSOR);
+    EXPECT_EQ(canvas.viewport()->cursor().shape(), Qt::BitmapCursor);
+    canvas.SetCursor(0);
+    EXPECT_EQ(canvas.viewport()->cursor().shape(), Qt::ArrowCursor);
+    canvas.SetCursor(IDC_CANVAS_CURSOR);
+    EXPECT_EQ(canvas.viewport()->cursor().shape(), Qt::BitmapCursor);
 }
 
 }  // namespace
