@@ -222,6 +222,8 @@ bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::stri
     imported.m_frameList.clear();
     m_pDoc->SetModifiedFlag();
     ClearHistory();
+    // The current index now names the first imported frame: its time and its neighbours show.
+    RefreshCurrentFrame();
     return true;
 }
 

@@ -94,6 +94,10 @@ TEST_P(ImportAtCurrentFrame, InsertsBeforeItUpdatesTheSegmentRangeAndForgetsTheH
         EXPECT_TRUE(IsBlack(f.doc, 2 + i, i, i)) << i;
     EXPECT_FALSE(IsBlack(f.doc, 6, 0, 0));
     EXPECT_EQ(f.doc.GetFrameTime(3), 11);
+    // The field shows the time of the frame now current, and the onion skin its new neighbour.
+    const std::vector<std::string>& calls = f.frameWnd.calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetDuration 10"), calls.end());
+    EXPECT_EQ(PixelToColorRef(f.view->m_pbmOverlay->Data()->ColourRow(1)[1]), kNextTint);
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_FALSE(f.view->m_bCanUndo);
     EXPECT_FALSE(f.view->m_bCanRedo);
