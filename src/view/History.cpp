@@ -196,6 +196,18 @@ bool CKalvettoView::RemoveFrame(int nIndex) {
     return bAdded;
 }
 
+// A step that put a frame back or took one away leaves other neighbours, another frame count
+// and, at the same index, another frame: the overlays, the segment range and the duration field
+// follow, as after the frame command itself. A picture step changes only the picture.
+void CKalvettoView::ShowHistoryStepResult(int nKind) {
+    if (nKind == HISTORY_FRAME_DELETED || nKind == HISTORY_FRAME_INSERTED) {
+        m_pFrameWnd->SetSegmentRange(GetDocument()->GetFrameCount());
+        RefreshCurrentFrame();
+    } else {
+        RedrawWholeFrame();
+    }
+}
+
 void CKalvettoView::OnEditUndo() {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
@@ -248,7 +260,7 @@ void CKalvettoView::OnEditUndo() {
             }
             break;
     }
-    RedrawWholeFrame();
+    ShowHistoryStepResult(step.nKind);
 }
 
 void CKalvettoView::OnEditRedo() {
@@ -306,7 +318,7 @@ void CKalvettoView::OnEditRedo() {
         if (next.nKind != HISTORY_FRAME_INSERTED)
             CopyFrameToSlot(next.nFrame, p);
     }
-    RedrawWholeFrame();
+    ShowHistoryStepResult(step.nKind);
 }
 
 void CKalvettoView::OnMButtonDown(UINT /*nFlags*/, CPoint /*point*/) {

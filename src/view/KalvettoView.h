@@ -391,6 +391,7 @@ class CKalvettoView {
     void CopySlotToFrame(int nSlot, int nFrame);
     void GoToHistoryFrame(int nFrame);
     void ReinsertFrame(int nIndex, int nSlot, int nTime);
+    void ShowHistoryStepResult(int nKind);
     bool RemoveFrame(int nIndex);
     void NavigateTo(int nFrame);
     void RedrawWholeFrame();

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ViewFakes.h"
 
 namespace {
@@ -245,6 +249,38 @@ TEST(ViewHistory, DeleteFrameIsUndoneAtItsIndexWithItsTime) {
     f.view->OnEditUndo();
     EXPECT_EQ(f.FramePixel(1, 6, 6), kBlack);
     EXPECT_EQ(f.doc.GetFrameTime(1), 40);
+}
+
+// Undoing or redoing a frame step shows the frame's own neighbours, its own time and the new
+// frame count, as the frame command did.
+TEST(ViewHistory, FrameStepsUndoneAndRedoneRefreshOverlaysDurationAndSegmentRange) {
+    ViewFixture f(4);
+    f.Dot(2, 7, 7);  // the next frame once frame 1 is back
+    f.Dot(3, 9, 9);  // the frame after that
+    f.doc.SetFrameTime(1, 40);
+    f.view->m_nCurFrame = 1;
+    f.view->OnCommand(ID_FRAME_DELETE);
+    ASSERT_EQ(f.OverlayPixel(9, 9), kNextTint);
+
+    f.frameWnd.calls.clear();
+    f.view->OnEditUndo();
+    ASSERT_EQ(f.doc.GetFrameCount(), 4);
+    EXPECT_EQ(f.OverlayPixel(7, 7), kNextTint);
+    EXPECT_EQ(f.OverlayPixel(9, 9), kWhite);
+    EXPECT_EQ(f.WorkPixel(9, 9), kWhite);
+    EXPECT_EQ(f.frameWnd.nSegmentRange, 4);
+    const std::vector<std::string>& calls = f.frameWnd.calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetDuration 40"), calls.end());
+
+    f.view->OnEditRedo();
+    EXPECT_EQ(f.frameWnd.nSegmentRange, 3);
+    EXPECT_EQ(f.OverlayPixel(9, 9), kNextTint);
+
+    f.view->m_nCurFrame = 0;
+    f.view->OnCommand(ID_FRAME_INSERT);
+    f.view->OnEditUndo();
+    EXPECT_EQ(f.frameWnd.nSegmentRange, 3);
+    EXPECT_EQ(f.OverlayPixel(7, 7), kNextTint);
 }
 
 TEST(ViewHistory, DeleteOfTheOnlyFrameIsUndoneWithoutAStrayFrame) {
