@@ -197,19 +197,23 @@ void CCanvasWidget::scrollContentsBy(int dx, int dy) {
     viewport()->scroll(dx, dy);
 }
 
-UINT CCanvasWidget::Flags(const QMouseEvent& event) {
+UINT CCanvasWidget::Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     UINT n = 0;
-    if (event.buttons() & Qt::LeftButton)
+    if (buttons & Qt::LeftButton)
         n |= MK_LBUTTON;
-    if (event.buttons() & Qt::RightButton)
+    if (buttons & Qt::RightButton)
         n |= MK_RBUTTON;
-    if (event.buttons() & Qt::MiddleButton)
+    if (buttons & Qt::MiddleButton)
         n |= MK_MBUTTON;
-    if (event.modifiers() & Qt::ShiftModifier)
+    if (modifiers & Qt::ShiftModifier)
         n |= MK_SHIFT;
-    if (event.modifiers() & Qt::ControlModifier)
+    if (modifiers & Qt::ControlModifier)
         n |= MK_CONTROL;
     return n;
+}
+
+UINT CCanvasWidget::Flags(const QMouseEvent& event) {
+    return Flags(event.buttons(), event.modifiers());
 }
 
 namespace {
@@ -219,57 +223,44 @@ CPoint ClientPoint(const QMouseEvent& e) {
 }
 }  // namespace
 
+// Hands a press, release or double click to the view's handler for the button that changed;
+// a button without a handler is ignored.
+void CCanvasWidget::DispatchButton(const QMouseEvent& event, ButtonHandler left,
+                                   ButtonHandler right, ButtonHandler middle) {
+    ButtonHandler handler = nullptr;
+    switch (event.button()) {
+        case Qt::LeftButton:
+            handler = left;
+            break;
+        case Qt::RightButton:
+            handler = right;
+            break;
+        case Qt::MiddleButton:
+            handler = middle;
+            break;
+        default:
+            break;
+    }
+    if (m_pView && handler)
+        (m_pView->*handler)(Flags(event), ClientPoint(event));
+}
+
 void CCanvasWidget::mousePressEvent(QMouseEvent* event) {
     if (!m_pView)
         return;
     setFocus(Qt::MouseFocusReason);
-    switch (event->button()) {
-        case Qt::LeftButton:
-            m_pView->OnLButtonDown(Flags(*event), ClientPoint(*event));
-            break;
-        case Qt::RightButton:
-            m_pView->OnRButtonDown(Flags(*event), ClientPoint(*event));
-            break;
-        case Qt::MiddleButton:
-            m_pView->OnMButtonDown(Flags(*event), ClientPoint(*event));
-            break;
-        default:
-            break;
-    }
+    DispatchButton(*event, &CKalvettoView::OnLButtonDown, &CKalvettoView::OnRButtonDown,
+                   &CKalvettoView::OnMButtonDown);
 }
 
 void CCanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_pView)
-        return;
-    switch (event->button()) {
-        case Qt::LeftButton:
-            m_pView->OnLButtonUp(Flags(*event), ClientPoint(*event));
-            break;
-        case Qt::RightButton:
-            m_pView->OnRButtonUp(Flags(*event), ClientPoint(*event));
-            break;
-        default:
-            break;
-    }
+    DispatchButton(*event, &CKalvettoView::OnLButtonUp, &CKalvettoView::OnRButtonUp, nullptr);
 }
 
 void CCanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!m_pView)
-        return;
-    switch (event->button()) {
-        case Qt::LeftButton:
-            m_pView->OnLButtonDblClk(Flags(*event), ClientPoint(*event));
-            break;
-        case Qt::RightButton:
-            m_pView->OnRButtonDblClk(Flags(*event), ClientPoint(*event));
-            break;
-        // Two quick presses of the middle button are two undos.
-        case Qt::MiddleButton:
-            m_pView->OnMButtonDown(Flags(*event), ClientPoint(*event));
-            break;
-        default:
-            break;
-    }
+    // Two quick presses of the middle button are two undos.
+    DispatchButton(*event, &CKalvettoView::OnLButtonDblClk, &CKalvettoView::OnRButtonDblClk,
+                   &CKalvettoView::OnMButtonDown);
 }
 
 void CCanvasWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -283,16 +274,8 @@ void CCanvasWidget::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
     if (delta == 0)
         return;
-    UINT flags = 0;
-    if (event->buttons() & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (event->buttons() & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    if (event->modifiers() & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (event->modifiers() & Qt::ControlModifier)
-        flags |= MK_CONTROL;
     const QPoint p = event->position().toPoint();
-    m_pView->OnMouseWheel(flags, static_cast<short>(delta), CPoint(p.x(), p.y()));
+    m_pView->OnMouseWheel(Flags(event->buttons(), event->modifiers()), static_cast<short>(delta),
+                          CPoint(p.x(), p.y()));
     event->accept();
 }

@@ -64,7 +64,11 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
 
   private:
     void UpdateScrollBars();
+    static unsigned int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     static unsigned int Flags(const QMouseEvent& event);
+    using ButtonHandler = void (CKalvettoView::*)(unsigned int, CPoint);
+    void DispatchButton(const QMouseEvent& event, ButtonHandler left, ButtonHandler right,
+                        ButtonHandler middle);
 
     CKalvettoView* m_pView = nullptr;
     std::function<void(QPainter&)> m_overlayPainter;
