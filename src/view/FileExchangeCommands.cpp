@@ -98,34 +98,28 @@ void PrepareImportTarget(CKalvettoDoc& imported, const CKalvettoDoc& doc) {
 }  // namespace
 
 bool CKalvettoView::RouteFileExchangeCommand(UINT nID, CCmdUI* pUI) {
+    void (CKalvettoView::*pHandler)() = nullptr;
     switch (nID) {
         case ID_FILE_EXPORT_GIF:
+            pHandler = &CKalvettoView::OnFileExportGif;
+            break;
         case ID_FILE_EXPORT_BMP:
+            pHandler = &CKalvettoView::OnFileExportBmp;
+            break;
         case ID_FILE_IMPORT_GIF:
+            pHandler = &CKalvettoView::OnFileImportGif;
+            break;
         case ID_FILE_IMPORT_KLV:
+            pHandler = &CKalvettoView::OnFileImportAnimation;
             break;
         default:
             return false;
     }
     // Always enabled.
-    if (pUI != nullptr) {
+    if (pUI != nullptr)
         pUI->Enable(true);
-        return true;
-    }
-    switch (nID) {
-        case ID_FILE_EXPORT_GIF:
-            OnFileExportGif();
-            break;
-        case ID_FILE_EXPORT_BMP:
-            OnFileExportBmp();
-            break;
-        case ID_FILE_IMPORT_GIF:
-            OnFileImportGif();
-            break;
-        case ID_FILE_IMPORT_KLV:
-            OnFileImportAnimation();
-            break;
-    }
+    else
+        (this->*pHandler)();
     return true;
 }
 

@@ -4,34 +4,28 @@
 #include "view/KalvettoView.h"
 
 bool CKalvettoView::RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI) {
+    void (CKalvettoView::*pHandler)() = nullptr;
     switch (nID) {
         case ID_VIEW_ZOOM:
+            pHandler = &CKalvettoView::OnViewZoom;
+            break;
         case ID_VIEW_PROPERTIES:
+            pHandler = &CKalvettoView::OnViewProperties;
+            break;
         case ID_VIEW_PREVIEW:
+            pHandler = &CKalvettoView::OnViewPreview;
+            break;
         case ID_VIEW_PREVIEW_SEGMENT:
+            pHandler = &CKalvettoView::OnViewPreviewSegment;
             break;
         default:
             return false;
     }
     // Always enabled.
-    if (pUI != nullptr) {
+    if (pUI != nullptr)
         pUI->Enable(true);
-        return true;
-    }
-    switch (nID) {
-        case ID_VIEW_ZOOM:
-            OnViewZoom();
-            break;
-        case ID_VIEW_PROPERTIES:
-            OnViewProperties();
-            break;
-        case ID_VIEW_PREVIEW:
-            OnViewPreview();
-            break;
-        case ID_VIEW_PREVIEW_SEGMENT:
-            OnViewPreviewSegment();
-            break;
-    }
+    else
+        (this->*pHandler)();
     return true;
 }
 
