@@ -64,7 +64,7 @@ wait_window "^journey\.klv - Kalvetto" >/dev/null
 
 # File, Export, Animated GIF, from the keyboard (the menu bar answers only the active window).
 xdotool windowfocus --sync "$win" || true
-key alt+f
+open_file_menu "$win"
 for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.05; done
 xdotool key Right Return
 sleep 0.5

@@ -10,6 +10,12 @@ mkdir -p "$dir/config"
 export XDG_CONFIG_HOME="$dir/config"
 export QT_QPA_PLATFORM=xcb
 
+# On a loaded machine the X server may still be starting when the script begins.
+for _ in $(seq 1 300); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
 # The editor's process, and one helper process (an xclip serving the clipboard), are ended on
 # any exit of the script.
 pid=""
@@ -30,5 +36,21 @@ wait_window() {  # title pattern (extended regex) -> id of a visible window with
         sleep 0.1
     done
     echo "no window titled '$1'" >&2
+    return 1
+}
+
+open_file_menu() {  # window id: opens the File menu and waits until its popup is on the screen
+    local shown
+    shown="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)"
+    for _ in 1 2 3 4 5; do
+        xdotool key --window "$1" alt+f
+        for _ in $(seq 1 30); do
+            [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt "$shown" ] &&
+                return 0
+            sleep 0.1
+        done
+        xdotool windowfocus --sync "$1" 2>/dev/null || true
+    done
+    echo "the File menu did not open" >&2
     return 1
 }

@@ -42,9 +42,13 @@ sleep 0.3
 xdotool key --window "$win" Right
 sleep 0.3
 xdotool key --window "$win" ctrl+s
-sleep 0.5
-xdotool key --window "$win" alt+f
-sleep 0.3
+# Wait for the save (two frames with the stroke) before quitting.
+for _ in $(seq 1 100); do
+    $py "$here/klv_tool.py" check-stroke "$dir/stroke.klv" 30 20 100 2 >/dev/null 2>&1 && break
+    sleep 0.1
+done
+# Quit from the File menu.
+open_file_menu "$win"
 xdotool key q
 wait_exit
 $py "$here/klv_tool.py" check-stroke "$dir/stroke.klv" 30 20 100 2
