@@ -13,10 +13,10 @@ TEST_F(GestureTest, OtherButtonCancelsARectangle) {
     Down(0, 10, 10);
     Move(50, 40);
     EXPECT_EQ(Composed(30, 10), RGB(0, 0, 0)) << "preview shown";
-    EXPECT_TRUE(wnd.captured);
+    EXPECT_TRUE(wnd.bCaptured);
 
     Down(1, 50, 40);
-    EXPECT_FALSE(wnd.captured);
+    EXPECT_FALSE(wnd.bCaptured);
     EXPECT_EQ(view.m_nPreviewWidth, -1);
     EXPECT_EQ(Composed(30, 10), RGB(255, 255, 255)) << "preview removed";
     Up(1, 50, 40);
@@ -66,7 +66,7 @@ TEST_F(GestureTest, EveryCompletedGestureMarksTheDocumentModified) {
             Up(0, -20, -20);
         }
         EXPECT_TRUE(doc.IsModified()) << "tool " << id - ID_TOOL_SELECTION;
-        EXPECT_FALSE(wnd.captured);
+        EXPECT_FALSE(wnd.bCaptured);
     }
 }
 
@@ -81,7 +81,7 @@ TEST_F(GestureTest, StatusTextShowsTheFramePositionCappedRightAndBelow) {
         view.OnMouseMove(0, Win(c.frame.x, c.frame.y));
         EXPECT_EQ(frameWnd.status[0], c.text);
     }
-    EXPECT_EQ(wnd.cursor, IDC_CANVAS_CURSOR);
+    EXPECT_EQ(wnd.nCursor, IDC_CANVAS_CURSOR);
     EXPECT_EQ(CountBlack(), 0) << "moves without capture draw nothing";
 }
 
@@ -114,18 +114,18 @@ TEST_F(GestureTest, RefreshRectanglesOfTheShapeSteps) {
              Case{ID_TOOL_LINE, {10, 10}, {20, 15}, {9, 9, 11, 11}, {8, 8, 22, 17}, {9, 9, 21, 16}},
          }) {
         Choose(c.nTool);
-        wnd.presented.clear();
+        wnd.presents.clear();
         Down(0, c.from.x, c.from.y);
-        ASSERT_FALSE(wnd.presented.empty());
-        EXPECT_EQ(wnd.presented.front(), c.press) << c.nTool;
-        wnd.presented.clear();
+        ASSERT_FALSE(wnd.presents.empty());
+        EXPECT_EQ(wnd.presents.front().rcSource, c.press) << c.nTool;
+        wnd.presents.clear();
         Move(c.to.x, c.to.y);
-        ASSERT_EQ(wnd.presented.size(), 1u);
-        EXPECT_EQ(wnd.presented.back(), c.move) << c.nTool;
-        wnd.presented.clear();
+        ASSERT_EQ(wnd.presents.size(), 1u);
+        EXPECT_EQ(wnd.presents.back().rcSource, c.move) << c.nTool;
+        wnd.presents.clear();
         Up(0, c.to.x, c.to.y);
-        ASSERT_EQ(wnd.presented.size(), 1u);
-        EXPECT_EQ(wnd.presented.back(), c.release) << c.nTool;
+        ASSERT_EQ(wnd.presents.size(), 1u);
+        EXPECT_EQ(wnd.presents.back().rcSource, c.release) << c.nTool;
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(GestureTest, ToolChosenDuringADragEndsItFirst) {
     Down(0, 10, 10);
     Move(20, 20);
     Choose(ID_TOOL_FILL);
-    EXPECT_FALSE(wnd.captured);
+    EXPECT_FALSE(wnd.bCaptured);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(CountBlack(), 36);
     Up(0, 20, 20);
@@ -153,7 +153,7 @@ TEST_F(GestureTest, FrameCommandDuringAStrokeEndsTheStrokeOnItsFrame) {
     Down(0, 10, 10);
     Move(20, 10);
     ASSERT_TRUE(view.OnCommand(ID_FRAME_NEXT));
-    EXPECT_FALSE(wnd.captured);
+    EXPECT_FALSE(wnd.bCaptured);
     EXPECT_EQ(view.m_nCurFrame, 1);
     Move(40, 10);
     Up(0, 40, 10);

@@ -115,10 +115,10 @@ TEST_F(PenToolTest, StrokeLeavingAndReenteringTheFrameIsOneLine) {
 TEST_F(PenToolTest, StrokeRefreshesOnlyAroundTheSegment) {
     view.m_nPenWidth = 3;
     Down(0, 10, 10);
-    wnd.presented.clear();
+    wnd.presents.clear();
     Move(30, 15);
-    ASSERT_EQ(wnd.presented.size(), 1u);
-    EXPECT_EQ(wnd.presented[0], CRect(7, 7, 33, 18));
+    ASSERT_EQ(wnd.presents.size(), 1u);
+    EXPECT_EQ(wnd.presents[0].rcSource, CRect(7, 7, 33, 18));
     Up(0, 30, 15);
 }
 

@@ -36,7 +36,7 @@ class PolylineTest : public ToolTest {
 
 TEST_F(PolylineTest, PressesMovesAndADoubleClickDrawOneChain) {
     DrawChainUpToTheLastVertex();
-    EXPECT_TRUE(wnd.captured) << "the polyline keeps the capture between its presses";
+    EXPECT_TRUE(wnd.bCaptured) << "the polyline keeps the capture between its presses";
     EXPECT_TRUE(view.m_bPolylineActive);
     EXPECT_EQ(Composed(60, 50), RGB(0, 0, 0)) << "pending segment follows the mouse";
     EXPECT_FALSE(Black(60, 50));
@@ -46,7 +46,7 @@ TEST_F(PolylineTest, PressesMovesAndADoubleClickDrawOneChain) {
     Up(0, 60, 70);
     DblClk(0, 60, 70);
     Up(0, 60, 70);
-    EXPECT_FALSE(wnd.captured);
+    EXPECT_FALSE(wnd.bCaptured);
     EXPECT_FALSE(view.m_bPolylineActive);
     EXPECT_EQ(view.m_nPreviewWidth, -1);
     EXPECT_TRUE(doc.IsModified());
@@ -79,7 +79,7 @@ TEST_F(PolylineTest, ChoosingAToolEndsThePolylineAsOneStep) {
     Up(0, 60, 70);
     Move(100, 100, 0);  // pending segment (60, 70) → (100, 100)
     Choose(ID_TOOL_LINE);
-    EXPECT_FALSE(wnd.captured);
+    EXPECT_FALSE(wnd.bCaptured);
     EXPECT_FALSE(view.m_bPolylineActive);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(FirstDifference(Take(), ChainReference(1)), "");
@@ -100,7 +100,7 @@ TEST_F(PolylineTest, ACommandEndsThePolylineFirst) {
     Down(0, 60, 70);
     Up(0, 60, 70);
     ASSERT_TRUE(view.OnCommand(ID_TONE_FIRST + 8));
-    EXPECT_FALSE(wnd.captured);
+    EXPECT_FALSE(wnd.bCaptured);
     EXPECT_FALSE(view.m_bPolylineActive);
     EXPECT_EQ(FirstDifference(Take(), ChainReference(1)), "");
 
@@ -117,7 +117,7 @@ TEST_F(PolylineTest, ACommandEndsThePolylineFirst) {
 TEST_F(PolylineTest, MiddleButtonUndoEndsThePolylineAndUndoesIt) {
     DrawChainUpToTheLastVertex();
     view.OnMButtonDown(MK_MBUTTON, Win(0, 0));
-    EXPECT_FALSE(wnd.captured);
+    EXPECT_FALSE(wnd.bCaptured);
     EXPECT_FALSE(view.m_bPolylineActive);
     EXPECT_EQ(CountBlack(), 0);
 }

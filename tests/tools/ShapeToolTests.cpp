@@ -47,7 +47,7 @@ class ShapeBoxTest : public ToolTest, public ::testing::WithParamInterface<Shape
 TEST_P(ShapeBoxTest, DrawsTheExpectedBox) {
     const ShapeCase& c = GetParam();
     Choose(c.nTool);
-    wnd.shift = c.bShift;
+    wnd.bShift = c.bShift;
     Down(0, c.from.x, c.from.y);
     Move((c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2);
     Move(c.to.x, c.to.y);
@@ -113,12 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
 // square reaches beyond the mouse position.
 TEST_F(ShapeToolTest, ShiftSquarePreviewIsPresentedWhole) {
     Choose(ID_TOOL_RECTANGLE);
-    wnd.shift = true;
+    wnd.bShift = true;
     Down(0, 50, 50);
-    wnd.presented.clear();
+    wnd.presents.clear();
     Move(20, 40);
-    ASSERT_FALSE(wnd.presented.empty());
-    const CRect& r = wnd.presented.back();
+    ASSERT_FALSE(wnd.presents.empty());
+    const CRect& r = wnd.presents.back().rcSource;
     EXPECT_LE(r.top, 20);
     EXPECT_EQ(Composed(30, 20), RGB(0, 0, 0)) << "top edge of the square in the preview";
     Up(0, 20, 40);

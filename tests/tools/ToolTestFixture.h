@@ -1,6 +1,7 @@
 #pragma once
-// A view over a 160 × 120 animation with recording fakes for the window, the main window and the
-// prompts, and helpers that drive the mouse handlers at frame pixels and read the frame back.
+// A view over a 160 × 120 animation with the view's recording fakes for the window, the main
+// window and the prompts, and helpers that drive the mouse handlers at frame pixels and read the
+// frame back.
 
 #include <gtest/gtest.h>
 
@@ -13,55 +14,7 @@
 #include "raster/CDC.h"
 #include "tools/Tones.h"
 #include "view/KalvettoView.h"
-
-class FakeToolWindow final : public IWindowPort {
-  public:
-    void StretchFromImage(const CRect& /*rcDest*/, const CBitmap& /*image*/,
-                          const CRect& rcSource) override {
-        presented.push_back(rcSource);
-    }
-    void Invalidate(EraseBackground) override { ++invalidations; }
-    void SetCapture() override { captured = true; }
-    void ReleaseCapture() override { captured = false; }
-    bool GetCapture() const override { return captured; }
-    CPoint GetScrollPosition() const override { return {}; }
-    void SetScrollSizes(CSize, CSize) override {}
-    int GetScrollLimit(ScrollBar) const override { return 0; }
-    void SetScrollPos(ScrollBar, int) override {}
-    CPoint GetCursorPos() const override { return {}; }
-    bool IsShiftDown() const override { return shift; }
-    CSize GetScreenSize() const override { return {1024, 768}; }
-    void SetCursor(unsigned int nID) override { cursor = nID; }
-
-    bool captured = false;
-    bool shift = false;
-    unsigned int cursor = 0;
-    int invalidations = 0;
-    std::vector<CRect> presented;
-};
-
-class FakeToolFrameWindow final : public IFrameWindowPort {
-  public:
-    void SetDuration(int) override {}
-    void SetPenWidth(int) override {}
-    void SetEraserSize(int) override {}
-    void SetZoomFactor(int) override {}
-    void SetSegment(int, int) override {}
-    void SetSegmentRange(int) override {}
-    int GetSegmentFrom() const override { return 1; }
-    int GetSegmentTo() const override { return 1; }
-    void SetStatusText(int nPane, const std::string& strText) override { status[nPane] = strText; }
-
-    std::map<int, std::string> status;
-};
-
-class FakeToolPrompts final : public IPromptsPort {
-  public:
-    PromptAnswer ConfirmOkCancel(const std::string&, const std::string&) override {
-        return PromptAnswer::Ok;
-    }
-    void MessageBox(const std::string&, const std::string&) override {}
-};
+#include "view/ViewFakes.h"
 
 // Frame pictures as bit vectors (true = black), to compare whole frames.
 using Picture = std::vector<bool>;
@@ -157,8 +110,8 @@ class ToolTest : public ::testing::Test {
     COLORREF Composed(int x, int y) { return view.m_dcCompose.GetPixel(x, y); }
 
     CKalvettoDoc doc;
-    FakeToolWindow wnd;
-    FakeToolFrameWindow frameWnd;
-    FakeToolPrompts prompts;
+    FakeWindowPort wnd;
+    FakeFrameWindowPort frameWnd;
+    FakePromptsPort prompts;
     CKalvettoView view;
 };

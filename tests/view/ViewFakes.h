@@ -3,6 +3,7 @@
 // view attached to it, as the shell would wire them.
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,11 +73,13 @@ class FakeFrameWindowPort : public IFrameWindowPort {
     int GetSegmentFrom() const override { return nSegmentFrom; }
     int GetSegmentTo() const override { return nSegmentTo; }
     void SetStatusText(int nPane, const std::string& s) override {
+        status[nPane] = s;
         Log("SetStatusText " + std::to_string(nPane) + " " + s);
     }
     void Log(std::string s) { calls.push_back(std::move(s)); }
 
     std::vector<std::string> calls;
+    std::map<int, std::string> status;  // the last text of each pane
     int nSegmentRange = 0;
     int nSegmentFrom = 1;
     int nSegmentTo = 1;
