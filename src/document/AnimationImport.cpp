@@ -77,7 +77,7 @@ AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, 
         nInsertPos = 0;
     }
     for (auto& pFrame : other.m_frameList) {
-        InsertFrame(nInsertPos++, std::move(pFrame));
+        InsertImportedFrame(nInsertPos++, std::move(pFrame));
     }
     other.m_frameList.clear();
     SetModifiedFlag();

@@ -41,7 +41,7 @@ int CKalvettoDoc::ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos) {
             nInsertPos = 0;
         }
         for (auto& pFrame : frames) {
-            InsertFrame(nInsertPos++, std::move(pFrame));
+            InsertImportedFrame(nInsertPos++, std::move(pFrame));
         }
         // Frames taken are a change to save.
         if (nTaken > 0) {

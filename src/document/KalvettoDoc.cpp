@@ -70,6 +70,15 @@ void CKalvettoDoc::InsertFrame(int nIndex, std::unique_ptr<CFrame> pFrame) {
     m_frameList.insert(it, std::move(pFrame));
 }
 
+void CKalvettoDoc::InsertImportedFrame(int nIndex, std::unique_ptr<CFrame> pFrame) {
+    // Imported frames keep their order: the position just past the last frame (the only one an
+    // import reaches that names no frame, when it fills an empty animation) appends.
+    if (nIndex == GetFrameCount())
+        AppendFrame(std::move(pFrame));
+    else
+        InsertFrame(nIndex, std::move(pFrame));
+}
+
 void CKalvettoDoc::DeleteContents() {
     m_frameList.clear();
 }

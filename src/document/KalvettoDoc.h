@@ -66,6 +66,9 @@ class CKalvettoDoc {
     // the animation modified.
     void AppendFrame(std::unique_ptr<CFrame> pFrame);
     void InsertFrame(int nIndex, std::unique_ptr<CFrame> pFrame);
+    // As InsertFrame, except that the index just past the last frame appends: the imports insert
+    // frame after frame from their position and must keep the file's order.
+    void InsertImportedFrame(int nIndex, std::unique_ptr<CFrame> pFrame);
     void SetFrameSize(CSize sizeFrame) { m_sizeFrame = sizeFrame; }
     // Takes the frames, size and default time of other (overlay counts, path and flags stay);
     // other is left empty.

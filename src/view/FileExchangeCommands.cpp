@@ -86,12 +86,9 @@ std::string MoveIntoPlace(const std::string& strTemp, const std::string& strTarg
     return "Cannot write " + Quoted(strTarget) + ": " + ec.message() + ".";
 }
 
-// The document an import reads into: the animation's frame size, and one placeholder frame that
-// the imported frames go in front of, in their order (an empty list has no frame to insert
-// before). InsertImportedFrames leaves the placeholder behind.
+// The document an import reads into: empty, of the animation's frame size.
 void PrepareImportTarget(CKalvettoDoc& imported, const CKalvettoDoc& doc) {
     imported.SetFrameSize(doc.GetFrameSize());
-    imported.AddFrame();
     imported.SetModifiedFlag(false);
 }
 
@@ -199,7 +196,6 @@ void CKalvettoView::OnFileExportBmp() {
 // frame), if the whole animation still fits the memory budget. The history is forgotten after
 // frames came in: its steps name frames by index, and those have moved.
 bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath) {
-    imported.m_frameList.pop_back();  // the placeholder
     const int nTaken = imported.GetFrameCount();
     if (nTaken == 0)
         return true;

@@ -51,7 +51,9 @@ TEST_F(AnimationImport, FramesGoBeforeTheCurrentFrameInFileOrder) {
     struct Case {
         int nFrames, nPos, nFirst;
     };
-    for (const Case c : {Case{8, 5, 5}, Case{8, 0, 0}, Case{4, 3, 3}, Case{4, 4, 0}}) {
+    // The last case fills an empty animation, as the editor's import does through a scratch one.
+    for (const Case c :
+         {Case{8, 5, 5}, Case{8, 0, 0}, Case{4, 3, 3}, Case{4, 4, 0}, Case{0, 0, 0}}) {
         CKalvettoDoc doc, before;
         MakeDoc(doc, 24, 9, c.nFrames);
         MakeDoc(before, 24, 9, c.nFrames);
