@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../tests/document/lzw_reference_decoder.h"
+#include "../tests/document/LzwReferenceDecoder.h"
 #include "document/LzwDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {

@@ -9,7 +9,7 @@
 
 #include "document/AnimationImport.h"
 #include "document/LzwEncoder.h"
-#include "gif_test_support.h"
+#include "GifTestSupport.h"
 
 namespace {
 

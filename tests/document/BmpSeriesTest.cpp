@@ -11,7 +11,7 @@
 #include "document/ArchiveFile.h"
 #include "document/BmpSeriesWriter.h"
 #include "document/PixelFunctions.h"
-#include "gif_test_support.h"
+#include "GifTestSupport.h"
 
 namespace {
 

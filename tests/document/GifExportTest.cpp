@@ -15,7 +15,7 @@
 #include "document/ArchiveFile.h"
 #include "document/GifExportWriter.h"
 #include "document/LzwEncoder.h"
-#include "gif_test_support.h"
+#include "GifTestSupport.h"
 
 namespace {
 

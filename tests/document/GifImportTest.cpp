@@ -11,7 +11,7 @@
 #include "document/GifExportWriter.h"
 #include "document/GifImport.h"
 #include "document/MemoryBudget.h"
-#include "gif_test_support.h"
+#include "GifTestSupport.h"
 
 namespace {
 

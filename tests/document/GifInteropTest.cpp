@@ -16,7 +16,7 @@
 
 #include "document/GifExportWriter.h"
 #include "document/GifImport.h"
-#include "gif_test_support.h"
+#include "GifTestSupport.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB
 #include <gif_lib.h>

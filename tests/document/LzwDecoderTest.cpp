@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/LzwDecoder.h"
-#include "lzw_test_streams.h"
+#include "LzwTestStreams.h"
 
 using lzwtest::CodePacker;
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SelectionFakes.h"
+#include "view/SelectionFakes.h"
 #include "tools/TransformGeometry.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "document/Archive.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
-#include "document/lzw_test_streams.h"
-#include "document/native_file_fixtures.h"
+#include "document/LzwTestStreams.h"
+#include "document/NativeFileFixtures.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "SelectionFakes.h"
+#include "view/SelectionFakes.h"
 #include "tools/TransformGeometry.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "alloc_tracker.h"
+#include "AllocTracker.h"
 #include "document/Archive.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
-#include "lzw_test_streams.h"
-#include "native_file_fixtures.h"
+#include "LzwTestStreams.h"
+#include "NativeFileFixtures.h"
 
 using klvtest::FileBuilder;
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SelectionFakes.h"
+#include "view/SelectionFakes.h"
 
 TEST(MirrorCommand, WholeFrameSwapsEdgesAndUndoBringsItBack) {
     struct Case {

@@ -1,4 +1,4 @@
-#include "alloc_tracker.h"
+#include "AllocTracker.h"
 
 #include <malloc.h>
 

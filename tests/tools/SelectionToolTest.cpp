@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SelectionFakes.h"
+#include "view/SelectionFakes.h"
 
 TEST(SelectionTool, BandLiftsExactlyItsRectangle) {
     SelectionFixture f;

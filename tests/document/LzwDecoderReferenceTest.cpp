@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "document/LzwDecoder.h"
-#include "lzw_reference_decoder.h"
-#include "lzw_test_streams.h"
+#include "LzwReferenceDecoder.h"
+#include "LzwTestStreams.h"
 
 TEST(LzwDecoderReference, DamagedStreamsStopWhereAPlainDecoderStops) {
     std::mt19937 rng(11);
