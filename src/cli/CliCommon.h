@@ -1,0 +1,32 @@
+#pragma once
+// What every kalvetto-cli command shares: its error type and the way inputs are opened.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "document/OpenDocument.h"
+
+class CKalvettoDoc;
+
+// A failure whose message is complete as it stands (main prints it after "kalvetto-cli: ").
+class CCliError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// A command line that does not fit the command: main prints the message and the usage, exit 2.
+class CCliUsageError : public CCliError {
+  public:
+    using CCliError::CCliError;
+};
+
+// The words after the command's name.
+using CliArgs = std::vector<std::string>;
+
+// Opens a file by content, as File Open does; reader failures that do not name the file get
+// its name in front.
+DocumentFormat OpenCliInput(CKalvettoDoc& doc, const std::string& strPath);
+
+// A whole decimal number, or a CCliError of pszRule ("AT must be a frame index") and the word.
+int ParseCliInt(const std::string& str, const char* pszRule);

@@ -1,0 +1,66 @@
+// info, the exports of today and convert: open one input, write one output.
+
+#include <cstdio>
+#include <string>
+
+#include "cli/CliCommands.h"
+#include "document/KalvettoDoc.h"
+
+namespace {
+
+const char* FormatName(DocumentFormat format) {
+    switch (format) {
+        case DocumentFormat::Klv000:
+            return "klv 000";
+        case DocumentFormat::Klv001:
+            return "klv 001";
+        case DocumentFormat::Klv002:
+            return "klv 002";
+        case DocumentFormat::Gif:
+            return "gif";
+        case DocumentFormat::None:
+            break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+int InfoCommand(const CliArgs& args) {
+    CKalvettoDoc doc;
+    const DocumentFormat format = OpenCliInput(doc, args[0]);
+    // Built first so that a failure prints nothing on stdout.
+    std::string out;
+    out += std::string("format: ") + FormatName(format) + "\n";
+    out += "frames: " + std::to_string(doc.GetFrameCount()) + "\n";
+    out += "size: " + std::to_string(doc.GetFrameSize().cx) + "x" +
+           std::to_string(doc.GetFrameSize().cy) + "\n";
+    out += "default time: " + std::to_string(doc.GetDefaultFrameTime()) + "\n";
+    for (int i = 0; i < doc.GetFrameCount(); ++i) {
+        out +=
+            "frame " + std::to_string(i) + ": time " + std::to_string(doc.GetFrameTime(i)) + "\n";
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int ExportGifCommand(const CliArgs& args) {
+    CKalvettoDoc doc;
+    OpenCliInput(doc, args[0]);
+    doc.ExportGif(args[1]);
+    return 0;
+}
+
+int ExportBmpCommand(const CliArgs& args) {
+    CKalvettoDoc doc;
+    OpenCliInput(doc, args[0]);
+    doc.ExportBmpSeries(args[1]);
+    return 0;
+}
+
+int ConvertCommand(const CliArgs& args) {
+    CKalvettoDoc doc;
+    OpenCliInput(doc, args[0]);
+    SaveDocumentFile(doc, args[1]);
+    return 0;
+}
