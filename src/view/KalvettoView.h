@@ -45,6 +45,12 @@ constexpr int TOOL_FILLED_ELLIPSE = 8;
 constexpr int TOOL_PARALLEL = 9;
 constexpr int TOOL_FLOATING = 10;  // a floating selection exists
 
+// The tools whose one drag draws a rubber-band shape: all the line and area shapes but the
+// polyline, which takes a press a vertex.
+constexpr bool IsShapeTool(int nTool) {
+    return nTool == TOOL_LINE || (nTool >= TOOL_RECTANGLE && nTool <= TOOL_PARALLEL);
+}
+
 // m_nHistoryKind values.
 constexpr int HISTORY_PICTURE = 0;
 constexpr int HISTORY_FRAME_DELETED = 1;
@@ -76,7 +82,7 @@ class CKalvettoView {
     // ---------------------------------------------------------------------------------------
     // Members, in declaration order.
     int m_nTool = TOOL_PEN;
-    int m_nSelGrab = 0;
+    int m_nSelGrab = 0;  // SEL_GRAB_*
     int m_nCurFrame = 0;
     std::unique_ptr<CBitmap> m_pbmWork;  // working image: what the window shows, unmagnified
     CDC m_dcWork;
@@ -124,7 +130,7 @@ class CKalvettoView {
     bool m_bParallelVert = false;
     int m_nMarginY = 20;
     int m_nMarginX = 0;
-    int m_nSelMode = 0;
+    int m_nSelMode = 0;  // SEL_MODE_*
     std::unique_ptr<CBitmap> m_pbmTone;
     int m_nTone = 0;
     bool m_bZoomLatch = false;
@@ -231,7 +237,7 @@ class CKalvettoView {
     bool RouteFileExchangeCommand(UINT nID, CCmdUI* pUI);
 
     // --- tools ---
-    // The rubber-band preview of tools 3 to 9, drawn into the compose image.
+    // The rubber-band preview of the line and area shapes, drawn into the compose image.
     void DrawShapePreview(CDC& dcCompose);
     // Rebuilds m_pbmTone for m_nTone.
     void BuildToneTile();
@@ -291,7 +297,7 @@ class CKalvettoView {
     // Flood fill.
     void FillButtonDown(CPoint q, COLORREF c);
 
-    // The gesture parts of the selection tool (0 and 10), in src/tools/SelectionGestures.cpp.
+    // The gesture parts of the selection tool, with or without a floating picture.
     void SelectionButtonDown(CPoint point, UINT nButton);
     void SelectionMouseMove(CPoint point, UINT nButton);
     void SelectionButtonUp(UINT nButton);
@@ -304,7 +310,7 @@ class CKalvettoView {
     // --- end tools ---
 
     // --- selection ---
-    // Draws a floating selection into the current frame and empties it (m_nTool 10).
+    // Draws a floating selection into the current frame and empties it.
     void CommitSelection();
     // Renders the floating picture into dcTarget: the frame when committing, the compose image
     // as the preview.
@@ -341,8 +347,7 @@ class CKalvettoView {
     int HitTestSelRect(const CRect& rc, int h, CPoint pt) const;
     int HitTestSelQuad(const std::array<CPoint, 4>& corners, int h, CPoint pt) const;
 
-    // Tools 0 and 10 (SelectionButtonDown and the others, declared with the dispatch): the
-    // moves and release of the rotate and fit modes.
+    // The selection tool's moves and release in the rotate and fit modes.
     void TransformMouseMove(CPoint point);
     void TransformButtonUp();
     // What the canvas paints over the picture: the band, the selection frame and its handles,
