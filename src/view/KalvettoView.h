@@ -19,6 +19,7 @@
 #include "view/CommandIds.h"
 #include "view/FrameWindowPort.h"
 #include "view/PromptsPort.h"
+#include "view/ToolModes.h"
 #include "view/ViewDialogsPort.h"
 #include "view/WindowPort.h"
 
@@ -31,25 +32,6 @@ class ISelectionMarksPort;
 struct CSelectionMarks;
 
 enum class Clamp { No, Yes };
-
-// m_nTool values.
-constexpr int TOOL_SELECTION = 0;
-constexpr int TOOL_PEN = 1;
-constexpr int TOOL_FILL = 2;
-constexpr int TOOL_LINE = 3;
-constexpr int TOOL_POLYLINE = 4;
-constexpr int TOOL_RECTANGLE = 5;
-constexpr int TOOL_FILLED_RECTANGLE = 6;
-constexpr int TOOL_ELLIPSE = 7;
-constexpr int TOOL_FILLED_ELLIPSE = 8;
-constexpr int TOOL_PARALLEL = 9;
-constexpr int TOOL_FLOATING = 10;  // a floating selection exists
-
-// The tools whose one drag draws a rubber-band shape: all the line and area shapes but the
-// polyline, which takes a press a vertex.
-constexpr bool IsShapeTool(int nTool) {
-    return nTool == TOOL_LINE || (nTool >= TOOL_RECTANGLE && nTool <= TOOL_PARALLEL);
-}
 
 // m_nHistoryKind values.
 constexpr int HISTORY_PICTURE = 0;
@@ -82,7 +64,7 @@ class CKalvettoView {
     // ---------------------------------------------------------------------------------------
     // Members, in declaration order.
     int m_nTool = TOOL_PEN;
-    int m_nSelGrab = 0;  // SEL_GRAB_*
+    int m_nSelGrab = SEL_GRAB_NONE;
     int m_nCurFrame = 0;
     std::unique_ptr<CBitmap> m_pbmWork;  // working image: what the window shows, unmagnified
     CDC m_dcWork;
@@ -130,7 +112,7 @@ class CKalvettoView {
     bool m_bParallelVert = false;
     int m_nMarginY = 20;
     int m_nMarginX = 0;
-    int m_nSelMode = 0;  // SEL_MODE_*
+    int m_nSelMode = SEL_MODE_FREE_SCALE;
     std::unique_ptr<CBitmap> m_pbmTone;
     int m_nTone = 0;
     bool m_bZoomLatch = false;
@@ -336,6 +318,11 @@ class CKalvettoView {
     // The floating picture's bitmap and rectangles.
     void LiftSelection(const CRect& rc);
     void SetSelectionPicture(std::unique_ptr<CBitmap> pbmPicture);
+    // Float this picture (none when null) at the frame's top-left corner, recorded as one step
+    // from the frame as it is: Paste, Insert bitmap and the text. A picture floating now is
+    // placed into the frame first or dropped.
+    enum class FloatingNow { Place, Drop };
+    void FloatPicture(std::unique_ptr<CBitmap> pbmPicture, FloatingNow now);
     // R := rcSource (the lifted rectangle, or (0, 0, w, h)), S := R, the quadrilateral R's
     // corners, both centres R's centre, angle 0.
     void EstablishSelection(const CRect& rcSource);
@@ -368,7 +355,8 @@ class CKalvettoView {
     void OnNegative();
     void CopyFrameToClipboard(const CRect& rc);
     void CopySelectionToClipboard();
-    void LoadClipboardSelection();
+    // The clipboard's picture, or null after the message that says why there is none.
+    std::unique_ptr<CBitmap> ReadClipboardPicture();
     void OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
