@@ -34,17 +34,15 @@ struct CShellParts {
     std::unique_ptr<CKalvettoView> pView;
     std::unique_ptr<CAppCommands> pCommands;
 
-    // --- selection: clipboard, font dialog and glyph source ports ---
+    // The selection's ports.
     std::unique_ptr<CQtClipboard> pClipboard;
     std::unique_ptr<CQtPictureFile> pPictureFile;
     std::unique_ptr<CQtFontPort> pFontPort;
     std::unique_ptr<CQtGlyphSource> pGlyphs;
     std::unique_ptr<CQtSelectionMarks> pSelMarks;
-    // --- end selection ---
 
-    // --- player: preview player, zoom/properties/new dialogs, import/export file dialogs ---
+    // The view's dialogs: zoom, properties, preview player, import and export files.
     std::unique_ptr<CQtViewDialogs> pViewDialogs;
-    // --- end player ---
 };
 
 // Builds and connects the whole shell. pShellPrompts replaces the Qt message boxes and file

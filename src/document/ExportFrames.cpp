@@ -11,8 +11,8 @@
 CExportFrames::CExportFrames(const CKalvettoDoc& doc)
     : m_size(doc.GetFrameSize()), m_nStride(2 * ((static_cast<std::size_t>(m_size.cx) + 15) / 16)) {
     const std::size_t nFrameBytes = static_cast<std::size_t>(doc.GetFrameByteSize());
-    m_frames.reserve(doc.m_frameList.size());
-    for (const auto& pFrame : doc.m_frameList) {
+    m_frames.reserve(doc.GetFrames().size());
+    for (const auto& pFrame : doc.GetFrames()) {
         const CBitmap& bm = pFrame->m_bitmap;
         const BYTE* pBits = bm.GetBits();
         if (bm.GetByteSize() != nFrameBytes || bm.GetWidth() != m_size.cx) {

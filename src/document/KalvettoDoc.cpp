@@ -1,6 +1,7 @@
 #include "document/KalvettoDoc.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "document/KalvettoDocPort.h"
 
@@ -77,6 +78,10 @@ void CKalvettoDoc::InsertImportedFrame(int nIndex, std::unique_ptr<CFrame> pFram
         AppendFrame(std::move(pFrame));
     else
         InsertFrame(nIndex, std::move(pFrame));
+}
+
+std::vector<std::unique_ptr<CFrame>> CKalvettoDoc::TakeFrames() {
+    return std::exchange(m_frameList, {});
 }
 
 void CKalvettoDoc::DeleteContents() {

@@ -218,7 +218,7 @@ class CKalvettoView {
     bool RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI);
     bool RouteFileExchangeCommand(UINT nID, CCmdUI* pUI);
 
-    // --- tools ---
+    // Tools: previews, the tone tile and the mouse.
     // The rubber-band preview of the line and area shapes, drawn into the compose image.
     void DrawShapePreview(CDC& dcCompose);
     // Rebuilds m_pbmTone for m_nTone.
@@ -289,9 +289,8 @@ class CKalvettoView {
     void OnButtonUp(UINT nButton);
     void OnButtonDblClk(UINT nButton);
     UINT m_nGestureButton = 0;  // the button whose press started the gesture in progress
-    // --- end tools ---
 
-    // --- selection ---
+    // The floating picture.
     // Draws a floating selection into the current frame and empties it.
     void CommitSelection();
     // Renders the floating picture into dcTarget: the frame when committing, the compose image
@@ -363,14 +362,13 @@ class CKalvettoView {
     void OnEditInsertBitmap();
     void OnEditMask();
     void OnToolText();
-    // --- end selection ---
 
-    // --- player ---
     // The zoom, properties and preview dialogs and the file dialogs; without one those
     // commands do nothing.
     IViewDialogsPort* m_pViewDialogs = nullptr;
     void SetViewDialogsPort(IViewDialogsPort* pPort) { m_pViewDialogs = pPort; }
 
+    // Zoom, properties and preview.
     // A factor from 1 to 30 zooms unless the latch holds; every request goes to the zoom field.
     void SetZoom(int nZoom);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -378,16 +376,17 @@ class CKalvettoView {
     void OnViewProperties();
     void OnViewPreview();
     void OnViewPreviewSegment();
+    // The canvas scroll total for the zoom factor: the magnified frame and the margins.
+    CSize GetZoomedScrollTotal() const;
+
+    // File exchange: exports and imports.
     void OnFileExportGif();
     void OnFileExportBmp();
     void OnFileImportGif();
     void OnFileImportAnimation();
-    // The canvas scroll total for the zoom factor: the magnified frame and the margins.
-    CSize GetZoomedScrollTotal() const;
     // Moves the frames an import read aside into the animation before the current frame.
     // False, with a message, when the animation would outgrow the memory budget.
     bool InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath);
-    // --- end player ---
 
   private:
     void AllocateImages();

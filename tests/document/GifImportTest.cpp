@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "GifTestSupport.h"
 #include "document/GifExportWriter.h"
 #include "document/GifImport.h"
 #include "document/MemoryBudget.h"
-#include "GifTestSupport.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using namespace giftest;
 
 std::vector<BYTE> ExportToBytes(const CKalvettoDoc& doc) {
     std::vector<GifExportFrame> frames;
-    for (const auto& f : doc.m_frameList) {
+    for (const auto& f : doc.GetFrames()) {
         frames.push_back(
             {f->m_bitmap.GetBits(), f->m_nFrameTime ? f->m_nFrameTime : doc.m_nDefaultFrameTime});
     }
@@ -51,7 +51,7 @@ TEST(GifImport, OurFileOpensWithItsFramesSizesAndTimes) {
     EXPECT_EQ(doc.GetFrameTime(2), 7);
     for (int i = 0; i < 3; ++i) {
         ExpectSameFrame(doc, i, src, i);
-        EXPECT_EQ(doc.m_frameList[i]->GetSize(), CSize(37, 5));
+        EXPECT_EQ(doc.GetFrames()[i]->GetSize(), CSize(37, 5));
     }
     EXPECT_FALSE(doc.IsModified());
 }
@@ -96,7 +96,7 @@ TEST(GifImport, InsertDrawsOntoFramesOfTheAnimationsSize) {
     CKalvettoDoc doc;
     MakeDoc(doc, 6, 3, 1);
     ASSERT_EQ(InsertGifBytes(doc, g.bytes, 0), 1);
-    EXPECT_EQ(doc.m_frameList[0]->GetSize(), CSize(6, 3));
+    EXPECT_EQ(doc.GetFrames()[0]->GetSize(), CSize(6, 3));
     EXPECT_EQ(Rows(doc, 0), (std::vector<std::string>{"#.#...", ".#.#..", "#.#..."}));
 }
 

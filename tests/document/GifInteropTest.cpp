@@ -14,9 +14,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "GifTestSupport.h"
 #include "document/GifExportWriter.h"
 #include "document/GifImport.h"
-#include "GifTestSupport.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB
 #include <gif_lib.h>
@@ -183,7 +183,7 @@ TEST(GifInteropMemory, GiflibReadsEveryEndCodeWidthWithoutError) {
         if (w % 2) {
             Draw(doc, 0, static_cast<unsigned>(w % 7));
         }
-        std::vector<GifExportFrame> frames{{doc.m_frameList[0]->m_bitmap.GetBits(), 10}};
+        std::vector<GifExportFrame> frames{{doc.GetFrames()[0]->m_bitmap.GetBits(), 10}};
         std::vector<BYTE> bytes;
         CArchive ar(bytes);
         WriteGifAnimation(ar, doc.m_sizeFrame, frames, 1);
