@@ -28,13 +28,15 @@ constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
 // New commands are appended, so that the usage keeps its order.
 constexpr CliCommand kCommands[] = {
     {"info", "FILE", "facts of an animation, one per line", 1, 1, InfoCommand},
-    {"export-gif", "[--loop forever|N] [--optimize] IN OUT.gif", "animated GIF, looping unless --loop says", 2, 5,
-     ExportGifCommand},
+    {"export-gif", "[--loop forever|N] [--optimize] IN OUT.gif",
+     "animated GIF, looping unless --loop says", 2, 5, ExportGifCommand},
     {"export-bmp", "IN OUT.bmp", "numbered 24-bit BMP files, one per frame", 2, 2,
      ExportBmpCommand},
     {"convert", "IN OUT.klv", "native file, version 001", 2, 2, ConvertCommand},
     {"insert", "BASE AT FILE OUT.klv", "FILE's frames before frame AT of BASE, saved as OUT", 4,
      4, InsertCommand},
+    {"export-png", "IN OUT.png", "numbered 1-bit PNG files, one per frame", 2, 2,
+     ExportPngCommand},
 };
 
 std::string Usage() {
@@ -69,6 +71,10 @@ int Run(std::span<char*> argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const CliArgs args(argv.begin() + 1, argv.end());
+    for (const std::string& strArg : args) {
+        if (strArg == "-")
+            return PrintUsageError("\"-\" is not a file name here: give the file's path");
+    }
     for (const CliCommand& c : kCommands) {
         if (c.name != first)
             continue;

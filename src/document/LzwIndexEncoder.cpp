@@ -12,7 +12,7 @@ constexpr unsigned kClear = 4;
 constexpr unsigned kEnd = 5;
 constexpr WORD kNoCode = 0xFFFF;
 // Table nodes a search for the longest string may visit past its first branch.
-constexpr int kSearchBudget = 4096;
+constexpr int kSearchBudget = 256;
 
 }  // namespace
 
@@ -36,19 +36,18 @@ void CLzwIndexEncoder::WriteCode(unsigned nCode) {
     }
 }
 
-// Adds the string nPrefix + nIndex, or clears a full table; false when it cleared.
-bool CLzwIndexEncoder::AddString(unsigned nPrefix, unsigned nIndex) {
+// Adds the string nPrefix + nIndex, or clears a full table.
+void CLzwIndexEncoder::AddString(unsigned nPrefix, unsigned nIndex) {
     if (m_nNextCode == kTableSize) {
         // The clear code goes out at the current width (12 bits).
         WriteCode(kClear);
         ResetTable();
-        return false;
+        return;
     }
     m_pLookup[nPrefix * 4 + nIndex] = static_cast<WORD>(m_nNextCode++);
     if (m_nNextCode > (1u << m_nCodeWidth) && m_nCodeWidth < 12) {
         ++m_nCodeWidth;
     }
-    return true;
 }
 
 CLzwIndexEncoder::Match CLzwIndexEncoder::LongestMatch(std::size_t nPos, unsigned nFirst) const {
@@ -67,9 +66,6 @@ CLzwIndexEncoder::Match CLzwIndexEncoder::LongestMatch(std::size_t nPos, unsigne
     while (nStack > 0) {
         Step s = stack[--nStack];
         for (;;) {
-            if (s.nLength < m_cand.size()) {
-                m_cand[s.nLength] = static_cast<WORD>(s.nCode);
-            }
             if (s.nLength > best.nLength) {
                 best = {s.nCode, s.nLength};
             }
@@ -112,35 +108,6 @@ unsigned CLzwIndexEncoder::ChooseFirst(std::size_t nPos, GifUnchanged how) const
     return LongestMatch(nPos, kTransparent).nLength >= nOwn ? kTransparent : p & 3u;
 }
 
-CLzwIndexEncoder::Match CLzwIndexEncoder::ParseString(std::size_t nPos, unsigned nFirst,
-                                                       GifUnchanged how) const {
-    const Match longest = LongestMatch(nPos, nFirst);
-    if (!m_bLookAhead || longest.nLength <= 1 || nPos + longest.nLength >= m_nPixels) {
-        return longest;
-    }
-    // One step of look-ahead: a shorter string may leave a longer one to follow. Every
-    // length up to the longest has a string in the table (m_cand, from the search).
-    constexpr std::size_t kTries = 16;
-    WORD cand[kTries + 1];
-    const std::size_t nMin = longest.nLength > kTries ? longest.nLength - kTries : 1;
-    for (std::size_t l = nMin; l <= longest.nLength; ++l) {
-        cand[l - nMin] = m_cand[l];
-    }
-    Match best = longest;
-    std::size_t nBestScore = 0;
-    for (std::size_t l = longest.nLength; l >= nMin; --l) {
-        std::size_t nScore = l;
-        if (nPos + l < m_nPixels) {
-            nScore += LongestMatch(nPos + l, ChooseFirst(nPos + l, how)).nLength;
-        }
-        if (nScore > nBestScore) {
-            nBestScore = nScore;
-            best = {cand[l - nMin], l};
-        }
-    }
-    return best;
-}
-
 void CLzwIndexEncoder::Encode(const BYTE* pPixels, std::size_t n, GifUnchanged how,
                               std::vector<BYTE>& out) {
     // Every code stands for at least one pixel and takes at most 12 bits; clear codes come at
@@ -151,7 +118,6 @@ void CLzwIndexEncoder::Encode(const BYTE* pPixels, std::size_t n, GifUnchanged h
     m_nAcc = 0;
     m_nAccBits = 0;
     m_nPixels = n;
-    m_cand.resize(kTableSize + 2);
     // Transparent: pixels are read one way only, so the search never branches.
     std::vector<BYTE>& pixels = m_fixed;
     if (how == GifUnchanged::Transparent) {
@@ -203,7 +169,7 @@ void CLzwIndexEncoder::Encode(const BYTE* pPixels, std::size_t n, GifUnchanged h
     ResetTable();
     WriteCode(kClear);
     if (n > 0) {
-        Match cur = ParseString(0, ChooseFirst(0, how), how);
+        Match cur = LongestMatch(0, ChooseFirst(0, how));
         std::size_t nPos = cur.nLength;
         while (nPos < n) {
             // The decoder adds the string coded last plus the first index of the next: that
@@ -212,7 +178,7 @@ void CLzwIndexEncoder::Encode(const BYTE* pPixels, std::size_t n, GifUnchanged h
             const unsigned nFirst = ChooseFirst(nPos, how);
             WriteCode(cur.nCode);
             AddString(cur.nCode, nFirst);
-            cur = ParseString(nPos, nFirst, how);
+            cur = LongestMatch(nPos, nFirst);
             nPos += cur.nLength;
         }
         WriteCode(cur.nCode);

@@ -2,7 +2,7 @@
 // GIF LZW encoder for pictures of up to four colour indices, one byte a pixel, minimum code size
 // 2 (the optimised export's images with a transparent index). Codes start with a clear code,
 // end with the end code, grow up to 12 bits and the table is cleared when full, as CLzwEncoder
-// does.
+// does. Pixels that may be either of two indices are matched against the table both ways.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,14 +40,12 @@ class CLzwIndexEncoder {
     };
     void ResetTable();
     void WriteCode(unsigned nCode);
-    bool AddString(unsigned nPrefix, unsigned nIndex);
+    void AddString(unsigned nPrefix, unsigned nIndex);
     // The longest string in the table that the pixels from nPos can be read as, starting with
     // index nFirst.
     Match LongestMatch(std::size_t nPos, unsigned nFirst) const;
     // The first index of the string to code from nPos on.
     unsigned ChooseFirst(std::size_t nPos, GifUnchanged how) const;
-    // The string to code from nPos on, starting with nFirst.
-    Match ParseString(std::size_t nPos, unsigned nFirst, GifUnchanged how) const;
 
     std::unique_ptr<WORD[]> m_pLookup;  // prefix × 4 + index: the code of that string, or 0xFFFF
     unsigned m_nNextCode = 0;
@@ -57,8 +55,5 @@ class CLzwIndexEncoder {
     int m_nAccBits = 0;
     const BYTE* m_pPixels = nullptr;
     std::size_t m_nPixels = 0;
-    std::vector<BYTE> m_fixed;
-    mutable std::vector<WORD> m_cand;
-  public:
-    bool m_bLookAhead = false;  // by length: a string of the last search  // the pixels with the unchanged ones made transparent
+    std::vector<BYTE> m_fixed;  // the pixels as coded, when the way fixes each one
 };
