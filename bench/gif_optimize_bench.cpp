@@ -70,7 +70,7 @@ const char* kPillowScript =
     "import sys\n"
     "from PIL import Image, ImageSequence\n"
     "im = Image.open(sys.argv[1])\n"
-    "fr = [f.convert('1') for f in ImageSequence.Iterator(im)]\n"
+    "fr = [f.convert('L') for f in ImageSequence.Iterator(im)]\n"
     "d = [im.info.get('duration', 40)] * len(fr)\n"
     "fr[0].save(sys.argv[2], save_all=True, append_images=fr[1:], duration=d, loop=0,"
     " optimize=True)\n";
