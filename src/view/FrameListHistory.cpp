@@ -19,7 +19,7 @@ std::size_t CKalvettoView::HistoryBytes() const {
     return n;
 }
 
-void CKalvettoView::RecordFrameListStep(std::shared_ptr<CFrameListChange> pChange) {
+void CKalvettoView::RecordFrameListChange(std::shared_ptr<CFrameListChange> pChange) {
     KeepHistoryInSlots();
     if (m_nHistoryCapacity < 2 || pChange->Bytes() > m_nHistoryByteLimit) {
         // No history can hold it: the edit stands, and nothing before it can be undone over it.
@@ -37,12 +37,11 @@ void CKalvettoView::RecordFrameListStep(std::shared_ptr<CFrameListChange> pChang
     m_nCurFrame = nCurrent;
     m_historyStep[static_cast<std::size_t>(m_nHistoryPos)].pFrameList = std::move(pChange);
     AdvanceHistoryPos();
-    m_nHistoryTop = m_nHistoryPos;
+    EndHistoryGesture();
     // Older steps give way until the history is within its bytes again.
     while (HistoryBytes() > m_nHistoryByteLimit && m_nHistoryPos > 1 &&
            m_nHistoryBottom < m_nHistoryPos - 1)
         DropOldestHistoryStep();
-    m_bCanUndo = m_nHistoryPos > m_nHistoryBottom ? TRUE : FALSE;
 }
 
 void CKalvettoView::ApplyFrameListStep(const CHistoryStep& step, bool bUndo) {

@@ -422,7 +422,7 @@ class CKalvettoView {
     bool RouteTimelineCommand(UINT nID, CCmdUI* pUI);
     // The frame-list history kind: records change (its after side already in the document) as
     // one step, within the history's byte limit; undo and redo of such a step.
-    void RecordFrameListStep(std::shared_ptr<CFrameListChange> pChange);
+    void RecordFrameListChange(std::shared_ptr<CFrameListChange> pChange);
     void ApplyFrameListStep(const CHistoryStep& step, bool bUndo);
     std::size_t HistoryBytes() const;
     // --- end timeline ---

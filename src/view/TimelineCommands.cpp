@@ -122,7 +122,7 @@ void CKalvettoView::OnFrameDuplicate() {
     std::vector<int> source = Identity(n);
     source.insert(source.begin() + nAt, static_cast<std::size_t>(k), -1);
     EndChange(pChange, *pDoc, m_nCurFrame, std::move(source));
-    RecordFrameListStep(std::move(pChange));
+    RecordFrameListChange(std::move(pChange));
     std::vector<int> copied;
     for (int j = 0; j < k; ++j)
         copied.push_back(nAt + j);
@@ -145,7 +145,7 @@ bool CKalvettoView::MoveSelectedFrames(int nGap) {
     pDoc->PutFrames(Reordered(pDoc->TakeFrames(), plan.order));
     m_nCurFrame = plan.nFirst;
     EndChange(pChange, *pDoc, m_nCurFrame, plan.order);
-    RecordFrameListStep(std::move(pChange));
+    RecordFrameListChange(std::move(pChange));
     std::vector<int> moved;
     for (std::size_t j = 0; j < sel.size(); ++j)
         moved.push_back(plan.nFirst + static_cast<int>(j));
@@ -191,7 +191,7 @@ void CKalvettoView::DeleteSelectedFrames() {
     }
     m_nCurFrame = std::min(sel.front(), pDoc->GetFrameCount() - 1);
     EndChange(pChange, *pDoc, m_nCurFrame, std::move(source));
-    RecordFrameListStep(std::move(pChange));
+    RecordFrameListChange(std::move(pChange));
     m_selFrames.Reset(pDoc->GetFrameCount(), m_nCurFrame);
     m_pFrameWnd->SetSegmentRange(pDoc->GetFrameCount());
     RefreshCurrentFrame();
@@ -216,7 +216,7 @@ void CKalvettoView::ReverseSelectedFrames() {
     pDoc->PutFrames(Reordered(pDoc->TakeFrames(), order));
     m_nCurFrame = sel.front();
     EndChange(pChange, *pDoc, m_nCurFrame, std::move(order));
-    RecordFrameListStep(std::move(pChange));
+    RecordFrameListChange(std::move(pChange));
     m_selFrames.Reset(n, m_nCurFrame);
     m_selFrames.Select(sel);
     RefreshCurrentFrame();
@@ -236,7 +236,7 @@ void CKalvettoView::SetSelectedFramesTime(int nTime) {
     for (int i : sel)
         pDoc->SetFrameTime(i, nTime);
     EndChange(pChange, *pDoc, m_nCurFrame, Identity(pDoc->GetFrameCount()));
-    RecordFrameListStep(std::move(pChange));
+    RecordFrameListChange(std::move(pChange));
     m_pFrameWnd->SetDuration(pDoc->GetFrameTime(m_nCurFrame));
 }
 

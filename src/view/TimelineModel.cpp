@@ -3,11 +3,36 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
 #include "view/TimelinePort.h"
+
+namespace {
+
+// A fast hash of a frame's bits, four words at a time.
+std::uint64_t HashBits(const std::vector<BYTE>& bits) {
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h[4] = {1, 2, 3, 4};
+    const std::size_t nWords = bits.size() / 8;
+    const BYTE* p = bits.data();
+    std::size_t i = 0;
+    for (; i + 4 <= nWords; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t w;
+            std::memcpy(&w, p + 8 * (i + static_cast<std::size_t>(k)), 8);
+            h[k] = (h[k] ^ w) * kMul;
+        }
+    }
+    std::uint64_t r = h[0] ^ (h[1] << 1) ^ (h[2] << 2) ^ (h[3] << 3);
+    for (std::size_t b = 8 * i; b < bits.size(); ++b)
+        r = (r ^ p[b]) * kMul;
+    return r ^ (r >> 29);
+}
+
+}  // namespace
 
 COLORREF OnionTint(double dStrength, OnionSide side) {
     // The canvas's overlay levels: at strength 0.2 the level is 205 and its double, kept to 8
@@ -176,12 +201,19 @@ const CThumbnail& CTimelineModel::Thumbnail(int nIndex) {
     if (id == 0 || pBitmap == nullptr || !pBitmap->Data())
         return kEmpty;
     CacheEntry& entry = m_cache[id];
-    if (entry.thumb.grey.empty() || entry.bStale) {
-        MakeThumbnail(*pBitmap->Data(), m_layout.ThumbSize(), entry.thumb);
-        entry.bStale = false;
-        ++m_nMade;
-        m_bStale = std::any_of(m_cache.begin(), m_cache.end(),
-                               [](const auto& e) { return e.second.bStale; });
+    const bool bNew = entry.thumb.grey.empty();
+    if (bNew || entry.bStale) {
+        const std::uint64_t nHash = HashBits(pBitmap->Data()->mono);
+        if (bNew || nHash != entry.nHash) {
+            MakeThumbnail(*pBitmap->Data(), m_layout.ThumbSize(), entry.thumb);
+            entry.nHash = nHash;
+            ++m_nMade;
+        }
+        if (entry.bStale) {
+            entry.bStale = false;
+            m_bStale = std::any_of(m_cache.begin(), m_cache.end(),
+                                   [](const auto& e) { return e.second.bStale; });
+        }
     }
     return entry.thumb;
 }

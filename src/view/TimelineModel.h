@@ -3,7 +3,9 @@
 // thumbnails cached per frame, and the totals. Sync() compares the animation and the view with
 // what the strip last showed and tells the port only what changed; it costs a pass over the
 // frame list, never a thumbnail. A thumbnail is made when its cell is drawn and kept, keyed by
-// the frame's id, until that frame's picture changes.
+// the frame's id, until that frame's picture changes: a present of the canvas only marks the
+// current frame's thumbnail for a check of its bits (a navigation presents too, and changes no
+// picture).
 
 #include <cstdint>
 #include <string>
@@ -61,7 +63,8 @@ class CTimelineModel {
   private:
     struct CacheEntry {
         CThumbnail thumb;
-        bool bStale = false;
+        std::uint64_t nHash = 0;  // of the frame's bits the thumbnail was made from
+        bool bStale = false;      // the picture may have changed: compare the hash first
     };
 
     CKalvettoDoc& m_doc;
