@@ -16,8 +16,6 @@ namespace {
 
 const char kDeleteCaption[] = "Delete frame";
 const char kErrorCaption[] = "Error";
-// The frame count the native file and the segment fields can carry.
-constexpr int kMaxFrames = 65535;
 
 // The document's side of a change, taken before the edit.
 std::shared_ptr<CFrameListChange> BeginChange(const CKalvettoDoc& doc, int nCurrent) {
@@ -89,12 +87,8 @@ void CKalvettoView::OnFrameDuplicate() {
     const std::vector<int> sel = SelectedFrames();
     const int n = pDoc->GetFrameCount();
     const int k = static_cast<int>(sel.size());
-    if (n + k > kMaxFrames) {
-        m_pPrompts->MessageBox("An animation cannot have more than " + std::to_string(kMaxFrames) +
-                                   " frames.",
-                               kErrorCaption);
+    if (!CheckFrameRoom(k))
         return;
-    }
     try {
         CheckMemoryBudget(static_cast<std::uint64_t>(n) + static_cast<std::uint64_t>(k),
                           pDoc->GetFrameSize());

@@ -129,7 +129,7 @@ TEST(TimelineEdit, DuplicateRespectsTheFrameCap) {
     f.view->OnFrameDuplicate();
     EXPECT_EQ(f.doc.GetFrameCount(), 65534);
     ASSERT_EQ(f.prompts.messages.size(), 1u);
-    EXPECT_EQ(f.prompts.messages[0], "Error: An animation cannot have more than 65535 frames.");
+    EXPECT_EQ(f.prompts.messages[0], "Error: " + FrameLimitMessage(65536));
     f.view->m_selFrames.Reset(f.doc.GetFrameCount(), 0);
     f.view->OnFrameDuplicate();
     EXPECT_EQ(f.doc.GetFrameCount(), 65535);
