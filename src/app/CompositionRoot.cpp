@@ -12,6 +12,8 @@
 #include "app/QtSelectionMarks.h"
 #include "app/QtViewDialogs.h"
 #include "app/ShellPrompts.h"
+#include "app/TimelineBar.h"
+#include "app/TimelineStrip.h"
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
 
@@ -22,6 +24,7 @@ CShellParts::~CShellParts() {
         pCanvas->ReleaseCapture();
         pCanvas->SetView(nullptr);
         pCanvas->SetOverlayPainter(nullptr);
+        pCanvas->SetPresentListener(nullptr);
     }
     if (pFrame) {
         pFrame->SetCommandTarget(nullptr);
@@ -80,6 +83,13 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
         parts->pCommands->SetNewOptionDialog([dialogs = parts->pViewDialogs.get()](CSize size) {
             return dialogs->RunNewOptionDlg(size);
         });
+    }
+
+    // The timeline bar, which repaints its current cell after each presented picture.
+    parts->pTimeline = MakeTimelineBar(*parts->pFrame, *parts->pDoc, *parts->pView);
+    {
+        CTimelineStrip* pStrip = parts->pTimeline;
+        parts->pCanvas->SetPresentListener([pStrip] { pStrip->OnPicturePresented(); });
     }
 
     return parts;

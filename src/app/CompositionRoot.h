@@ -17,6 +17,7 @@ class CQtPrompts;
 class CQtSelectionMarks;
 class CQtShellPrompts;
 class CQtViewDialogs;
+class CTimelineStrip;
 class IShellPrompts;
 
 struct CShellParts {
@@ -40,6 +41,9 @@ struct CShellParts {
     std::unique_ptr<CQtFontPort> pFontPort;
     std::unique_ptr<CQtGlyphSource> pGlyphs;
     std::unique_ptr<CQtSelectionMarks> pSelMarks;
+
+    // The frame strip in the Timeline bar (owned by the bar).
+    CTimelineStrip* pTimeline = nullptr;
 
     // The view's dialogs: zoom, properties, preview player, import and export files.
     std::unique_ptr<CQtViewDialogs> pViewDialogs;

@@ -67,6 +67,20 @@ void CKalvettoDoc::DeleteFrame(int nIndex) {
     SetModifiedFlag();
 }
 
+std::uint64_t CKalvettoDoc::GetFrameId(int nIndex) const {
+    const CFrame* pFrame = FindFrame(nIndex);
+    return pFrame ? pFrame->m_nId : 0;
+}
+
+std::vector<std::unique_ptr<CFrame>> CKalvettoDoc::TakeFrames() {
+    return std::exchange(m_frameList, {});
+}
+
+void CKalvettoDoc::PutFrames(std::vector<std::unique_ptr<CFrame>> frames) {
+    m_frameList = std::move(frames);
+    SetModifiedFlag();
+}
+
 void CKalvettoDoc::AppendFrame(std::unique_ptr<CFrame> pFrame) {
     m_frameList.push_back(std::move(pFrame));
 }
@@ -83,10 +97,6 @@ void CKalvettoDoc::InsertImportedFrame(int nIndex, std::unique_ptr<CFrame> pFram
         AppendFrame(std::move(pFrame));
     else
         InsertFrame(nIndex, std::move(pFrame));
-}
-
-std::vector<std::unique_ptr<CFrame>> CKalvettoDoc::TakeFrames() {
-    return std::exchange(m_frameList, {});
 }
 
 void CKalvettoDoc::DeleteContents() {

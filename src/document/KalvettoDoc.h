@@ -56,9 +56,6 @@ class CKalvettoDoc {
     int GetFrameCount() const { return static_cast<int>(m_frameList.size()); }
     // The frames in order, for the readers and writers that go through all of them.
     const std::vector<std::unique_ptr<CFrame>>& GetFrames() const { return m_frameList; }
-    // Hands over every frame and leaves none: the frames an import read aside move into the
-    // animation on view.
-    std::vector<std::unique_ptr<CFrame>> TakeFrames();
     CSize GetFrameSize() const { return m_sizeFrame; }
     int GetDefaultFrameTime() const { return m_nDefaultFrameTime; }
     void SetDefaultFrameTime(int nTime);
@@ -75,6 +72,13 @@ class CKalvettoDoc {
     void InsertFrame(int nIndex);
     // Throws std::out_of_range, before anything changes, when no frame has that index.
     void DeleteFrame(int nIndex);
+    // The frame's run-unique id (CFrame::m_nId); 0 when no frame has that index.
+    std::uint64_t GetFrameId(int nIndex) const;
+    // The whole frame list, taken out and put back in a new order: the timeline's moves keep
+    // each frame's pixels and time by moving the frames themselves. PutFrames marks the
+    // animation modified. The frames an import read aside are taken out the same way.
+    std::vector<std::unique_ptr<CFrame>> TakeFrames();
+    void PutFrames(std::vector<std::unique_ptr<CFrame>> frames);
     int GetPrevOverlayCount() const { return m_nPrevOverlayCount; }
     void SetPrevOverlayCount(int nCount) { m_nPrevOverlayCount = nCount; }
     int GetNextOverlayCount() const { return m_nNextOverlayCount; }
