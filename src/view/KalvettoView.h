@@ -25,6 +25,7 @@
 class CKalvettoDoc;
 class IClipboardPort;
 class IPictureFilePort;
+class IImageImportPort;
 class IFontPort;
 class IGlyphSource;
 class ISelectionMarksPort;
@@ -379,6 +380,10 @@ class CKalvettoView {
     // Moves the frames an import read aside into the animation before the current frame.
     // False, with a message, when the animation would outgrow the memory budget.
     bool InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath);
+    // Pictures of other programs as new frames; without the port the command does nothing.
+    IImageImportPort* m_pImageImport = nullptr;
+    void SetImageImportPort(IImageImportPort* pPort) { m_pImageImport = pPort; }
+    void OnFileImportImages();
     // --- end player ---
 
   private:
