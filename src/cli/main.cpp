@@ -34,6 +34,8 @@ constexpr CliCommand kCommands[] = {
     {"convert", "IN OUT.klv", "native file, version 001", 2, 2, ConvertCommand},
     {"insert", "BASE AT FILE OUT.klv", "FILE's frames before frame AT of BASE, saved as OUT", 4,
      4, InsertCommand},
+    {"export-png", "IN OUT.png", "numbered 1-bit PNG files, one per frame", 2, 2,
+     ExportPngCommand},
 };
 
 std::string Usage() {
