@@ -19,9 +19,10 @@
 
 namespace {
 
-// The preview is at most this big on the screen; smaller frames are magnified by whole factors.
-constexpr int kPreviewWidth = 480;
-constexpr int kPreviewHeight = 360;
+// The preview is at most this big on the screen (in device-independent pixels, so that it fits
+// beside the options on a small or scaled screen); smaller frames are magnified by whole factors.
+constexpr int kPreviewWidth = 320;
+constexpr int kPreviewHeight = 240;
 
 // Entries in the order of the enums.
 const char* const kPlacements[] = {"Fit (white borders)", "Fill (crop)", "Stretch"};
@@ -92,8 +93,6 @@ CImageImportDlg::CImageImportDlg(QWidget* pParent, CSize sizeFrame, int nInsertB
 
     m_pPreview = new QLabel;
     m_pPreview->setAlignment(Qt::AlignCenter);
-    m_pPreview->setMinimumSize(std::min(kPreviewWidth, std::max(m_sizeFrame.cx, 1)),
-                               std::min(kPreviewHeight, std::max(m_sizeFrame.cy, 1)));
     m_pPreview->setFrameShape(QFrame::Box);
 
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -164,16 +163,20 @@ void CImageImportDlg::UpdatePreview() {
         }
     }
     // Whole magnifications show the pixels as they are; a frame larger than the preview is
-    // shown smaller, smoothly.
+    // shown smaller, smoothly. The pixmap has the screen's own pixels, so it stays sharp on a
+    // scaled screen.
+    const qreal dRatio = devicePixelRatioF();
     const int nScale =
         std::max(1, std::min(kPreviewWidth / std::max(w, 1), kPreviewHeight / std::max(h, 1)));
     QPixmap pixmap = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
-    if (w * nScale > kPreviewWidth || h * nScale > kPreviewHeight) {
-        pixmap = pixmap.scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio,
-                               Qt::SmoothTransformation);
+    QSize shown(w * nScale, h * nScale);
+    if (shown.width() > kPreviewWidth || shown.height() > kPreviewHeight) {
+        shown = shown.scaled(kPreviewWidth, kPreviewHeight, Qt::KeepAspectRatio);
+        pixmap = pixmap.scaled(shown * dRatio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
-        pixmap =
-            pixmap.scaled(w * nScale, h * nScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        pixmap = pixmap.scaled(shown * dRatio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
+    pixmap.setDevicePixelRatio(dRatio);
+    m_pPreview->setMinimumSize(shown + QSize(2, 2));
     m_pPreview->setPixmap(pixmap);
 }

@@ -46,8 +46,7 @@ std::vector<std::string> NumberedSeries(const std::string& strFirst) {
     const std::string strHead = strStem.substr(0, nBegin);
     const std::string strTail = strStem.substr(nEnd + 1) + first.extension().string();
     std::vector<std::string> files{strFirst};
-    for (long n = std::stol(strDigits) + 1; static_cast<int>(files.size()) < kMaxImportFrameCount;
-         ++n) {
+    for (long n = std::stol(strDigits) + 1; static_cast<int>(files.size()) < kMaxFrameCount; ++n) {
         std::string strNumber = std::to_string(n);
         if (strNumber.size() < strDigits.size())
             strNumber.insert(0, strDigits.size() - strNumber.size(), '0');
@@ -85,9 +84,8 @@ CImageImportResult ImportImageSequence(CKalvettoDoc& into, int nExistingFrames,
             }
             const std::uint64_t nFrames =
                 static_cast<std::uint64_t>(nExistingFrames) + into.m_frameList.size() + 1;
-            if (nFrames > kMaxImportFrameCount) {
-                strRefusal = "Cannot import " + Quoted(strPath) + ": an animation holds at most " +
-                             std::to_string(kMaxImportFrameCount) + " frames.";
+            if (nFrames > static_cast<std::uint64_t>(kMaxFrameCount)) {
+                strRefusal = "Cannot import " + Quoted(strPath) + ": " + FrameLimitMessage(nFrames);
                 return false;
             }
             CheckMemoryBudget(nFrames, sizeFrame);

@@ -11,9 +11,6 @@
 class CKalvettoDoc;
 class IPictureReader;
 
-// An animation holds at most this many frames: its file stores the count in 16 bits.
-constexpr int kMaxImportFrameCount = 65535;
-
 // The files of a numbered series picked by its first file: the last run of digits in the name
 // (before the extension) counts up, at the same width or wider, for as long as the files exist.
 // A name without digits is a series of one.
@@ -33,7 +30,7 @@ struct CImageImportResult {
 
 // Reads every picture of files, in order, into frames appended to into (a document of the
 // animation's frame size that holds no frames yet). nExistingFrames frames of the animation
-// count against the memory budget and the frame limit. progress(nDone, nTotal) is called after
+// count against the memory budget and the frame limit (kMaxFrameCount). progress(nDone, nTotal) is called after
 // each file; returning false cancels. On anything but Imported, into holds no frames.
 CImageImportResult ImportImageSequence(CKalvettoDoc& into, int nExistingFrames,
                                        const std::vector<std::string>& files,

@@ -110,7 +110,7 @@ TEST_F(ImageSequence, AnyFailureImportsNothingAndNamesTheFile) {
         {"picture over the budget", {"a.png", "c.png"}, 0, nSmall, "c.png"},
         {"frame limit",
          {"a.png", "c.png"},
-         kMaxImportFrameCount - 1,
+         kMaxFrameCount - 1,
          kDefaultMemoryBudget,
          "c.png"},
     };
