@@ -8,6 +8,7 @@
 #include "app/QtClipboard.h"
 #include "app/QtFontPort.h"
 #include "app/QtGlyphSource.h"
+#include "app/QtImageImport.h"
 #include "app/QtPrompts.h"
 #include "app/QtSelectionMarks.h"
 #include "app/QtViewDialogs.h"
@@ -84,6 +85,9 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
             return dialogs->RunNewOptionDlg(size);
         });
     }
+
+    parts->pImageImport = std::make_unique<CQtImageImport>(parts->pFrame.get());
+    parts->pView->SetImageImportPort(parts->pImageImport.get());
 
     // The timeline bar, which repaints its current cell after each presented picture.
     parts->pTimeline = MakeTimelineBar(*parts->pFrame, *parts->pDoc, *parts->pView);

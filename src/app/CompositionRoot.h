@@ -12,6 +12,7 @@ class CMainFrame;
 class CQtClipboard;
 class CQtFontPort;
 class CQtGlyphSource;
+class CQtImageImport;
 class CQtPictureFile;
 class CQtPrompts;
 class CQtSelectionMarks;
@@ -47,6 +48,9 @@ struct CShellParts {
 
     // The view's dialogs: zoom, properties, preview player, import and export files.
     std::unique_ptr<CQtViewDialogs> pViewDialogs;
+
+    // "Import image sequence...": its file and options dialogs and Qt's picture decoders.
+    std::unique_ptr<CQtImageImport> pImageImport;
 };
 
 // Builds and connects the whole shell. pShellPrompts replaces the Qt message boxes and file
