@@ -14,6 +14,8 @@
 #include "app/QtSelectionMarks.h"
 #include "app/QtViewDialogs.h"
 #include "app/ShellPrompts.h"
+#include "app/TimelineBar.h"
+#include "app/TimelineStrip.h"
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
 
@@ -24,6 +26,7 @@ CShellParts::~CShellParts() {
         pCanvas->ReleaseCapture();
         pCanvas->SetView(nullptr);
         pCanvas->SetOverlayPainter(nullptr);
+        pCanvas->SetPresentListener(nullptr);
     }
     if (pFrame) {
         pFrame->SetCommandTarget(nullptr);
@@ -88,6 +91,14 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
         });
     }
     // --- end player ---
+
+    // --- timeline ---
+    parts->pTimeline = MakeTimelineBar(*parts->pFrame, *parts->pDoc, *parts->pView);
+    {
+        CTimelineStrip* pStrip = parts->pTimeline;
+        parts->pCanvas->SetPresentListener([pStrip] { pStrip->OnPicturePresented(); });
+    }
+    // --- end timeline ---
 
     return parts;
 }

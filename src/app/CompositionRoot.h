@@ -17,6 +17,7 @@ class CQtPrompts;
 class CQtSelectionMarks;
 class CQtShellPrompts;
 class CQtViewDialogs;
+class CTimelineStrip;
 class IShellPrompts;
 
 struct CShellParts {
@@ -41,6 +42,10 @@ struct CShellParts {
     std::unique_ptr<CQtGlyphSource> pGlyphs;
     std::unique_ptr<CQtSelectionMarks> pSelMarks;
     // --- end selection ---
+
+    // --- timeline: the frame strip in the Timeline bar (owned by the bar) ---
+    CTimelineStrip* pTimeline = nullptr;
+    // --- end timeline ---
 
     // --- player: preview player, zoom/properties/new dialogs, import/export file dialogs ---
     std::unique_ptr<CQtViewDialogs> pViewDialogs;

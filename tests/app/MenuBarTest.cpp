@@ -66,12 +66,14 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
     EXPECT_EQ(Describe(*Menu(1)), edit);
     const QStringList frame{
         "32772 Previous Frame \tLeft", "32773 Next Frame\tRight",   "-",
-        "32775 Insert frame\tInser",   "32774 Delete frame\tSuppr", "32776 Clear frame\tFin"};
+        "32775 Insert frame\tInser",   "32774 Delete frame\tSuppr", "32776 Clear frame\tFin",
+        "32870 Duplicate\tCtrl+D"};
     EXPECT_EQ(Describe(*Menu(2)), frame);
     const QStringList view{"59392 Toolbar",      "32777 Toolbox",
                            "59393 Status bar",   "61209 Navigator",
                            "61210 Fill Style",   "61212 Selection options",
-                           "61211 Play options", "-",
+                           "61211 Play options", "61240 Timeline",
+                           "-",
                            "32778 Zoom...",      "32779 Animation properties...",
                            "32780 Preview..."};
     EXPECT_EQ(Describe(*Menu(3)), view);
