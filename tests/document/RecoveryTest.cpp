@@ -277,3 +277,22 @@ TEST(RecoveryService, AFailedWriteIsReportedAndKeepsTheEditorGoing) {
     EXPECT_EQ(service.GetWriteCount(), 0);
     EXPECT_NE(service.GetLastError().find("recovery"), std::string::npos) << service.GetLastError();
 }
+
+TEST(RecoveryService, ACopyAskedForJustBeforeASaveDoesNotOutliveIt) {
+    ScratchFolder dir;
+    FakeClock clock;
+    CKalvettoDoc doc;
+    MakeDoc(doc);
+    CRecoveryStore store(dir.Str(), ::getpid(), 9);
+    CRecoveryService service(doc, clock, store, 60000);
+    for (int i = 0; i < 20; ++i) {
+        doc.SetModifiedFlag(true);
+        service.Tick(false);
+        clock.nNow += 2000;
+        service.Tick(false);  // due: written now or soon on the worker
+        service.Forget();     // saved meanwhile
+        service.WaitIdle();
+        EXPECT_FALSE(fs::exists(store.GetCopyPath())) << i;
+        EXPECT_FALSE(fs::exists(store.GetSidecarPath())) << i;
+    }
+}

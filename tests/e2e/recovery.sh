@@ -22,6 +22,7 @@ count_copies() {
 }
 
 # 1. Draw on a file opened from the command line; the autosave follows a pause of 2 s.
+echo "step 1"
 $py "$here/klv_tool.py" blank "$dir/anim.klv" 160 120
 cp "$dir/anim.klv" "$dir/anim-before.klv"
 "$bin" "$dir/anim.klv" &
@@ -49,6 +50,7 @@ done
 $py "$here/klv_tool.py" check-stroke "$recovery"/*.klv 30 20 100 1
 
 # 2. The editor is killed: the file is as it was, the copy stays.
+echo "step 2"
 kill -9 "$pid"
 wait "$pid" || true
 pid=""
@@ -56,6 +58,7 @@ cmp "$dir/anim.klv" "$dir/anim-before.klv"
 [ "$(count_copies)" -eq 1 ]
 
 # 3. Started again: the dialog, Recover (the default button), Save writes to the original path.
+echo "step 3"
 "$bin" &
 pid=$!
 dlg="$(wait_window "^Recover unsaved work$")"
@@ -81,6 +84,7 @@ wait_exit
 [ "$(count_copies)" -eq 0 ]
 
 # 4. A damaged copy of a process that has gone: the message, and the copy is kept aside.
+echo "step 4"
 sh -c 'exit 0' &
 dead=$!
 wait "$dead" || true
