@@ -121,7 +121,18 @@ bool CAppCommands::OnFileNew() {
     if (!m_doc.OnNewDocument())
         return false;
     AfterLoad();
+    if (m_onSettled)
+        m_onSettled();
     return true;
+}
+
+void CAppCommands::TakeRecovered(CKalvettoDoc& recovered, const std::string& strOriginalPath,
+                                 DocumentFormat format) {
+    m_doc.TakeContents(recovered);
+    m_doc.SetPathName(strOriginalPath);
+    m_doc.SetDocumentFormat(format);
+    m_doc.SetModifiedFlag(true);
+    AfterLoad();
 }
 
 bool CAppCommands::OnFileOpen() {
@@ -155,6 +166,8 @@ bool CAppCommands::LoadFile(const QString& strPath) {
     }
     AfterLoad();
     AddToRecentFileList(strPath);
+    if (m_onSettled)
+        m_onSettled();
     return true;
 }
 
@@ -184,6 +197,8 @@ bool CAppCommands::DoSave(const QString& strPath) {
     }
     UpdateFrameTitle();
     AddToRecentFileList(strPath);
+    if (m_onSettled)
+        m_onSettled();
     return true;
 }
 
