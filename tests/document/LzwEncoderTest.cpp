@@ -6,7 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "document/GifImportLzw.h"
 #include "document/LzwDecoder.h"
 #include "document/LzwEncoder.h"
 
@@ -107,13 +106,14 @@ CodeTrace ReadCodes(const std::vector<BYTE>& data) {
     return t;
 }
 
-// Decodes a stream back into a frame (filler bits 0).
-class FrameSink : public CGifLzwDecoder::IRowSink {
+// Decodes a stream back into a frame (filler bits 0) the way the GIF import does: in pieces of
+// at most 255 bytes, a row at a time.
+class FrameSink : public ILzwRowSink {
   public:
     explicit FrameSink(MonoFrame& f) : m_f(f) {}
-    void OnRow(int nRow, const BYTE* p, int n) override {
+    void OnRow(std::int64_t nRow, const BYTE* p, int n) override {
         for (int x = 0; x < n; ++x) {
-            m_f.Set(x, nRow, p[x]);
+            m_f.Set(x, static_cast<int>(nRow), p[x]);
         }
     }
 
@@ -121,13 +121,29 @@ class FrameSink : public CGifLzwDecoder::IRowSink {
     MonoFrame& m_f;
 };
 
+class SubBlocks : public ILzwCodeSource {
+  public:
+    explicit SubBlocks(const std::vector<BYTE>& data) : m_data(data) {}
+    std::span<const BYTE> NextCodes() override {
+        const std::size_t n = std::min<std::size_t>(255, m_data.size() - m_nPos);
+        const std::span<const BYTE> piece(m_data.data() + m_nPos, n);
+        m_nPos += n;
+        return piece;
+    }
+
+  private:
+    const std::vector<BYTE>& m_data;
+    std::size_t m_nPos = 0;
+};
+
 MonoFrame Decode(const std::vector<BYTE>& data, int w, int h, std::int64_t* pnPixels = nullptr) {
-    static CGifLzwDecoder dec;
+    static CLzwDecoder dec;
     MonoFrame f(w, h);
     FrameSink sink(f);
-    const std::int64_t n = dec.Decode(data.data(), data.size(), 2, w, h, 2, sink);
+    SubBlocks blocks(data);
+    dec.DecodeRows(blocks, {2, 2, -1, w, static_cast<std::uint64_t>(w) * h}, sink);
     if (pnPixels) {
-        *pnPixels = n;
+        *pnPixels = static_cast<std::int64_t>(dec.GetPixelCount());
     }
     return f;
 }
