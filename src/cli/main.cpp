@@ -34,6 +34,8 @@ constexpr CliCommand kCommands[] = {
     {"convert", "IN OUT.klv", "native file, version 001", 2, 2, ConvertCommand},
     {"insert", "BASE AT FILE OUT.klv", "FILE's frames before frame AT of BASE, saved as OUT", 4,
      4, InsertCommand},
+    {"export-png", "IN OUT.png", "numbered 1-bit PNG files, one per frame", 2, 2,
+     ExportPngCommand},
 };
 
 std::string Usage() {
@@ -68,6 +70,10 @@ int Run(std::span<char*> argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const CliArgs args(argv.begin() + 1, argv.end());
+    for (const std::string& strArg : args) {
+        if (strArg == "-")
+            return PrintUsageError("\"-\" is not a file name here: give the file's path");
+    }
     for (const CliCommand& c : kCommands) {
         if (c.name != first)
             continue;
