@@ -67,9 +67,14 @@ CAtomicFile::~CAtomicFile() {
     }
 }
 
-void CAtomicFile::Commit() {
+void CAtomicFile::Finish() {
     m_file.Sync();
     m_file.Close();
+}
+
+void CAtomicFile::Commit() {
+    if (m_file.IsOpen())
+        Finish();
     if (::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0)
         Fail("Cannot save", m_strTarget, errno);
     m_bCommitted = true;

@@ -21,7 +21,11 @@ class CAtomicFile {
     // The temporary file, to write to.
     CFile& GetFile() { return m_file; }
     const std::string& GetTargetPath() const { return m_strTarget; }
-    // Syncs the temporary file and renames it over the target; throws CFileException.
+    // Syncs and closes the temporary file, still uncommitted: a caller staging many files then
+    // holds no descriptor for each. Throws CFileException.
+    void Finish();
+    // Syncs the temporary file (unless finished) and renames it over the target; throws
+    // CFileException.
     void Commit();
 
   private:
