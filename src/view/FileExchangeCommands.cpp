@@ -17,6 +17,7 @@
 #include "document/Archive.h"
 #include "document/ArchiveFile.h"
 #include "document/AtomicFile.h"
+#include "document/AtomicFileSeries.h"
 #include "document/BmpSeriesWriter.h"
 #include "document/GifImport.h"
 #include "document/KalvettoDoc.h"
@@ -50,12 +51,9 @@ std::string Quoted(const std::string& strPath) {
 std::unique_ptr<CAtomicFile> Stage(const std::string& strTarget,
                                    const std::function<void(CArchive&)>& write) {
     auto pFile = std::make_unique<CAtomicFile>(strTarget);
-    {
-        CArchive ar(pFile->GetFile(), CArchive::Mode::Store);
-        write(ar);
-        ar.Flush();
-    }
-    pFile->Finish();
+    CArchive ar(pFile->GetFile(), CArchive::Mode::Store);
+    write(ar);
+    ar.Flush();
     return pFile;
 }
 
@@ -74,13 +72,14 @@ std::string ExportFailure(const std::string& strTarget, const std::exception_ptr
     }
 }
 
-// Puts a staged file in place; an empty string on success.
-std::string Commit(CAtomicFile& file) {
+// Puts staged files in place; an empty string on success, else what went wrong.
+template <class Staged>
+std::string Commit(Staged& staged) {
     try {
-        file.Commit();
+        staged.Commit();
         return {};
     } catch (const CFileException& e) {
-        return "Cannot write " + Quoted(file.GetTargetPath()) + ": " +
+        return "Cannot write " + Quoted(e.GetPath()) + ": " +
                (e.GetErrno() != 0 ? std::strerror(e.GetErrno()) : e.what()) + ".";
     }
 }
@@ -159,15 +158,18 @@ void CKalvettoView::OnFileExportBmp() {
         return;
 
     const std::string strBase = GetBmpSeriesBaseName(*path);
-    std::vector<std::unique_ptr<CAtomicFile>> staged;
+    std::unique_ptr<CAtomicFileSeries> pStaged;
     std::exception_ptr error;
     const bool bDone = m_pViewDialogs->RunWithProgress("Export BMP series", [&](IProgressSink&) {
         try {
+            std::vector<std::string> names;
+            for (int i = 0; i < m_pDoc->GetFrameCount(); ++i)
+                names.push_back(GetBmpSeriesFileName(strBase, i));
+            pStaged = std::make_unique<CAtomicFileSeries>(std::move(names));
             std::vector<BYTE> scratch;
             for (int i = 0; i < m_pDoc->GetFrameCount(); ++i) {
-                staged.push_back(Stage(GetBmpSeriesFileName(strBase, i), [&](CArchive& ar) {
-                    m_pDoc->WriteBmpSeriesFrame(ar, i, scratch);
-                }));
+                pStaged->Write(static_cast<std::size_t>(i),
+                               [&](CArchive& ar) { m_pDoc->WriteBmpSeriesFrame(ar, i, scratch); });
             }
         } catch (...) {
             error = std::current_exception();
@@ -179,13 +181,9 @@ void CKalvettoView::OnFileExportBmp() {
         m_pPrompts->MessageBox(ExportFailure(*path, error), kErrorCaption);
         return;
     }
-    for (auto& pFile : staged) {
-        const std::string strFailure = Commit(*pFile);
-        if (!strFailure.empty()) {
-            m_pPrompts->MessageBox(strFailure, kErrorCaption);
-            return;  // the files not yet committed go
-        }
-    }
+    const std::string strFailure = Commit(*pStaged);
+    if (!strFailure.empty())
+        m_pPrompts->MessageBox(strFailure, kErrorCaption);
 }
 
 // Moves the frames read into `imported` before the current frame (the front when it names no
@@ -195,6 +193,14 @@ bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::stri
     const int nTaken = imported.GetFrameCount();
     if (nTaken == 0)
         return true;
+    if (!m_pDoc->CanAddFrames(static_cast<std::uint64_t>(nTaken))) {
+        m_pPrompts->MessageBox(
+            "Cannot import " + Quoted(strPath) + ": " +
+                FrameLimitMessage(static_cast<std::uint64_t>(m_pDoc->GetFrameCount() + nTaken)) +
+                " Nothing was imported.",
+            kErrorCaption);
+        return false;
+    }
     try {
         CheckMemoryBudget(static_cast<std::uint64_t>(m_pDoc->GetFrameCount()) + nTaken,
                           m_pDoc->GetFrameSize());
