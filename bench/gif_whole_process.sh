@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Whole-process GIF import against gifsicle and Pillow on the same files: 100 drawings and 20
-# frames of noise at 1024 x 1024, and 1,000 frames of 64 x 48 (written by make_gif_samples).
-#   bench/gif_import_whole_process.sh [BUILD_DIR] [RUNS]
+# Whole-process GIF import and export against gifsicle and Pillow on the same files: 100
+# drawings and 20 frames of noise at 1024 x 1024, and 1,000 frames of 64 x 48 (written by
+# make_gif_samples).
+#   bench/gif_whole_process.sh [BUILD_DIR] [RUNS]
 # BUILD_DIR holds src/kalvetto-cli and bench/make_gif_samples (default build-bench, as
 # scripts/bench configures it). Each command runs RUNS times (default 9) after one warm-up; the
 # median wall time and the median peak resident size are printed, and each reference's time
@@ -11,7 +12,11 @@
 #   gifsicle: gifsicle -U -I FILE      reads the file, decodes and composes (unoptimizes) every
 #             frame, prints its facts; writes nothing.
 #   Pillow:   Image.open, then seek and load of every frame: decodes and composes each frame.
-# All three include process start-up and reading the file.
+# Export, each reading the same GIF and writing a new one to a file:
+#   ours:     kalvetto-cli export-gif FILE OUT   import as above, encode every frame, write.
+#   gifsicle: gifsicle -O1 FILE -o OUT           decode, re-encode every frame, write.
+#   Pillow:   Image.open, then save with save_all: decode, re-encode every frame, write.
+# All include process start-up and reading the file.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-bench}"
@@ -36,6 +41,11 @@ for i in range(im.n_frames):
     im.seek(i)
     im.load()
 PY
+cat >"$work/pil_encode.py" <<'PY'
+import sys
+from PIL import Image
+Image.open(sys.argv[1]).save(sys.argv[2], save_all=True)
+PY
 
 # Median wall seconds and median peak KiB of RUNS runs of a command (both sides pay the same
 # start of /usr/bin/time, which reads the peak).
@@ -55,18 +65,35 @@ measure() {
   echo "$t $m"
 }
 
-printf '%-12s %-9s %10s %10s %8s\n' file tool wall_s peak_KiB ref/ours
+row() {  # name tool seconds KiB ours_seconds
+  local ratio=-
+  [ "$2" = ours ] || ratio="$(awk -v a="$3" -v b="$5" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "inf" }')"
+  printf '%-8s %-12s %-9s %10s %10s %8s\n' "$work_kind" "$1" "$2" "$3" "$4" "$ratio"
+}
+
+printf '%-8s %-12s %-9s %10s %10s %8s\n' work file tool wall_s peak_KiB ref/ours
+work_kind=import
 for name in drawing noise small; do
   file="$work/$name.gif"
   read -r t_ours m_ours < <(measure "$cli" info "$file")
-  printf '%-12s %-9s %10s %10s %8s\n' "$name" ours "$t_ours" "$m_ours" -
+  row "$name" ours "$t_ours" "$m_ours" "$t_ours"
   read -r t m < <(measure gifsicle -U -I "$file")
-  printf '%-12s %-9s %10s %10s %8s\n' "$name" gifsicle "$t" "$m" \
-    "$(awk -v a="$t" -v b="$t_ours" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "inf" }')"
+  row "$name" gifsicle "$t" "$m" "$t_ours"
   if [ -n "$python" ]; then
     read -r t m < <(measure "$python" "$work/pil_decode.py" "$file")
-    printf '%-12s %-9s %10s %10s %8s\n' "$name" Pillow "$t" "$m" \
-      "$(awk -v a="$t" -v b="$t_ours" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "inf" }')"
+    row "$name" Pillow "$t" "$m" "$t_ours"
+  fi
+done
+work_kind=export
+for name in drawing noise small; do
+  file="$work/$name.gif"
+  read -r t_ours m_ours < <(measure "$cli" export-gif "$file" "$work/out.gif")
+  row "$name" ours "$t_ours" "$m_ours" "$t_ours"
+  read -r t m < <(measure gifsicle -O1 "$file" -o "$work/out.gif")
+  row "$name" gifsicle "$t" "$m" "$t_ours"
+  if [ -n "$python" ]; then
+    read -r t m < <(measure "$python" "$work/pil_encode.py" "$file" "$work/out.gif")
+    row "$name" Pillow "$t" "$m" "$t_ours"
   fi
 done
 echo "(raw pixels at one bit each: drawing 12.5 MiB, noise 2.5 MiB, small 0.4 MiB)"
