@@ -7,11 +7,11 @@
 #include "document/GifExportWriter.h"
 #include "document/KalvettoDoc.h"
 
-void CKalvettoDoc::ExportGif(const std::string& strPath) const {
-    WriteFileAtomically(strPath, [this](CArchive& ar) { WriteGif(ar); });
+void CKalvettoDoc::ExportGif(const std::string& strPath, const GifExportOptions& options) const {
+    WriteFileAtomically(strPath, [&](CArchive& ar) { WriteGif(ar, options); });
 }
 
-void CKalvettoDoc::WriteGif(CArchive& ar) const {
+void CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options) const {
     const std::size_t nFrameBytes = static_cast<std::size_t>(GetFrameByteSize());
     std::vector<GifExportFrame> frames;
     frames.reserve(m_frameList.size());
@@ -29,5 +29,5 @@ void CKalvettoDoc::WriteGif(CArchive& ar) const {
         const int nTime = pFrame->m_nFrameTime != 0 ? pFrame->m_nFrameTime : m_nDefaultFrameTime;
         frames.push_back({pBits, nTime});
     }
-    WriteGifAnimation(ar, m_sizeFrame, frames, GetGifExportThreads());
+    WriteGifAnimation(ar, m_sizeFrame, frames, GetGifExportThreads(), options);
 }
