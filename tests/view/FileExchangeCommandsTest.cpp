@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include <gtest/gtest-spi.h>
 #include <sys/resource.h>
 
 #include "PlayerViewFakes.h"
@@ -55,7 +56,13 @@ void WriteAnimation(const std::string& strPath, int nFrames, CSize sizeFrame, bo
 }
 
 bool IsBlack(CKalvettoDoc& doc, int nFrame, int x, int y) {
-    const BitmapData& d = *doc.GetFrameBitmap(nFrame)->Data();
+    const CBitmap* pBitmap = doc.GetFrameBitmap(nFrame);
+    if (pBitmap == nullptr || x >= pBitmap->GetWidth() || y >= pBitmap->GetHeight()) {
+        ADD_FAILURE() << "no pixel (" << x << ", " << y << ") in frame " << nFrame << " of "
+                      << doc.GetFrameCount();
+        return false;
+    }
+    const BitmapData& d = *pBitmap->Data();
     return (d.MonoRow(y)[x >> 3] & (0x80u >> (x & 7))) == 0;
 }
 
@@ -88,7 +95,7 @@ TEST_P(ImportAtCurrentFrame, InsertsBeforeItUpdatesTheSegmentRangeAndForgetsTheH
     f.dialogs.paths = {strPath};
     EXPECT_TRUE(f.view->OnCommand(c.nID));
 
-    EXPECT_EQ(f.doc.GetFrameCount(), 9);
+    ASSERT_EQ(f.doc.GetFrameCount(), 9) << (f.prompts.messages.empty() ? "" : f.prompts.messages[0]);
     EXPECT_EQ(f.frameWnd.nSegmentRange, 9);
     EXPECT_EQ(f.view->m_nCurFrame, 2);
     // Index 2 is now the first imported frame (its dot at (0, 0)); the old frame 2 is at 6.
@@ -391,6 +398,18 @@ TEST(ExportBmp, ASeriesLongerThanTheDescriptorLimitIsWritten) {
     EXPECT_TRUE(f.prompts.messages.empty()) << f.prompts.messages[0];
     EXPECT_TRUE(fs::exists(dir / "long0299.bmp"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 300);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileExchangeFixtures, AMissingFrameFailsTheTestInsteadOfCrashingIt) {
+    CKalvettoDoc doc;
+    doc.SetFrameSize(CSize(8, 8));
+    doc.AddFrame();
+    EXPECT_NONFATAL_FAILURE(IsBlack(doc, 5, 0, 0), "in frame 5 of 1");
+    EXPECT_NONFATAL_FAILURE(IsBlack(doc, 0, 8, 0), "no pixel (8, 0)");
 }
 
 }  // namespace
