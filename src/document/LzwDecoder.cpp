@@ -103,7 +103,7 @@ namespace {
 // Window positions: pixels before the window's start were delivered and are needed no more
 // (nBase of them); from nRowStart on they wait for their row to complete; from nDictBase (the
 // first output after the last clear code) on the table may refer to them, and when the table is
-// full only below nFrozenEnd.
+// full only below nFrozenEnd, found when room is made.
 struct WindowState {
     std::uint64_t nBase;
     std::size_t nCur, nRowStart, nDictBase, nFrozenEnd, nPrevPos;
@@ -119,6 +119,14 @@ struct WindowState {
     BYTE* pOut = window.data();
     for (; w.nCur - w.nRowStart >= nRowWidth; w.nRowStart += nRowWidth)
         sink.OnRow(w.nRow++, pOut + w.nRowStart, static_cast<int>(nRowWidth));
+    if (nNext >= static_cast<unsigned>(CLzwDecoder::kMaxCodes)) {
+        // A full table refers to no output after the end of its longest-reaching string.
+        w.nFrozenEnd = w.nDictBase;
+        for (unsigned c = nFirstEntry; c < nNext; ++c) {
+            w.nFrozenEnd = std::max<std::size_t>(
+                w.nFrozenEnd, static_cast<std::uint32_t>(pString[c]) + (pString[c] >> 32));
+        }
+    }
     if (nNext >= static_cast<unsigned>(CLzwDecoder::kMaxCodes) && w.nRowStart >= w.nFrozenEnd) {
         // A full table refers to nothing after nFrozenEnd: the row moves down to it.
         const std::size_t nGap = w.nRowStart - w.nFrozenEnd;
@@ -186,7 +194,6 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
     WindowState w{0, 0, 0, 0, 0, 0, 0};
     std::size_t nCur = 0;
     std::size_t nDictBase = 0;
-    std::size_t nFrozenEnd = 0;
     auto limit = [](std::size_t nCapacity, std::uint64_t nLeft) {
         return static_cast<std::size_t>(std::min<std::uint64_t>(nCapacity, nLeft));
     };
@@ -246,10 +253,10 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
             nLen = static_cast<std::uint32_t>(pString[nCode] >> 32);
             if (nCur + nLen > nLimit) [[unlikely]] {
                 if (bWindowBound) {
-                    w.nCur = nCur, w.nDictBase = nDictBase, w.nFrozenEnd = nFrozenEnd;
+                    w.nCur = nCur, w.nDictBase = nDictBase;
                     w.nPrevPos = nPrevPos;
                     MakeRoom(m_window, w, pString, nEnd + 1, nNext, nRowWidth, sink);
-                    nCur = w.nCur, nDictBase = w.nDictBase, nFrozenEnd = w.nFrozenEnd;
+                    nCur = w.nCur, nDictBase = w.nDictBase;
                     nPrevPos = w.nPrevPos;
                     pOut = m_window.data();
                     nLimit = limit(m_window.size() - kSlack, nMaxPixels - w.nBase);
@@ -272,10 +279,10 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
             }
             if (nCur >= nLimit) [[unlikely]] {
                 if (bWindowBound) {
-                    w.nCur = nCur, w.nDictBase = nDictBase, w.nFrozenEnd = nFrozenEnd;
+                    w.nCur = nCur, w.nDictBase = nDictBase;
                     w.nPrevPos = nPrevPos;
                     MakeRoom(m_window, w, pString, nEnd + 1, nNext, nRowWidth, sink);
-                    nCur = w.nCur, nDictBase = w.nDictBase, nFrozenEnd = w.nFrozenEnd;
+                    nCur = w.nCur, nDictBase = w.nDictBase;
                     nPrevPos = w.nPrevPos;
                     pOut = m_window.data();
                     nLimit = limit(m_window.size() - kSlack, nMaxPixels - w.nBase);
@@ -304,10 +311,10 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
             nLen = nPrevLen + 1;
             if (nCur + nLen > nLimit) [[unlikely]] {
                 if (bWindowBound) {
-                    w.nCur = nCur, w.nDictBase = nDictBase, w.nFrozenEnd = nFrozenEnd;
+                    w.nCur = nCur, w.nDictBase = nDictBase;
                     w.nPrevPos = nPrevPos;
                     MakeRoom(m_window, w, pString, nEnd + 1, nNext, nRowWidth, sink);
-                    nCur = w.nCur, nDictBase = w.nDictBase, nFrozenEnd = w.nFrozenEnd;
+                    nCur = w.nCur, nDictBase = w.nDictBase;
                     nPrevPos = w.nPrevPos;
                     pOut = m_window.data();
                     nLimit = limit(m_window.size() - kSlack, nMaxPixels - w.nBase);
@@ -334,8 +341,7 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
             // The previous string followed by this string's first symbol, which is where the
             // previous string was output.
             pString[nNext] = std::uint64_t{nPrevLen + 1} << 32 | nPrevPos;
-            if (++nNext == static_cast<unsigned>(kMaxCodes))
-                nFrozenEnd = nCur + nLen;
+            ++nNext;
         }
         bPrev = true;
         nPrevPos = nCur;
