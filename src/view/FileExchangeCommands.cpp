@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
 #include "view/KalvettoView.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -84,6 +87,13 @@ std::string Commit(Staged& staged) {
     }
 }
 
+// "<name>.gif" beside the animation's file, or "Untitled.gif" for one never saved.
+std::string ProposedGifName(const std::string& strPath) {
+    if (strPath.empty())
+        return "Untitled.gif";
+    return fs::path(strPath).replace_extension(".gif").string();
+}
+
 // The document an import reads into: empty, of the animation's frame size.
 void PrepareImportTarget(CKalvettoDoc& imported, const CKalvettoDoc& doc) {
     imported.SetFrameSize(doc.GetFrameSize());
@@ -124,17 +134,24 @@ bool CKalvettoView::RouteFileExchangeCommand(UINT nID, CCmdUI* pUI) {
 void CKalvettoView::OnFileExportGif() {
     if (m_pViewDialogs == nullptr)
         return;
-    // An open-kind dialog, as the command always had.
-    const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "gif", kGifFilter, true));
+    // A save-kind dialog, so that an existing file is written over only once the user agreed,
+    // proposing the animation's name.
+    FileDialogOptions dialog = Dialog(FileDialogKind::Save, "gif", kGifFilter, true);
+    dialog.strFileName = ProposedGifName(m_pDoc->GetPathName());
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(dialog);
     if (!path)
+        return;
+    // The editor optimises unless the user said otherwise.
+    GifExportOptions options;
+    options.optimize = GifOptimize::Yes;
+    if (!m_pViewDialogs->DoGifOptionsDlg(options))
         return;
 
     std::unique_ptr<CAtomicFile> pStaged;
     std::exception_ptr error;
     const bool bDone = m_pViewDialogs->RunWithProgress("Export animated GIF", [&](IProgressSink&) {
         try {
-            pStaged = Stage(*path, [this](CArchive& ar) { m_pDoc->WriteGif(ar); });
+            pStaged = Stage(*path, [&](CArchive& ar) { m_pDoc->WriteGif(ar, options); });
         } catch (...) {
             error = std::current_exception();
         }
