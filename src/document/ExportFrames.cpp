@@ -4,12 +4,15 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "document/KalvettoDoc.h"
 
 CExportFrames::CExportFrames(const CKalvettoDoc& doc)
     : m_size(doc.GetFrameSize()), m_nStride(2 * ((static_cast<std::size_t>(m_size.cx) + 15) / 16)) {
+    if (doc.m_frameList.empty())
+        throw std::invalid_argument("The animation has no frames.");
     const std::size_t nFrameBytes = static_cast<std::size_t>(doc.GetFrameByteSize());
     m_frames.reserve(doc.m_frameList.size());
     for (const auto& pFrame : doc.m_frameList) {

@@ -20,7 +20,7 @@ struct ExportFrame {
 
 // The frames of an animation, read in place; one of another size (never made by the editor) is
 // copied into a white frame of the animation's size first. Borrowed from the document: it must
-// not change while this lives.
+// not change while this lives. Throws std::invalid_argument for an animation without frames.
 class CExportFrames {
   public:
     explicit CExportFrames(const CKalvettoDoc& doc);
