@@ -9,6 +9,7 @@
 #include <set>
 
 #include "document/ArchiveFile.h"
+#include "document/StaleTemporaries.h"
 
 namespace {
 
@@ -68,7 +69,10 @@ CAtomicFileSeries::~CAtomicFileSeries() {
 
 void CAtomicFileSeries::Write(std::size_t i, const std::function<void(CArchive&)>& write) {
     File& file = m_files.at(i);
-    std::string strTemplate = FolderOf(file.strTarget) + "/." + NameOf(file.strTarget) + ".XXXXXX";
+    // Named with our pid, as every atomic write's temporary file, so that a sweep can tell.
+    std::string strTemplate =
+        FolderOf(file.strTarget) + "/" +
+        TemporaryNameTemplate(NameOf(file.strTarget), static_cast<long>(::getpid()));
     const int fd = ::mkstemp(strTemplate.data());
     if (fd < 0)
         Fail(file.strTarget, errno);

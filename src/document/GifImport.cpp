@@ -17,6 +17,8 @@ int CKalvettoDoc::ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos) {
         throw CGifImportRefusal(bReplace ? CGifImportRefusal::Mode::Replace
                                          : CGifImportRefusal::Mode::Insert);
     }
+    if (nBefore + anim.frames.size() > static_cast<std::uint64_t>(kMaxFrameCount))
+        throw CFrameLimitException(nBefore + anim.frames.size());
 
     // Every frame is built before the animation changes, so a failure changes nothing.
     std::vector<std::unique_ptr<CFrame>> frames;

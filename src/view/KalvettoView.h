@@ -204,6 +204,9 @@ class CKalvettoView {
     void OnNavBackTen();
     // After a change of the current frame: duration field, overlays, whole canvas.
     void RefreshCurrentFrame();
+    // True when nMore frames may still be added; otherwise shows FrameLimitMessage ("Error")
+    // and returns false, so that the command stops before anything changes.
+    bool CheckFrameRoom(int nMore);
 
     // Command routing. OnCommand runs a command and OnUpdateCommand tells its state; both
     // return false for an id no concern knows. Each Route* function belongs to one concern and
