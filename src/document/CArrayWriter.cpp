@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "document/Archive.h"
-#include "document/AtomicFile.h"
 #include "document/CSourceText.h"
 #include "document/KalvettoDoc.h"
 
@@ -108,10 +107,19 @@ void WriteCArray(CArchive& ar, const CExportFrames& frames, const std::string& s
     WriteText(ar, "};\n\n#endif\n");
 }
 
-void ExportCArray(const CKalvettoDoc& doc, const std::string& strPath,
-                  const CArrayOptions& options, const ExportProgress& progress) {
+std::unique_ptr<CAtomicFileSeries> PrepareCArray(const CKalvettoDoc& doc,
+                                                 const std::string& strPath,
+                                                 const CArrayOptions& options,
+                                                 const ExportProgress& progress) {
     const CExportFrames frames(doc);
-    WriteFileAtomically(strPath, [&](CArchive& ar) {
+    auto pFiles = std::make_unique<CAtomicFileSeries>(std::vector<std::string>{strPath});
+    pFiles->Write(0, [&](CArchive& ar) {
         WriteCArray(ar, frames, GetCIdentifier(strPath), options, progress);
     });
+    return pFiles;
+}
+
+void ExportCArray(const CKalvettoDoc& doc, const std::string& strPath,
+                  const CArrayOptions& options, const ExportProgress& progress) {
+    PrepareCArray(doc, strPath, options, progress)->Commit();
 }

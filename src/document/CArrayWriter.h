@@ -8,8 +8,10 @@
 // least significant bit, pages of 8 rows top to bottom, columns left to right within a page
 // (the SSD1306 display buffer). Padding bits are 0.
 
+#include <memory>
 #include <string>
 
+#include "document/AtomicFileSeries.h"
 #include "document/ExportFrames.h"
 
 class CArchive;
@@ -33,3 +35,6 @@ void WriteCArray(CArchive& ar, const CExportFrames& frames, const std::string& s
 // strName is GetCIdentifier(strPath). Throws CFileException naming the file, CExportCancelled.
 void ExportCArray(const CKalvettoDoc& doc, const std::string& strPath,
                   const CArrayOptions& options, const ExportProgress& progress = {});
+// The same, with the file left under its temporary name until the caller commits it.
+std::unique_ptr<CAtomicFileSeries> PrepareCArray(const CKalvettoDoc& doc, const std::string& strPath,
+                                      const CArrayOptions& options, const ExportProgress& progress = {});

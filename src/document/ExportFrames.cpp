@@ -37,6 +37,7 @@ void RunExportTasks(std::size_t nCount, int nThreads, const std::function<void(s
     std::size_t nDone = 0;
     bool bCancelled = false;
     std::exception_ptr error;
+    std::size_t nErrorAt = nCount;  // the failure of the first file is the one reported
 
     const auto run = [&] {
         while (!bStop) {
@@ -47,8 +48,10 @@ void RunExportTasks(std::size_t nCount, int nThreads, const std::function<void(s
                 task(i);
             } catch (...) {
                 const std::lock_guard lock(mutex);
-                if (!error)
+                if (i < nErrorAt) {
                     error = std::current_exception();
+                    nErrorAt = i;
+                }
                 bStop = true;
                 return;
             }

@@ -168,8 +168,9 @@ std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLay
     return s;
 }
 
-void ExportSpriteSheet(const CKalvettoDoc& doc, const std::string& strPath, int nColumns,
-                       const ExportProgress& progress) {
+std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
+                                                      const std::string& strPath, int nColumns,
+                                                      const ExportProgress& progress) {
     const std::string strJsonPath = GetSpriteSheetJsonPath(strPath);
     if (strJsonPath == strPath)
         throw std::invalid_argument("The sheet \"" + strPath +
@@ -179,10 +180,16 @@ void ExportSpriteSheet(const CKalvettoDoc& doc, const std::string& strPath, int 
         GetSpriteSheetLayout(static_cast<int>(frames.GetFrames().size()), frames.GetSize(),
                              nColumns);
     const std::string strJson = GetSpriteSheetJson(frames, layout, NameOf(strPath));
-    CAtomicFileSeries files({strPath, strJsonPath});
-    files.Write(0, [&](CArchive& ar) { WriteSpriteSheetPng(ar, frames, layout, progress); });
-    files.Write(1, [&](CArchive& ar) { ar.Write(strJson.data(), strJson.size()); });
-    files.Commit();
+    auto pFiles = std::make_unique<CAtomicFileSeries>(
+        std::vector<std::string>{strPath, strJsonPath});
+    pFiles->Write(0, [&](CArchive& ar) { WriteSpriteSheetPng(ar, frames, layout, progress); });
+    pFiles->Write(1, [&](CArchive& ar) { ar.Write(strJson.data(), strJson.size()); });
+    return pFiles;
+}
+
+void ExportSpriteSheet(const CKalvettoDoc& doc, const std::string& strPath, int nColumns,
+                       const ExportProgress& progress) {
+    PrepareSpriteSheet(doc, strPath, nColumns, progress)->Commit();
 }
 
 std::string JsonQuoted(const std::string& str) {

@@ -4,8 +4,10 @@
 // filename, frame {x, y, w, h}, rotated, trimmed, spriteSourceSize, sourceSize and duration in
 // ms; meta with app, version, image, format, size and scale.
 
+#include <memory>
 #include <string>
 
+#include "document/AtomicFileSeries.h"
 #include "document/ExportFrames.h"
 
 class CArchive;
@@ -36,6 +38,11 @@ std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLay
 // is the JSON's, CExportCancelled.
 void ExportSpriteSheet(const CKalvettoDoc& doc, const std::string& strPath, int nColumns = 0,
                        const ExportProgress& progress = {});
+// The same, with the files left under their temporary names until the caller commits them.
+std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
+                                                      const std::string& strPath,
+                                                      int nColumns = 0,
+                                                      const ExportProgress& progress = {});
 
 // A string as a JSON string literal, quotes included. Bytes that are not UTF-8 become U+FFFD.
 std::string JsonQuoted(const std::string& str);

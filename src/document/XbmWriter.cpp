@@ -1,7 +1,6 @@
 #include "document/XbmWriter.h"
 
 #include "document/Archive.h"
-#include "document/AtomicFile.h"
 #include "document/CSourceText.h"
 #include "document/KalvettoDoc.h"
 
@@ -39,9 +38,17 @@ void WriteXbm(CArchive& ar, const CExportFrames& frames, const std::string& strN
     }
 }
 
+std::unique_ptr<CAtomicFileSeries> PrepareXbm(const CKalvettoDoc& doc, const std::string& strPath,
+                                              const ExportProgress& progress) {
+    const CExportFrames frames(doc);
+    auto pFiles = std::make_unique<CAtomicFileSeries>(std::vector<std::string>{strPath});
+    pFiles->Write(0, [&](CArchive& ar) {
+        WriteXbm(ar, frames, GetCIdentifier(strPath), progress);
+    });
+    return pFiles;
+}
+
 void ExportXbm(const CKalvettoDoc& doc, const std::string& strPath,
                const ExportProgress& progress) {
-    const CExportFrames frames(doc);
-    WriteFileAtomically(strPath,
-                        [&](CArchive& ar) { WriteXbm(ar, frames, GetCIdentifier(strPath), progress); });
+    PrepareXbm(doc, strPath, progress)->Commit();
 }

@@ -6,8 +6,10 @@
 // arrays are declared with their size, "name_1_bits[sizeof name_0_bits]", because Pillow takes
 // the last "_bits[]" of the file's first 512 bytes for the start of the picture.
 
+#include <memory>
 #include <string>
 
+#include "document/AtomicFileSeries.h"
 #include "document/ExportFrames.h"
 
 class CArchive;
@@ -19,3 +21,6 @@ void WriteXbm(CArchive& ar, const CExportFrames& frames, const std::string& strN
 // strName is GetCIdentifier(strPath). Throws CFileException naming the file, CExportCancelled.
 void ExportXbm(const CKalvettoDoc& doc, const std::string& strPath,
                const ExportProgress& progress = {});
+// The same, with the file left under its temporary name until the caller commits it.
+std::unique_ptr<CAtomicFileSeries> PrepareXbm(const CKalvettoDoc& doc, const std::string& strPath,
+                                      const ExportProgress& progress = {});

@@ -19,12 +19,12 @@ bool CKalvettoView::OnCommand(UINT nID) {
     return RouteFrameCommand(nID, nullptr) || RouteHistoryCommand(nID, nullptr) ||
            RouteOverlayCommand(nID, nullptr) || RouteToolCommand(nID, nullptr) ||
            RouteSelectionCommand(nID, nullptr) || RouteZoomPreviewCommand(nID, nullptr) ||
-           RouteFileExchangeCommand(nID, nullptr);
+           RouteFileExchangeCommand(nID, nullptr) || RoutePictureExportCommand(nID, nullptr);
 }
 
 bool CKalvettoView::OnUpdateCommand(UINT nID, CCmdUI& ui) {
     return RouteFrameCommand(nID, &ui) || RouteHistoryCommand(nID, &ui) ||
            RouteOverlayCommand(nID, &ui) || RouteToolCommand(nID, &ui) ||
            RouteSelectionCommand(nID, &ui) || RouteZoomPreviewCommand(nID, &ui) ||
-           RouteFileExchangeCommand(nID, &ui);
+           RouteFileExchangeCommand(nID, &ui) || RoutePictureExportCommand(nID, &ui);
 }

@@ -55,6 +55,10 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
                            ">Export",
                            "  32771 Animated GIF",
                            "  32810 BMP",
+                           "  32901 PNG series",
+                           "  32902 Sprite sheet",
+                           "  32903 XBM",
+                           "  32904 C array",
                            "-",
                            "57616 Recent file",
                            "-",
@@ -83,18 +87,29 @@ TEST_F(MenuBarTest, ItemAndButtonOfOneIdAreOneAction) {
     EXPECT_EQ(undo, actions.Action(57643));
 }
 
+// The recent files come after the Import and Export submenus, whatever those hold.
+qsizetype RecentAt(const QStringList& items) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].startsWith("57616 "))
+            return i;
+    }
+    return -1;
+}
+
 TEST_F(MenuBarTest, RecentFilesReplaceThePlaceholderAndGoBack) {
+    const qsizetype nAt = RecentAt(Describe(*Menu(0)));
+    ASSERT_GT(nAt, 0);
     menus.SetRecentFiles({"/a/one.klv", "/b/two.klv", "/c/three.klv"});
-    QStringList shown = Describe(*Menu(0)).mid(12, 5);
+    QStringList shown = Describe(*Menu(0)).mid(nAt, 5);
     EXPECT_EQ(shown, (QStringList{"57616 &1 /a/one.klv", "57617 &2 /b/two.klv",
                                   "57618 &3 /c/three.klv", "-", "57665 &Quit"}));
     menus.SetRecentFiles({"/d/four.klv"});
-    EXPECT_EQ(Describe(*Menu(0)).mid(12, 3),
+    EXPECT_EQ(Describe(*Menu(0)).mid(nAt, 3),
               (QStringList{"57616 &1 /d/four.klv", "-", "57665 &Quit"}));
     menus.SetRecentFiles({QDir::homePath() + "/films/R&D.klv"});
-    EXPECT_EQ(Describe(*Menu(0)).at(12), "57616 &1 ~/films/R&&D.klv");
+    EXPECT_EQ(Describe(*Menu(0)).at(nAt), "57616 &1 ~/films/R&&D.klv");
     menus.SetRecentFiles({});
-    EXPECT_EQ(Describe(*Menu(0)).at(12), "57616 Recent file");
+    EXPECT_EQ(Describe(*Menu(0)).at(nAt), "57616 Recent file");
     EXPECT_FALSE(actions.Action(57616)->isEnabled());
 }
 
