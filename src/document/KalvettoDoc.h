@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/Frame.h"
+#include "document/GifExportOptions.h"
 #include "raster/Types.h"
 
 class CArchive;
@@ -117,7 +118,7 @@ class CKalvettoDoc {
     // --- gif: ExportGif, ImportGif, ExportBmpSeries, ImportAnimation (declared by their owner) ---
     // The exports write each file atomically (a failure leaves the previous file as it was) and
     // throw CFileException naming the file that could not be written.
-    void ExportGif(const std::string& strPath) const;
+    void ExportGif(const std::string& strPath, const GifExportOptions& options = {}) const;
     // Files <base>0000.bmp, <base>0001.bmp, ... with <base> the path less the extension of its
     // last component. A failure ends the series; the earlier files stay.
     void ExportBmpSeries(const std::string& strPath) const;
