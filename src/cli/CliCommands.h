@@ -13,3 +13,4 @@ int ExportPngCommand(const CliArgs& args);
 int ExportSheetCommand(const CliArgs& args);
 int ExportXbmCommand(const CliArgs& args);
 int ExportCCommand(const CliArgs& args);
+int ImportImagesCommand(const CliArgs& args);

@@ -44,6 +44,8 @@ constexpr CliCommand kCommands[] = {
      ExportXbmCommand},
     {"export-c", "[--layout rows|pages] [--invert] IN OUT.h", "C header for small displays", 2, 5,
      ExportCCommand},
+    {"import-images", "[options] BASE AT OUT.klv FILE...",
+     "PNG pictures as 1-bit frames before frame AT of BASE", 4, kAnyCount, ImportImagesCommand},
 };
 
 std::string Usage() {

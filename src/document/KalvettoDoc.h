@@ -70,6 +70,13 @@ class CKalvettoDoc {
     void InsertFrame(int nIndex);
     // Throws std::out_of_range, before anything changes, when no frame has that index.
     void DeleteFrame(int nIndex);
+    // The frame's run-unique id (CFrame::m_nId); 0 when no frame has that index.
+    std::uint64_t GetFrameId(int nIndex) const;
+    // The whole frame list, taken out and put back in a new order: the timeline's moves keep
+    // each frame's pixels and time by moving the frames themselves. PutFrames marks the
+    // animation modified.
+    std::vector<std::unique_ptr<CFrame>> TakeFrames();
+    void PutFrames(std::vector<std::unique_ptr<CFrame>> frames);
     int GetPrevOverlayCount() const { return m_nPrevOverlayCount; }
     void SetPrevOverlayCount(int nCount) { m_nPrevOverlayCount = nCount; }
     int GetNextOverlayCount() const { return m_nNextOverlayCount; }
