@@ -25,6 +25,8 @@ class CQtViewDialogs : public IViewDialogsPort {
     std::optional<std::string> DoFileDialog(const FileDialogOptions& options) override;
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override;
+    bool DoSheetOptionDlg(int& nColumns, int nFrames) override;
+    bool DoCArrayOptionDlg(CArrayOptions& options) override;
 
     // How long work runs before its progress dialog appears.
     void SetProgressDelay(int nMs) { m_nProgressDelayMs = nMs; }

@@ -395,6 +395,8 @@ class CKalvettoView {
     // PNG series, sprite sheet, XBM and C array: a save dialog, then the export under a
     // progress dialog.
     void OnFileExportPicture(UINT nID);
+    // The C array's options of the last export, offered again by the next.
+    CArrayOptions m_cArrayOptions;
     // The canvas scroll total for the zoom factor: the magnified frame and the margins.
     CSize GetZoomedScrollTotal() const;
     // Moves the frames an import read aside into the animation before the current frame.

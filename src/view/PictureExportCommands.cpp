@@ -44,18 +44,24 @@ const PictureExport* FindExport(UINT nID) {
     return nullptr;
 }
 
+struct ExportChoices {
+    int nColumns = 0;
+    CArrayOptions cArray;
+};
+
 std::unique_ptr<CAtomicFileSeries> Prepare(UINT nID, const CKalvettoDoc& doc,
                                            const std::string& strPath,
+                                           const ExportChoices& choices,
                                            const ExportProgress& progress) {
     switch (nID) {
         case ID_FILE_EXPORT_PNG:
             return PreparePngSeries(doc, strPath, progress);
         case ID_FILE_EXPORT_SHEET:
-            return PrepareSpriteSheet(doc, strPath, 0, progress);
+            return PrepareSpriteSheet(doc, strPath, choices.nColumns, progress);
         case ID_FILE_EXPORT_XBM:
             return PrepareXbm(doc, strPath, progress);
         default:
-            return PrepareCArray(doc, strPath, CArrayOptions{}, progress);
+            return PrepareCArray(doc, strPath, choices.cArray, progress);
     }
 }
 
@@ -91,6 +97,18 @@ void CKalvettoView::OnFileExportPicture(UINT nID) {
     const PictureExport* pExport = FindExport(nID);
     if (m_pViewDialogs == nullptr || pExport == nullptr)
         return;
+    ExportChoices choices;
+    choices.cArray = m_cArrayOptions;
+    if (nID == ID_FILE_EXPORT_SHEET) {
+        const int nFrames = m_pDoc->GetFrameCount();
+        choices.nColumns = GetSpriteSheetLayout(nFrames > 0 ? nFrames : 1, CSize(1, 1), 0).nColumns;
+        if (!m_pViewDialogs->DoSheetOptionDlg(choices.nColumns, nFrames))
+            return;
+    } else if (nID == ID_FILE_EXPORT_C) {
+        if (!m_pViewDialogs->DoCArrayOptionDlg(choices.cArray))
+            return;
+        m_cArrayOptions = choices.cArray;
+    }
     FileDialogOptions options;
     options.kind = FileDialogKind::Save;
     options.strDefExt = pExport->pszDefExt;
@@ -106,7 +124,7 @@ void CKalvettoView::OnFileExportPicture(UINT nID) {
     const bool bDone =
         m_pViewDialogs->RunWithProgress(pExport->pszCaption, [&](IProgressSink& sink) {
             try {
-                pFiles = Prepare(nID, *m_pDoc, *path,
+                pFiles = Prepare(nID, *m_pDoc, *path, choices,
                                  [&sink](int nDone, int nTotal) { return sink.Step(nDone, nTotal); });
             } catch (...) {
                 error = std::current_exception();

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "document/CArrayWriter.h"
+
 class CKalvettoDoc;
 
 enum class FileDialogKind { Open, Save };
@@ -49,4 +51,9 @@ class IViewDialogsPort {
     // throws the results away.
     virtual bool RunWithProgress(const std::string& strCaption,
                                  const std::function<void(IProgressSink&)>& work) = 0;
+    // The options of the sprite sheet (columns, 1 to nFrames) and of the C array, asked before
+    // their file dialog. True on OK with the options changed, false on Cancel. A port without
+    // these dialogs exports with the options as they are.
+    virtual bool DoSheetOptionDlg(int& /*nColumns*/, int /*nFrames*/) { return true; }
+    virtual bool DoCArrayOptionDlg(CArrayOptions& /*options*/) { return true; }
 };

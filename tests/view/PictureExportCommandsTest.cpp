@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "PlayerViewFakes.h"
@@ -114,6 +115,38 @@ TEST(PictureExports, ACancelOrAFailureLeavesTheFolderAsItWas) {
         dismissed.view->OnCommand(c.nID);
         EXPECT_TRUE(dismissed.dialogs.progressCaptions.empty());
     }
+}
+
+TEST(PictureExports, TheSheetAsksForItsColumnsAndTheCArrayForItsLayout) {
+    Folder dir;
+    PlayerFixture f(5, CSize(20, 10));
+    f.dialogs.answers = {std::nullopt, 5};  // Cancel, then 5 columns
+    f.dialogs.paths = {dir / "sheet.png"};
+    f.view->OnCommand(ID_FILE_EXPORT_SHEET);
+    EXPECT_TRUE(f.dialogs.fileDialogs.empty());  // Cancel asks for no name
+    f.view->OnCommand(ID_FILE_EXPORT_SHEET);
+    EXPECT_EQ(f.dialogs.sheetPresets,
+              (std::vector<std::pair<int, int>>{{3, 5}, {3, 5}}));  // ceil(sqrt(5)) of 5
+    std::ifstream json(dir / "sheet.json");
+    const std::string strJson{std::istreambuf_iterator<char>(json), {}};
+    EXPECT_NE(strJson.find("\"size\": { \"w\": 100, \"h\": 10 }"), std::string::npos) << strJson;
+
+    const CArrayOptions pages{CArrayLayout::Pages, CArraySetBits::White};
+    f.dialogs.cArrayAnswers = {std::nullopt, pages};
+    f.dialogs.paths = {dir / "a.h", dir / "b.h"};
+    f.view->OnCommand(ID_FILE_EXPORT_C);
+    EXPECT_FALSE(fs::exists(dir / "a.h"));
+    f.view->OnCommand(ID_FILE_EXPORT_C);
+    std::ifstream in(dir / "a.h");
+    const std::string strHeader{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(strHeader.find("a set bit white"), std::string::npos);
+    EXPECT_NE(strHeader.find("Pages of 8 rows"), std::string::npos);
+    // The next export offers the options of the last.
+    f.view->OnCommand(ID_FILE_EXPORT_C);
+    ASSERT_EQ(f.dialogs.cArrayPresets.size(), 3u);
+    EXPECT_EQ(f.dialogs.cArrayPresets[0].layout, CArrayLayout::Rows);
+    EXPECT_EQ(f.dialogs.cArrayPresets[2].layout, CArrayLayout::Pages);
+    EXPECT_EQ(f.dialogs.cArrayPresets[2].setBits, CArraySetBits::White);
 }
 
 }  // namespace

@@ -65,6 +65,20 @@ class FakeViewDialogs : public IViewDialogsPort {
             paths.pop_front();
         return path;
     }
+    bool DoSheetOptionDlg(int& nColumns, int nFrames) override {
+        sheetPresets.push_back({nColumns, nFrames});
+        return answers.empty() || Answer(nColumns);  // none left: OK as offered
+    }
+    bool DoCArrayOptionDlg(CArrayOptions& options) override {
+        cArrayPresets.push_back(options);
+        if (cArrayAnswers.empty())
+            return true;
+        const std::optional<CArrayOptions> answer = cArrayAnswers.front();
+        cArrayAnswers.pop_front();
+        if (answer)
+            options = *answer;
+        return answer.has_value();
+    }
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override {
         progressCaptions.push_back(strCaption);
@@ -77,6 +91,9 @@ class FakeViewDialogs : public IViewDialogsPort {
     std::deque<std::optional<int>> answers;
     std::deque<std::optional<std::string>> paths;
     bool bCancel = false;  // the user cancels the progress dialog
+    std::deque<std::optional<CArrayOptions>> cArrayAnswers;  // none left: OK as offered
+    std::vector<std::pair<int, int>> sheetPresets;  // columns offered, frame count
+    std::vector<CArrayOptions> cArrayPresets;
 
     std::vector<int> zoomPresets;
     std::vector<int> timePresets;
