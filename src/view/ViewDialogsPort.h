@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/CArrayWriter.h"
+#include "document/GifExportOptions.h"
 
 class CKalvettoDoc;
 
@@ -20,6 +21,7 @@ struct FileDialogOptions {
     std::string strFilter;
     bool bHideReadOnly = true;
     bool bOverwritePrompt = false;  // asks before an existing file is chosen for writing
+    std::string strFileName;        // proposed in the name field; empty: none
 };
 
 // What a long export or import tells its progress dialog, and how it learns of a Cancel.
@@ -44,6 +46,9 @@ class IViewDialogsPort {
     virtual void DoPlayDlg(CKalvettoDoc& doc, int nScale, int nFirst, int nLast) = 0;
     // A file dialog; the chosen path, or nothing on Cancel.
     virtual std::optional<std::string> DoFileDialog(const FileDialogOptions& options) = 0;
+    // "Animated GIF options", showing options (or the choices last made, where the shell keeps
+    // them). True on OK, options then holding the choices; false on Cancel.
+    virtual bool DoGifOptionsDlg(GifExportOptions& options) = 0;
     // Runs work with a progress dialog (strCaption, with a Cancel button) that appears when the
     // work takes more than a moment; the window takes no input meanwhile. The work may run on
     // another thread: it must change nothing that the window reads, so the caller keeps its
@@ -52,8 +57,7 @@ class IViewDialogsPort {
     virtual bool RunWithProgress(const std::string& strCaption,
                                  const std::function<void(IProgressSink&)>& work) = 0;
     // The options of the sprite sheet (columns, 1 to nFrames) and of the C array, asked before
-    // their file dialog. True on OK with the options changed, false on Cancel. A port without
-    // these dialogs exports with the options as they are.
-    virtual bool DoSheetOptionDlg(int& /*nColumns*/, int /*nFrames*/) { return true; }
-    virtual bool DoCArrayOptionDlg(CArrayOptions& /*options*/) { return true; }
+    // their file dialog. True on OK with the options changed, false on Cancel.
+    virtual bool DoSheetOptionDlg(int& nColumns, int nFrames) = 0;
+    virtual bool DoCArrayOptionDlg(CArrayOptions& options) = 0;
 };
