@@ -9,12 +9,14 @@ bool CKalvettoView::OnCommand(UINT nID) {
     return RouteFrameCommand(nID, nullptr) || RouteTimelineCommand(nID, nullptr) ||
            RouteHistoryCommand(nID, nullptr) || RouteOverlayCommand(nID, nullptr) ||
            RouteToolCommand(nID, nullptr) || RouteSelectionCommand(nID, nullptr) ||
-           RouteZoomPreviewCommand(nID, nullptr) || RouteFileExchangeCommand(nID, nullptr);
+           RouteZoomPreviewCommand(nID, nullptr) || RouteFileExchangeCommand(nID, nullptr) ||
+           RoutePictureExportCommand(nID, nullptr);
 }
 
 bool CKalvettoView::OnUpdateCommand(UINT nID, CCmdUI& ui) {
     return RouteFrameCommand(nID, &ui) || RouteTimelineCommand(nID, &ui) ||
            RouteHistoryCommand(nID, &ui) || RouteOverlayCommand(nID, &ui) ||
            RouteToolCommand(nID, &ui) || RouteSelectionCommand(nID, &ui) ||
-           RouteZoomPreviewCommand(nID, &ui) || RouteFileExchangeCommand(nID, &ui);
+           RouteZoomPreviewCommand(nID, &ui) || RouteFileExchangeCommand(nID, &ui) ||
+           RoutePictureExportCommand(nID, &ui);
 }

@@ -226,6 +226,7 @@ class CKalvettoView {
     bool RouteSelectionCommand(UINT nID, CCmdUI* pUI);
     bool RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI);
     bool RouteFileExchangeCommand(UINT nID, CCmdUI* pUI);
+    bool RoutePictureExportCommand(UINT nID, CCmdUI* pUI);
 
     // Tools: previews, the tone tile and the mouse.
     // The rubber-band preview of the line and area shapes, drawn into the compose image.
@@ -393,6 +394,11 @@ class CKalvettoView {
     void OnFileExportBmp();
     void OnFileImportGif();
     void OnFileImportAnimation();
+    // PNG series, sprite sheet, XBM and C array: a save dialog, then the export under a
+    // progress dialog.
+    void OnFileExportPicture(UINT nID);
+    // The C array's options of the last export, offered again by the next.
+    CArrayOptions m_cArrayOptions;
     // Moves the frames an import read aside into the animation before the current frame.
     // False, with a message, when the animation would outgrow the memory budget.
     bool InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath);
