@@ -10,6 +10,7 @@
 #include "app/QtClipboard.h"
 #include "app/QtFontPort.h"
 #include "app/QtGlyphSource.h"
+#include "app/QtImageImport.h"
 #include "app/QtPrompts.h"
 #include "app/QtSelectionMarks.h"
 #include "app/QtViewDialogs.h"
@@ -91,6 +92,9 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
         });
     }
     // --- end player ---
+
+    parts->pImageImport = std::make_unique<CQtImageImport>(parts->pFrame.get());
+    parts->pView->SetImageImportPort(parts->pImageImport.get());
 
     // --- timeline ---
     parts->pTimeline = MakeTimelineBar(*parts->pFrame, *parts->pDoc, *parts->pView);

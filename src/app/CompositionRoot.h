@@ -12,6 +12,7 @@ class CMainFrame;
 class CQtClipboard;
 class CQtFontPort;
 class CQtGlyphSource;
+class CQtImageImport;
 class CQtPictureFile;
 class CQtPrompts;
 class CQtSelectionMarks;
@@ -50,6 +51,9 @@ struct CShellParts {
     // --- player: preview player, zoom/properties/new dialogs, import/export file dialogs ---
     std::unique_ptr<CQtViewDialogs> pViewDialogs;
     // --- end player ---
+
+    // "Import image sequence...": its file and options dialogs and Qt's picture decoders.
+    std::unique_ptr<CQtImageImport> pImageImport;
 };
 
 // Builds and connects the whole shell. pShellPrompts replaces the Qt message boxes and file

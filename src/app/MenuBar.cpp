@@ -33,6 +33,7 @@ const MenuDef kMenus[] = {
       {kSubmenu, "Import"},
       {ID_FILE_IMPORT_KLV, "klv"},
       {ID_FILE_IMPORT_GIF, "gif"},
+      {ID_FILE_IMPORT_IMAGES, "Import image sequence..."},
       {kEnd, nullptr},
       {kSubmenu, "Export"},
       {ID_FILE_EXPORT_GIF, "Animated GIF"},

@@ -38,6 +38,8 @@ constexpr CliCommand kCommands[] = {
      4, InsertCommand},
     {"export-png", "IN OUT.png", "numbered 1-bit PNG files, one per frame", 2, 2,
      ExportPngCommand},
+    {"import-images", "[options] BASE AT OUT.klv FILE...",
+     "PNG pictures as 1-bit frames before frame AT of BASE", 4, kAnyCount, ImportImagesCommand},
 };
 
 std::string Usage() {

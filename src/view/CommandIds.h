@@ -16,6 +16,7 @@ constexpr UINT ID_FILE_IMPORT_KLV = 32823;
 constexpr UINT ID_FILE_IMPORT_GIF = 148;
 constexpr UINT ID_FILE_EXPORT_GIF = 32771;
 constexpr UINT ID_FILE_EXPORT_BMP = 32810;
+constexpr UINT ID_FILE_IMPORT_IMAGES = 32950;  // "Import image sequence..."
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_APP_ABOUT = 57664;
 

@@ -7,7 +7,7 @@
 bool CKalvettoView::OnCommand(UINT nID) {
     // No gesture outlives a command: the tools end one in progress first.
     EndToolGesture();
-    if (nID == ID_FILE_IMPORT_GIF || nID == ID_FILE_IMPORT_KLV) {
+    if (nID == ID_FILE_IMPORT_GIF || nID == ID_FILE_IMPORT_KLV || nID == ID_FILE_IMPORT_IMAGES) {
         // The imports move frames without recording a step; the history's frame indices would
         // then name other frames.
         const int nCount = GetDocument()->GetFrameCount();

@@ -29,6 +29,7 @@ class CKalvettoDoc;
 struct CFrameListChange;
 class IClipboardPort;
 class IPictureFilePort;
+class IImageImportPort;
 class IFontPort;
 class IGlyphSource;
 class ISelectionMarksPort;
@@ -395,6 +396,10 @@ class CKalvettoView {
     // Moves the frames an import read aside into the animation before the current frame.
     // False, with a message, when the animation would outgrow the memory budget.
     bool InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath);
+    // Pictures of other programs as new frames; without the port the command does nothing.
+    IImageImportPort* m_pImageImport = nullptr;
+    void SetImageImportPort(IImageImportPort* pPort) { m_pImageImport = pPort; }
+    void OnFileImportImages();
     // --- end player ---
 
     // --- timeline: the frame strip's selection and its edits of several frames ---
