@@ -8,6 +8,7 @@
 #include "app/CanvasWidget.h"
 #include "app/CompositionRoot.h"
 #include "app/MainFrame.h"
+#include "app/QtViewDialogs.h"
 #include "app/ResourceLimits.h"
 #include "app/Resources.h"
 #include "app/StringTable.h"
@@ -31,6 +32,7 @@ bool CKalvettoApp::InitInstance() {
     m_pShell = ComposeShell();
     ApplyResourceLimits(*m_pSettings, *m_pShell->pView);
     m_pShell->pCommands->SetSettings(m_pSettings.get());
+    m_pShell->pViewDialogs->SetSettings(m_pSettings.get());
 
     QStringList files = arguments();
     files.removeFirst();

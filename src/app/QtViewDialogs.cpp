@@ -12,7 +12,9 @@
 #include <memory>
 #include <thread>
 
+#include "app/GifExportSettings.h"
 #include "dialogs/CAnimPropertyDlg.h"
+#include "dialogs/CGifOptionsDlg.h"
 #include "dialogs/CNewOptionDlg.h"
 #include "dialogs/CPlayDlg.h"
 #include "dialogs/CViewOptionDlg.h"
@@ -78,9 +80,25 @@ std::optional<std::string> CQtViewDialogs::DoFileDialog(const FileDialogOptions&
                   !(options.bOverwritePrompt && options.kind == FileDialogKind::Save));
     dlg.setNameFilter(ToQtNameFilters(options.strFilter));
     dlg.setDefaultSuffix(QString::fromStdString(options.strDefExt));
+    if (!options.strFileName.empty())
+        dlg.selectFile(QString::fromStdString(options.strFileName));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return dlg.selectedFiles().front().toStdString();
+}
+
+bool CQtViewDialogs::DoGifOptionsDlg(GifExportOptions& options) {
+    CGifOptionsDlg dlg(m_pParent);
+    dlg.m_options = options;
+    dlg.m_nTimes = options.nPlays >= 1 ? options.nPlays : 1;
+    if (m_pSettings != nullptr)
+        ReadGifExportSettings(*m_pSettings, dlg.m_options, dlg.m_nTimes);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    if (m_pSettings != nullptr)
+        WriteGifExportSettings(*m_pSettings, dlg.m_options, dlg.m_nTimes);
+    options = dlg.m_options;
+    return true;
 }
 
 namespace {

@@ -86,6 +86,13 @@ std::string MoveIntoPlace(const std::string& strTemp, const std::string& strTarg
     return "Cannot write " + Quoted(strTarget) + ": " + ec.message() + ".";
 }
 
+// "<name>.gif" beside the animation's file, or "Untitled.gif" for one never saved.
+std::string ProposedGifName(const std::string& strPath) {
+    if (strPath.empty())
+        return "Untitled.gif";
+    return fs::path(strPath).replace_extension(".gif").string();
+}
+
 // The document an import reads into: empty, of the animation's frame size.
 void PrepareImportTarget(CKalvettoDoc& imported, const CKalvettoDoc& doc) {
     imported.SetFrameSize(doc.GetFrameSize());
@@ -126,17 +133,24 @@ bool CKalvettoView::RouteFileExchangeCommand(UINT nID, CCmdUI* pUI) {
 void CKalvettoView::OnFileExportGif() {
     if (m_pViewDialogs == nullptr)
         return;
-    // An open-kind dialog, as the command always had.
-    const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "gif", kGifFilter, true));
+    // A save-kind dialog, so that an existing file is written over only once the user agreed,
+    // proposing the animation's name.
+    FileDialogOptions dialog = Dialog(FileDialogKind::Save, "gif", kGifFilter, true);
+    dialog.strFileName = ProposedGifName(m_pDoc->GetPathName());
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(dialog);
     if (!path)
+        return;
+    // The editor optimises unless the user said otherwise.
+    GifExportOptions options;
+    options.optimize = GifOptimize::Yes;
+    if (!m_pViewDialogs->DoGifOptionsDlg(options))
         return;
 
     const std::string strTemp = TemporarySibling(*path, ".gif");
     std::exception_ptr error;
     const bool bDone = m_pViewDialogs->RunWithProgress("Export animated GIF", [&](IProgressSink&) {
         try {
-            m_pDoc->ExportGif(strTemp);
+            m_pDoc->ExportGif(strTemp, options);
         } catch (...) {
             error = std::current_exception();
         }
