@@ -41,8 +41,7 @@ TEST(SpriteSheetLayout, DefaultColumnsAreTheCeilingOfTheSquareRoot) {
 // A frame width that is not a whole number of bytes puts every cell but the first at a bit
 // offset; the empty cell after the last frame is white.
 TEST_F(SpriteSheet, PillowReadsEveryCellWithTheFramesPixels) {
-    if (!HavePillow())
-        GTEST_SKIP() << "Python with Pillow is not installed";
+    REQUIRE_REFERENCE(HavePillow(), "Python with Pillow");
     const std::pair<int, int> sizes[] = {{9, 5}, {8, 3}, {1, 2}, {17, 4}};
     for (const auto& [w, h] : sizes) {
         CKalvettoDoc doc;
@@ -66,8 +65,7 @@ TEST_F(SpriteSheet, PillowReadsEveryCellWithTheFramesPixels) {
 
 // File names with quotes and backslashes must still give valid JSON.
 TEST_F(SpriteSheet, TheJsonNamesEveryFrameWithItsPlaceAndDuration) {
-    if (!HavePillow())
-        GTEST_SKIP() << "Python is not installed";
+    REQUIRE_REFERENCE(HavePillow(), "Python with Pillow");
     CKalvettoDoc doc;
     giftest::MakeDoc(doc, 6, 4, 3);
     doc.m_nDefaultFrameTime = 7;

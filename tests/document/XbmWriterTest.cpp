@@ -66,10 +66,8 @@ std::string Negative(std::string s) {
 }
 
 TEST_F(Xbm, ImageMagickAndPillowReadEveryFrameWithExactPixels) {
-    const bool bMagick = ::access(kConvert, X_OK) == 0;
-    const bool bPillow = HavePillow();
-    if (!bMagick || !bPillow)
-        GTEST_SKIP() << "ImageMagick's convert or Pillow is not installed";
+    REQUIRE_REFERENCE(!kConvert.empty(), "ImageMagick's convert");
+    REQUIRE_REFERENCE(HavePillow(), "Python with Pillow");
     // Small frames put several arrays in the first 512 bytes, where Pillow looks.
     const std::pair<int, int> sizes[] = {{1, 1}, {7, 3}, {8, 2}, {9, 5}, {17, 4}, {40, 30}};
     for (const auto& [w, h] : sizes) {
