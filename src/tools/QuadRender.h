@@ -3,6 +3,11 @@
 // w × h picture is the cell QuadCell(corners, w, h, j, i), a polygon painted with the stock pen
 // and brush of the pixel's colour (white or black), in row order: later cells paint over the
 // edges they share with earlier ones.
+//
+// Cells are a few pixels each, so a cell's pixels (interior and outline) are worked out once
+// per shape, its corners relative to its first corner, and then stamped wherever that shape
+// recurs; a cell that is too large for the table, a raster mode other than R2_COPYPEN or
+// corners too far out for exact reuse go through Polygon itself.
 
 #include "raster/CBitmap.h"
 #include "raster/CDC.h"
