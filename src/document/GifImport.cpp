@@ -14,8 +14,7 @@ int CKalvettoDoc::ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos) {
     const std::uint64_t nBefore = bReplace ? 0 : m_frameList.size();
     GifAnimation anim = ReadGifAnimation(ar, sizeCanvas, nBefore);
     if (anim.bTooManyColours) {
-        throw CGifImportRefusal(bReplace ? CGifImportRefusal::Mode::Replace
-                                         : CGifImportRefusal::Mode::Insert);
+        throw CGifImportRefusal();
     }
 
     // Every frame is built before the animation changes, so a failure changes nothing.

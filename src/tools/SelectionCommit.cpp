@@ -74,6 +74,11 @@ void CKalvettoView::CommitSelection() {
     InvalidateSelectionMarks();
 }
 
+void CKalvettoView::CommitForOutput() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+}
+
 void CKalvettoView::DrawFloatingSelection(CDC& dcTarget) {
     RenderFloatingSelection(dcTarget, &dcTarget != &m_dcCompose);
 }

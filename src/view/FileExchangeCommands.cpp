@@ -128,6 +128,7 @@ void CKalvettoView::OnFileExportGif() {
         m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "gif", kGifFilter, true));
     if (!path)
         return;
+    CommitForOutput();
 
     const std::string strTemp = TemporarySibling(*path, ".gif");
     std::exception_ptr error;
@@ -158,6 +159,7 @@ void CKalvettoView::OnFileExportBmp() {
         m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Save, "bmp", kBmpFilter, true));
     if (!path)
         return;
+    CommitForOutput();
 
     const std::string strTemp = TemporarySibling(*path, ".bmp");
     const std::string strTempBase = GetBmpSeriesBaseName(strTemp);

@@ -291,6 +291,9 @@ class CKalvettoView {
     // --- selection ---
     // Draws a floating selection into the current frame and empties it (m_nTool 10).
     void CommitSelection();
+    // Save, Save As, the exports and the previews read the frames as the user sees them: a
+    // floating picture is drawn into its frame first, as the frame commands do.
+    void CommitForOutput();
     // Renders the floating picture into dcTarget: the frame when committing, the compose image
     // as the preview.
     void DrawFloatingSelection(CDC& dcTarget);
