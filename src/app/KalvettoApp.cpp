@@ -15,8 +15,8 @@
 CKalvettoApp::CKalvettoApp(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     setApplicationName(QString::fromUtf8(kAppTitle));
-    setApplicationVersion(QStringLiteral("1.9.8"));
-    setDesktopFileName(QStringLiteral("kalvetto"));
+    setApplicationVersion(QStringLiteral(KALVETTO_VERSION));
+    setDesktopFileName(QStringLiteral("org.kalvetto.Kalvetto"));
 }
 
 CKalvettoApp::~CKalvettoApp() {

@@ -68,6 +68,10 @@ int Run(std::span<char*> argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const CliArgs args(argv.begin() + 1, argv.end());
+    for (const std::string& strArg : args) {
+        if (strArg == "-")
+            return PrintUsageError("\"-\" is not a file name here: give the file's path");
+    }
     for (const CliCommand& c : kCommands) {
         if (c.name != first)
             continue;

@@ -51,8 +51,7 @@ void CKalvettoView::Mirror(MirrorDirection direction) {
 
     const bool bFloating = !m_rcSelSource.IsRectEmpty();
     if (!bFloating) {
-        TakeSnapshot(HISTORY_PICTURE);
-        AdvanceHistoryPos();
+        RecordStepBefore();
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const COLORREF cr = pFrameDC->GetPixel(x, y);
@@ -87,9 +86,7 @@ void CKalvettoView::Mirror(MirrorDirection direction) {
         m_bSelStepRecorded = false;
     }
     dcScratch.RestoreDC(-1);
-    TakeSnapshot(HISTORY_PICTURE);
-    m_nHistoryTop = m_nHistoryPos;
-    m_bCanUndo = TRUE;
+    RecordStepAfter();
     // The frame has changed: closing without saving must ask.
     GetDocument()->SetModifiedFlag(TRUE);
     InvalidateSelectionMarks();
@@ -111,8 +108,7 @@ void CKalvettoView::OnNegative() {
     const int w = m_sizeFrame.cx;
     const int h = m_sizeFrame.cy;
     if (m_rcSelSource.IsRectEmpty()) {
-        TakeSnapshot(HISTORY_PICTURE);
-        AdvanceHistoryPos();
+        RecordStepBefore();
         pFrameDC->BitBlt(0, 0, w, h, nullptr, 0, 0, DSTINVERT);
     } else {
         KeepLiftStep();
@@ -126,9 +122,7 @@ void CKalvettoView::OnNegative() {
         m_rcSelDest.SetRectEmpty();
         m_bSelStepRecorded = false;
     }
-    TakeSnapshot(HISTORY_PICTURE);
-    m_nHistoryTop = m_nHistoryPos;
-    m_bCanUndo = TRUE;
+    RecordStepAfter();
     // The frame has changed: closing without saving must ask.
     GetDocument()->SetModifiedFlag(TRUE);
     ComposeImage();

@@ -42,7 +42,7 @@ void CKalvettoView::KeepLiftStep() {
     if (m_nTool != TOOL_FLOATING || m_bSelStepRecorded || m_rcSelSource.IsRectEmpty())
         return;
     AdvanceHistoryPos();
-    m_nHistoryTop = m_nHistoryPos;
+    EndHistoryGesture();
     m_bSelStepRecorded = true;
 }
 

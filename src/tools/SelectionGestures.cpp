@@ -89,7 +89,7 @@ void CKalvettoView::SelectionButtonUp(UINT /*nButton*/) {
         m_bSelBand = false;
         // The dispatch has advanced the position; the lift stores the frame before it in the
         // slot of the position it started from.
-        --m_nHistoryPos;
+        TakeBackHistoryAdvance();
         TakeSnapshot(HISTORY_PICTURE);
         EstablishSelection(NormalizedRect(m_ptStart, m_ptEnd));
         if (!m_rcSelSource.IsRectEmpty())
@@ -122,7 +122,7 @@ void CKalvettoView::SelectionButtonUp(UINT /*nButton*/) {
     // recorded it) take the dispatch's advance back. A picture that a command placed or took
     // away during the drag (mirror, negative, cut) leaves nothing to record.
     if (m_bSelStepRecorded || m_rcSelSource.IsRectEmpty()) {
-        --m_nHistoryPos;
+        TakeBackHistoryAdvance();
     } else {
         m_bSelStepRecorded = true;
     }

@@ -148,7 +148,7 @@ void CKalvettoView::ToolButtonUp(UINT nButton) {
         default:
             break;
     }
-    m_nHistoryTop = m_nHistoryPos;
+    EndHistoryGesture();
 }
 
 void CKalvettoView::CancelToolAction() {

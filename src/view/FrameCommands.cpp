@@ -61,11 +61,11 @@ void CKalvettoView::OnFrameDelete() {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
     CKalvettoDoc* pDoc = GetDocument();
-    RecordHistoryStep(HISTORY_FRAME_DELETED);
-    const bool bAddedBlank = RemoveFrame(m_nCurFrame);
-    if (m_nHistoryCapacity >= 2 && m_nHistoryPos > 0) {
-        m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)].bAddedBlank = bAddedBlank;
-    }
+    // Deleting the only frame puts a blank one in its place.
+    RecordFrameListStep(HISTORY_FRAME_DELETED, pDoc->GetFrameCount() == 1
+                                                   ? FrameStepDetail::AddedBlank
+                                                   : FrameStepDetail::None);
+    RemoveFrame(m_nCurFrame);
     m_pFrameWnd->SetSegmentRange(pDoc->GetFrameCount());
     RefreshCurrentFrame();
 }
@@ -76,10 +76,7 @@ void CKalvettoView::OnFrameClear() {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
     CKalvettoDoc* pDoc = GetDocument();
-    RecordHistoryStep(HISTORY_PICTURE);
-    if (m_nHistoryCapacity >= 2 && m_nHistoryPos > 0) {
-        m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)].bTimeCleared = true;
-    }
+    RecordFrameListStep(HISTORY_PICTURE, FrameStepDetail::TimeCleared);
     // A new blank frame takes the place of the current one: white, with its own time 0.
     pDoc->DeleteFrame(m_nCurFrame);
     if (m_nCurFrame == pDoc->GetFrameCount()) {
@@ -93,8 +90,7 @@ void CKalvettoView::OnFrameClear() {
 void CKalvettoView::NavigateTo(int nFrame) {
     m_nCurFrame = nFrame;
     RefreshCurrentFrame();
-    m_bCanUndo = FALSE;
-    m_bCanRedo = FALSE;
+    DisableUndoRedo();
 }
 
 void CKalvettoView::OnNavFirst() {

@@ -80,10 +80,9 @@ void CKalvettoView::KeepHistoryInSlots() {
         m_nHistoryPos = m_nHistoryTop = m_nHistoryBottom = 0;
         return;
     }
-    // A tool may have stepped the position itself; bring it back inside the slots.
+    // An advance past the last slot makes room by dropping the oldest step.
     while (m_nHistoryPos > m_nHistoryCapacity - 1)
         DropOldestHistoryStep();
-    m_nHistoryPos = std::max(m_nHistoryPos, 0);
     m_nHistoryTop = std::min(m_nHistoryTop, m_nHistoryCapacity - 1);
     m_nHistoryBottom = std::min(m_nHistoryBottom, m_nHistoryPos);
 }
@@ -140,6 +139,29 @@ void CKalvettoView::AdvanceHistoryPos() {
     KeepHistoryInSlots();
 }
 
+void CKalvettoView::TakeBackHistoryAdvance() {
+    // An advance always leaves the position above the bottom; with no usable slots there is
+    // nothing to take back.
+    if (m_nHistoryPos > m_nHistoryBottom)
+        --m_nHistoryPos;
+}
+
+void CKalvettoView::EndHistoryGesture() {
+    // A new change makes the steps undone before it unreachable.
+    m_nHistoryTop = m_nHistoryPos;
+}
+
+void CKalvettoView::RecordStepBefore() {
+    TakeSnapshot(HISTORY_PICTURE);
+    AdvanceHistoryPos();
+}
+
+void CKalvettoView::RecordStepAfter() {
+    TakeSnapshot(HISTORY_PICTURE);
+    EndHistoryGesture();
+    m_bCanUndo = TRUE;
+}
+
 void CKalvettoView::RecordHistoryStep(int nKind) {
     TakeSnapshot(nKind);
     if (m_nHistoryCapacity < 2)
@@ -147,8 +169,21 @@ void CKalvettoView::RecordHistoryStep(int nKind) {
     m_historyStep[static_cast<std::size_t>(m_nHistoryPos)].nFrameTime =
         GetDocument()->GetFrameTime(m_nCurFrame);
     AdvanceHistoryPos();
-    // A new change makes the steps undone before it unreachable.
-    m_nHistoryTop = m_nHistoryPos;
+    EndHistoryGesture();
+}
+
+void CKalvettoView::RecordFrameListStep(int nKind, FrameStepDetail detail) {
+    RecordHistoryStep(nKind);
+    if (m_nHistoryCapacity < 2 || m_nHistoryPos <= 0)
+        return;
+    CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)];
+    step.bAddedBlank = detail == FrameStepDetail::AddedBlank;
+    step.bTimeCleared = detail == FrameStepDetail::TimeCleared;
+}
+
+void CKalvettoView::DisableUndoRedo() {
+    m_bCanUndo = FALSE;
+    m_bCanRedo = FALSE;
 }
 
 void CKalvettoView::ClearHistory() {

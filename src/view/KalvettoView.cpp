@@ -50,8 +50,7 @@ void CKalvettoView::OnInitialUpdate() {
 
     m_nCurFrame = 0;
     m_nTool = TOOL_PEN;
-    m_bCanUndo = FALSE;
-    m_bCanRedo = FALSE;
+    DisableUndoRedo();
     m_bOverlayPrev = true;
     m_bOverlayNext = true;
     m_rcSelDest.SetRectEmpty();

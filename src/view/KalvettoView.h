@@ -173,13 +173,28 @@ class CKalvettoView {
     void OnToggleOverlayPrev();
     void OnToggleOverlayNext();
 
-    // History.
+    // History. Only these verbs move the position, the top and the Undo state.
+    // A press keeps the picture before its gesture in the slot at the position.
     void TakeSnapshot(int nKind);
     // A drawing action's release moves to the next position through this, so that the history
     // stays within its slots (the oldest step is dropped when they are full).
     void AdvanceHistoryPos();
+    // For a release that records no step of its own (a later drag of a floating picture).
+    void TakeBackHistoryAdvance();
+    // Ends a gesture's step: the steps undone before it can no longer be redone.
+    void EndHistoryGesture();
+    // A command that changes the picture at once records it in two halves: before the change
+    // the picture in the slot at the position, and after it the new picture one position on.
+    void RecordStepBefore();
+    void RecordStepAfter();
     // A one-step recording of a frame or picture command, before it changes anything.
     void RecordHistoryStep(int nKind);
+    // The same for a command on the frame list; detail is what Undo needs beyond the picture
+    // and the frame's time.
+    enum class FrameStepDetail { None, AddedBlank, TimeCleared };
+    void RecordFrameListStep(int nKind, FrameStepDetail detail);
+    // The steps stay, but neither Undo nor Redo is offered until the next one.
+    void DisableUndoRedo();
     // Forget every step: after changes that move frames without recording them.
     void ClearHistory();
     void SetHistoryByteLimit(std::size_t nBytes);

@@ -214,3 +214,40 @@ TEST_F(CliTest, FailuresPrintOneLineAndLeaveNoOutput) {
     EXPECT_EQ(Run({"info"}).nExit, 2);
     EXPECT_EQ(Run({"frobnicate", "a", "b"}).nExit, 2);
 }
+
+TEST_F(CliTest, HelpAndVersionOnStdoutAWrongCommandLineGetsTheUsageOnStderr) {
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.nExit, 0);
+    EXPECT_EQ(help.strErr, "");
+    for (const char* command : {"info", "export-gif", "export-bmp", "convert", "insert"})
+        EXPECT_NE(help.strOut.find(std::string("\n  ") + command + " "), std::string::npos)
+            << command;
+    const Result version = Run({"--version"});
+    EXPECT_EQ(version.nExit, 0);
+    EXPECT_EQ(version.strOut, "kalvetto-cli 1.9.8\n");
+
+    MakeAnimation(P("a.klv"), CSize(3, 3), {1});
+    struct Case {
+        std::vector<std::string> args;
+        std::string strWhy;  // the first line, before the usage
+    };
+    const std::vector<Case> cases = {
+        {{}, ""},
+        {{"frobnicate", "a"}, "unknown command \"frobnicate\""},
+        {{"info"}, "wrong number of arguments for info"},
+        {{"convert", P("a.klv").string(), P("b.klv").string(), "extra"},
+         "wrong number of arguments for convert"},
+        {{"info", "-"}, "\"-\" is not a file name here"},
+        {{"convert", P("a.klv").string(), "-"}, "\"-\" is not a file name here"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.nExit, 2);
+        EXPECT_EQ(r.strOut, "");
+        EXPECT_NE(r.strErr.find(help.strOut), std::string::npos) << "usage on stderr: " << r.strErr;
+        if (!c.strWhy.empty()) {
+            EXPECT_EQ(r.strErr.rfind("kalvetto-cli: " + c.strWhy, 0), 0u) << r.strErr;
+        }
+    }
+    EXPECT_FALSE(fs::exists("-"));
+}

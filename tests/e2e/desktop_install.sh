@@ -13,11 +13,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "desktop install: $*" >&2; exit 1; }
 [ -x "$prefix/bin/kalvetto" ] || fail "no binary"
-desktop="$prefix/share/applications/kalvetto.desktop"
+desktop="$prefix/share/applications/org.kalvetto.Kalvetto.desktop"
 grep -qx 'Exec=kalvetto %f' "$desktop" || fail "desktop entry does not open a file"
 grep -qx 'MimeType=application/x-kalvetto;' "$desktop" || fail "desktop entry without the type"
 grep -qx 'Icon=kalvetto' "$desktop" || fail "desktop entry without the icon"
-for size in 16 32 48 256; do
+for size in 16 24 32 48 64 128 256; do
     [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/kalvetto.png" ] || fail "no ${size}px icon"
 done
 mime="$prefix/share/mime/packages/kalvetto.xml"

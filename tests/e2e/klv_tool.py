@@ -16,6 +16,36 @@ def write_blank(path, width, height, default_time=10):
         f.write(b"\xff" * n)
 
 
+def write_frames(path, width, height, frames, default_time=10):
+    """frames: a list of (time, set of black (x, y))."""
+    with open(path, "wb") as f:
+        f.write(bytes([11]) + b"KALVETTO001")
+        f.write(struct.pack("<HHHH", len(frames), width, height, default_time))
+        for time, pixels in frames:
+            bits = bytearray(b"\xff" * (stride(width) * height))
+            for x, y in pixels:
+                bits[y * stride(width) + x // 8] &= ~(0x80 >> (x % 8)) & 0xFF
+            f.write(struct.pack("<HI", time, len(bits)))
+            f.write(bits)
+
+
+def bouncing_ball(width, height, count):
+    """A ball bouncing on a floor line, one frame each step."""
+    frames = []
+    floor = height - 12
+    r = max(3, height // 10)
+    for i in range(count):
+        t = i / max(1, count - 1)
+        cx = int(r + 4 + t * (width - 2 * r - 8))
+        phase = (2 * i / max(1, count - 1)) % 1.0
+        cy = int(floor - r - (1 - (2 * phase - 1) ** 2) * (floor - 2 * r - 8))
+        pixels = {(x, floor) for x in range(width)}
+        pixels |= {(x, y) for x in range(cx - r, cx + r + 1) for y in range(cy - r, cy + r + 1)
+                   if (x - cx) ** 2 + (y - cy) ** 2 <= r * r and 0 <= x < width and 0 <= y < height}
+        frames.append((0, pixels))
+    return frames
+
+
 def read(path):
     data = open(path, "rb").read()
     assert data[:12] == bytes([11]) + b"KALVETTO001", "not a version-001 file"
@@ -38,6 +68,10 @@ if __name__ == "__main__":
     cmd = sys.argv[1]
     if cmd == "blank":
         write_blank(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    elif cmd == "ball":
+        # ball FILE WIDTH HEIGHT COUNT: a bouncing ball of COUNT frames.
+        w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+        write_frames(sys.argv[2], w, h, bouncing_ball(w, h, n))
     elif cmd == "check-stroke":
         # check-stroke FILE Y X0 X1 COUNT: COUNT frames; in the first, row Y is black from X0 to
         # X1 and everything else white.

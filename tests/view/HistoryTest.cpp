@@ -129,16 +129,17 @@ TEST(ViewHistory, MoreStepsThanSlotsKeepTheLatest99) {
     EXPECT_EQ(DotsOnRow0(f, 0), 130);
 }
 
-TEST(ViewHistory, PositionSteppedPastTheSlotsByAToolIsBroughtBack) {
+TEST(ViewHistory, AnAdvancePastTheLastSlotDropsTheOldestStep) {
     ViewFixture f(1);
     for (int i = 0; i < 99; ++i)
         f.Draw(i, 0);
     ASSERT_EQ(f.view->m_nHistoryPos, 99);
-    // A release that steps the position itself and records nothing afterwards (the fill).
+    // A release that records nothing after its advance (the fill).
     f.view->TakeSnapshot(HISTORY_PICTURE);
     f.Dot(0, 120, 0);
-    ++f.view->m_nHistoryPos;
-    f.view->m_nHistoryTop = f.view->m_nHistoryPos;
+    f.view->AdvanceHistoryPos();
+    f.view->EndHistoryGesture();
+    ASSERT_EQ(f.view->m_nHistoryPos, 99);
     f.view->OnEditUndo();
     EXPECT_EQ(f.view->m_nHistoryPos, 98);
     EXPECT_EQ(f.FramePixel(0, 120, 0), kWhite);
@@ -343,6 +344,27 @@ TEST(ViewHistory, NothingBelowANewAnimationIsUndone) {
     EXPECT_FALSE(f.view->m_bCanUndo);
     f.view->OnEditUndo();  // asked directly all the same: the old pictures stay out of reach
     EXPECT_EQ(f.FramePixel(0, 2, 0), kBlack);
+}
+
+// The slots wrap after a new animation: every step above the new bottom stays undoable, as the
+// bottom follows the pictures down when the oldest are dropped.
+TEST(ViewHistory, AWrapAfterANewAnimationKeepsEveryStepTheSlotsHold) {
+    ViewFixture f(1, CSize(160, 2));
+    auto picture = [&f] { return f.doc.GetFrameBitmap(0)->Data()->mono; };
+    for (int i = 0; i < 50; ++i)
+        f.Draw(i, 0);
+    f.Reattach();
+    std::vector<std::vector<BYTE>> pictures{picture()};
+    for (int i = 0; i < 80; ++i) {
+        f.Draw(i, 1);
+        pictures.push_back(picture());
+    }
+    for (int nUndone = 1; nUndone <= 80; ++nUndone) {
+        ASSERT_TRUE(Enabled(*f.view, ID_EDIT_UNDO)) << "undo " << nUndone;
+        f.view->OnCommand(ID_EDIT_UNDO);
+        ASSERT_EQ(picture(), pictures[80 - nUndone]) << "undo " << nUndone;
+    }
+    EXPECT_FALSE(Enabled(*f.view, ID_EDIT_UNDO));
 }
 
 TEST(ViewHistory, ClearHistoryDisablesBothCommands) {

@@ -161,5 +161,5 @@ inline void ViewFixture::Draw(int x, int y) {
     Dot(view->m_nCurFrame, x, y);
     view->AdvanceHistoryPos();
     view->TakeSnapshot(HISTORY_PICTURE);
-    view->m_nHistoryTop = view->m_nHistoryPos;
+    view->EndHistoryGesture();
 }
