@@ -7,6 +7,7 @@
 #include "app/ButtonImages.h"
 #include "app/CanvasWidget.h"
 #include "app/CompositionRoot.h"
+#include "app/FileFolders.h"
 #include "app/MainFrame.h"
 #include "app/ResourceLimits.h"
 #include "app/Resources.h"
@@ -26,11 +27,13 @@ CKalvettoApp::~CKalvettoApp() {
 bool CKalvettoApp::InitInstance() {
     InitKalvettoResources();
     setWindowIcon(AppIcon());
-    // The per-user settings hold the recent-file list and the memory limits.
+    // The per-user settings hold the recent-file list, the memory limits and the folders the
+    // file dialogs start in.
     m_pSettings = std::make_unique<QSettings>(organizationName(), applicationName());
     m_pShell = ComposeShell();
     ApplyResourceLimits(*m_pSettings, *m_pShell->pView);
     m_pShell->pCommands->SetSettings(m_pSettings.get());
+    SetFileFolderSettings(m_pSettings.get());
 
     QStringList files = arguments();
     files.removeFirst();

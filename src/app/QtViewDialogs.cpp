@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/FileFolders.h"
 #include "dialogs/CAnimPropertyDlg.h"
 #include "dialogs/CNewOptionDlg.h"
 #include "dialogs/CPlayDlg.h"
@@ -78,9 +79,10 @@ std::optional<std::string> CQtViewDialogs::DoFileDialog(const FileDialogOptions&
                   !(options.bOverwritePrompt && options.kind == FileDialogKind::Save));
     dlg.setNameFilter(ToQtNameFilters(options.strFilter));
     dlg.setDefaultSuffix(QString::fromStdString(options.strDefExt));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString strPath = ExecFileDialog(dlg, options.folder);
+    if (strPath.isEmpty())
         return std::nullopt;
-    return dlg.selectedFiles().front().toStdString();
+    return strPath.toStdString();
 }
 
 namespace {

@@ -31,9 +31,10 @@ constexpr char kBmpFilter[] = "BMP Files (*.bmp)|*.bmp|All Files (*.*)|*.*||";
 constexpr char kKlvFilter[] = "ext Files (*.klv)|*.klv|All Files (*.*)|*.*||";
 constexpr char kErrorCaption[] = "Error";
 
-FileDialogOptions Dialog(FileDialogKind kind, const char* pszDefExt, const char* pszFilter,
-                         bool bOverwritePrompt) {
+FileDialogOptions Dialog(FileFolder folder, FileDialogKind kind, const char* pszDefExt,
+                         const char* pszFilter, bool bOverwritePrompt) {
     FileDialogOptions options;
+    options.folder = folder;
     options.kind = kind;
     options.strDefExt = pszDefExt;
     options.strFilter = pszFilter;
@@ -124,8 +125,8 @@ void CKalvettoView::OnFileExportGif() {
     if (m_pViewDialogs == nullptr)
         return;
     // An open-kind dialog, as the command always had.
-    const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "gif", kGifFilter, true));
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(
+        Dialog(FileFolder::Export, FileDialogKind::Open, "gif", kGifFilter, true));
     if (!path)
         return;
     CommitForOutput();
@@ -155,8 +156,8 @@ void CKalvettoView::OnFileExportGif() {
 void CKalvettoView::OnFileExportBmp() {
     if (m_pViewDialogs == nullptr)
         return;
-    const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Save, "bmp", kBmpFilter, true));
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(
+        Dialog(FileFolder::Export, FileDialogKind::Save, "bmp", kBmpFilter, true));
     if (!path)
         return;
     CommitForOutput();
@@ -222,8 +223,8 @@ bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::stri
 void CKalvettoView::OnFileImportGif() {
     if (m_pViewDialogs == nullptr)
         return;
-    const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "gif", kGifFilter, false));
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(
+        Dialog(FileFolder::Import, FileDialogKind::Open, "gif", kGifFilter, false));
     if (path) {
         CFile file;
         try {
@@ -270,8 +271,8 @@ void CKalvettoView::OnFileImportGif() {
 void CKalvettoView::OnFileImportAnimation() {
     if (m_pViewDialogs == nullptr)
         return;
-    const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "klv", kKlvFilter, true));
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(
+        Dialog(FileFolder::Import, FileDialogKind::Open, "klv", kKlvFilter, true));
     if (path) {
         CKalvettoDoc imported;
         PrepareImportTarget(imported, *m_pDoc);

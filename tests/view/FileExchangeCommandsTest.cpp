@@ -340,3 +340,22 @@ TEST(ImportAnimation, AFileWithoutFramesSaysSo) {
 }
 
 }  // namespace
+
+// Each exchange names the folder its dialog starts in, so that the shell remembers exports and
+// imports apart.
+TEST(FileExchangeFolders, ExportsAndImportsNameTheirOwnFolder) {
+    struct Case {
+        UINT nID;
+        FileFolder folder;
+    };
+    const Case cases[] = {{ID_FILE_EXPORT_GIF, FileFolder::Export},
+                          {ID_FILE_EXPORT_BMP, FileFolder::Export},
+                          {ID_FILE_IMPORT_GIF, FileFolder::Import},
+                          {ID_FILE_IMPORT_KLV, FileFolder::Import}};
+    for (const Case& c : cases) {
+        PlayerFixture f;
+        f.view->OnCommand(c.nID);  // cancelled: no path scripted
+        ASSERT_EQ(f.dialogs.fileDialogs.size(), 1u) << c.nID;
+        EXPECT_EQ(f.dialogs.fileDialogs[0].folder, c.folder) << c.nID;
+    }
+}
