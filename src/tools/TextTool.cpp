@@ -70,4 +70,5 @@ void CKalvettoView::OnToolText() {
 
     ComposeImage();
     PresentImage();
+    ScrollFloatingPictureIntoView();
 }

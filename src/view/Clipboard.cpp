@@ -130,6 +130,7 @@ void CKalvettoView::OnEditPaste() {
     PresentImage();
     InvalidateSelectionMarks();
     GetDocument()->SetModifiedFlag(TRUE);
+    ScrollFloatingPictureIntoView();
 }
 
 void CKalvettoView::OnEditInsertBitmap() {
@@ -163,6 +164,7 @@ void CKalvettoView::OnEditInsertBitmap() {
         PresentImage();
         InvalidateSelectionMarks();
         GetDocument()->SetModifiedFlag(TRUE);
+        ScrollFloatingPictureIntoView();
     }
     m_pWnd->Invalidate(EraseBackground::No);
 }

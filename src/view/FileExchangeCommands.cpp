@@ -20,6 +20,7 @@
 #include "document/GifImport.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
+#include "document/OpenDocument.h"
 #include "view/KalvettoView.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,8 @@ constexpr char kGifFilter[] = "GIF Files (*.gif)|*.gif|All Files (*.*)|*.*||";
 constexpr char kBmpFilter[] = "BMP Files (*.bmp)|*.bmp|All Files (*.*)|*.*||";
 constexpr char kKlvFilter[] = "ext Files (*.klv)|*.klv|All Files (*.*)|*.*||";
 constexpr char kErrorCaption[] = "Error";
+// The signature and the screen's width and height.
+constexpr std::size_t kGifScreenEnd = 10;
 
 FileDialogOptions Dialog(FileFolder folder, FileDialogKind kind, const char* pszDefExt,
                          const char* pszFilter, bool bOverwritePrompt) {
@@ -195,6 +198,26 @@ void CKalvettoView::OnFileExportBmp() {
     }
 }
 
+// The frames of an imported GIF take the animation's size: a GIF of another size is cropped or
+// padded at its top-left corner, which the user agrees to before anything changes. A header
+// too short to tell is left to the import, which refuses it.
+bool CKalvettoView::ConfirmGifFrameSize(std::span<const BYTE> header) {
+    if (header.size() < kGifScreenEnd || !IsGifSignature(header))
+        return true;
+    // GIF89a Logical Screen Descriptor: width and height, 16 bits little-endian, after the
+    // 6-byte signature.
+    const int cx = header[6] | (header[7] << 8);
+    const int cy = header[8] | (header[9] << 8);
+    const CSize size = m_pDoc->GetFrameSize();
+    if (cx == size.cx && cy == size.cy)
+        return true;
+    const std::string strText = "The GIF's frames are " + std::to_string(cx) + " \u00d7 " +
+                                std::to_string(cy) + ", the animation's " +
+                                std::to_string(size.cx) + " \u00d7 " + std::to_string(size.cy) +
+                                ": they will be cropped or padded at the top-left corner.";
+    return m_pPrompts->ConfirmOkCancel(strText, "Import GIF") == PromptAnswer::Ok;
+}
+
 // Moves the frames read into `imported` before the current frame (the front when it names no
 // frame), if the whole animation still fits the memory budget. The history is forgotten after
 // frames came in: its steps name frames by index, and those have moved.
@@ -234,12 +257,16 @@ void CKalvettoView::OnFileImportGif() {
             m_pPrompts->MessageBox(e.what(), kErrorCaption);
             return;
         }
+        CArchive ar(file, CArchive::Mode::Load);
+        if (!ConfirmGifFrameSize(ar.Peek(kGifScreenEnd))) {
+            m_pWnd->Invalidate(EraseBackground::No);
+            return;
+        }
         CKalvettoDoc imported;
         PrepareImportTarget(imported, *m_pDoc);
         std::exception_ptr error;
         const bool bDone = m_pViewDialogs->RunWithProgress("Import GIF", [&](IProgressSink&) {
             try {
-                CArchive ar(file, CArchive::Mode::Load);
                 imported.ImportGif(ar, FALSE, 0);
             } catch (...) {
                 error = std::current_exception();

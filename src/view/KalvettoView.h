@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "raster/CBitmap.h"
@@ -309,6 +310,8 @@ class CKalvettoView {
     // Save, Save As, the exports and the previews read the frames as the user sees them: a
     // floating picture is drawn into its frame first, as the frame commands do.
     void CommitForOutput();
+    // Scrolls so that a picture that has just started floating is in view.
+    void ScrollFloatingPictureIntoView();
     // Renders the floating picture into dcTarget: the frame when committing, the compose image
     // as the preview.
     void DrawFloatingSelection(CDC& dcTarget);
@@ -390,6 +393,7 @@ class CKalvettoView {
     void OnViewPreviewSegment();
     void OnFileExportGif();
     void OnFileExportBmp();
+    bool ConfirmGifFrameSize(std::span<const BYTE> header);
     void OnFileImportGif();
     void OnFileImportAnimation();
     // The canvas scroll total for the zoom factor: the magnified frame and the margins.

@@ -2,6 +2,8 @@
 // lifted and moved, is drawn into its frame before anything reads the frames.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,8 +59,11 @@ class CommitForOutput : public ::testing::TestWithParam<OutputCase> {
   protected:
     void SetUp() override {
         f.view->SetViewDialogsPort(&dialogs);
+        // One name for each test and process: ctest runs the cases side by side.
+        const std::string strTest = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         strPath = (std::filesystem::path(testing::TempDir()) /
-                   (std::string("commit-") + GetParam().name + ".out"))
+                   ("commit-" + std::to_string(::getpid()) + "-" +
+                    strTest.substr(0, strTest.find('/')) + "-" + GetParam().name + ".out"))
                       .string();
         dialogs.paths.push_back(strPath);
     }

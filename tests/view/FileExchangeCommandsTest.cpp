@@ -359,3 +359,49 @@ TEST(FileExchangeFolders, ExportsAndImportsNameTheirOwnFolder) {
         EXPECT_EQ(f.dialogs.fileDialogs[0].folder, c.folder) << c.nID;
     }
 }
+
+// A GIF of another frame size is cropped or padded at the top-left corner: the user is told
+// before anything changes, and Cancel leaves the animation as it was.
+TEST(ImportGifOfAnotherSize, AsksFirstAndCancelChangesNothing) {
+    struct Case {
+        const char* name;
+        CSize sizeGif;
+        std::optional<PromptAnswer> answer;  // nothing: no question expected
+        int nFramesAfter;
+    };
+    const Case cases[] = {
+        {"same size: no question", CSize(160, 120), std::nullopt, 3},
+        {"larger, OK: cropped", CSize(240, 160), PromptAnswer::Ok, 3},
+        {"larger, Cancel: nothing", CSize(240, 160), PromptAnswer::Cancel, 1},
+        {"smaller, OK: padded", CSize(40, 30), PromptAnswer::Ok, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string path = dir / "in.gif";
+        WriteAnimation(path, 2, c.sizeGif, true);
+        PlayerFixture f;
+        if (c.answer)
+            f.prompts.answers.push_back(*c.answer);
+        f.dialogs.paths.push_back(path);
+        f.view->OnCommand(ID_FILE_IMPORT_GIF);
+        if (c.answer) {
+            ASSERT_EQ(f.prompts.asked.size(), 1u);
+            EXPECT_EQ(f.prompts.asked[0],
+                      "Import GIF: The GIF's frames are " + std::to_string(c.sizeGif.cx) +
+                          " \u00d7 " + std::to_string(c.sizeGif.cy) +
+                          ", the animation's 160 \u00d7 120: they will be cropped or padded at "
+                          "the top-left corner.");
+        } else {
+            EXPECT_TRUE(f.prompts.asked.empty());
+        }
+        EXPECT_EQ(f.doc.GetFrameCount(), c.nFramesAfter);
+        EXPECT_EQ(f.doc.GetFrameSize(), CSize(160, 120));
+        EXPECT_EQ(f.doc.IsModified(), c.nFramesAfter > 1);
+        if (c.nFramesAfter > 1) {
+            // Frame 1 of the GIF has its dot at (1, 1), kept at the top-left corner.
+            EXPECT_TRUE(IsBlack(f.doc, 1, 1, 1));
+        }
+        EXPECT_TRUE(f.prompts.messages.empty());
+    }
+}
