@@ -1,4 +1,5 @@
-# Fails when a file of the core layers includes a Qt header.
+# Fails when a file of the core layers includes a Qt header, or a file of view/ one of tools/:
+# the tools build on the view, never the other way round.
 file(GLOB_RECURSE files ${ROOT}/raster/* ${ROOT}/document/* ${ROOT}/view/* ${ROOT}/tools/*)
 set(bad "")
 foreach(f IN LISTS files)
@@ -9,4 +10,14 @@ foreach(f IN LISTS files)
 endforeach()
 if(bad)
   message(FATAL_ERROR "Qt reached the core:\n${bad}")
+endif()
+file(GLOB_RECURSE view_files ${ROOT}/view/*)
+foreach(f IN LISTS view_files)
+  file(STRINGS ${f} hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"tools/")
+  if(hits)
+    list(APPEND bad "${f}: ${hits}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "view/ reaches into tools/:\n${bad}")
 endif()

@@ -2,7 +2,7 @@
 // and paints them over the image.
 #pragma once
 
-#include "tools/SelectionMarks.h"
+#include "view/SelectionMarksPort.h"
 
 class CCanvasWidget;
 class QPainter;

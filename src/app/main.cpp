@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         std::fputs("kalvetto " KALVETTO_VERSION "\n", stdout);
         return 0;
     }
+    // Past a file size limit a save must fail with EFBIG, as on a full disk, and not end the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     CKalvettoApp app(argc, argv);
     if (!app.InitInstance())
         return 1;

@@ -9,3 +9,4 @@ int ExportGifCommand(const CliArgs& args);
 int ExportBmpCommand(const CliArgs& args);
 int ConvertCommand(const CliArgs& args);
 int InsertCommand(const CliArgs& args);
+int ExportPngCommand(const CliArgs& args);

@@ -4,6 +4,7 @@
 // exits 2. Outputs are replaced only by complete files.
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <span>
@@ -34,6 +35,8 @@ constexpr CliCommand kCommands[] = {
     {"convert", "IN OUT.klv", "native file, version 001", 2, 2, ConvertCommand},
     {"insert", "BASE AT FILE OUT.klv", "FILE's frames before frame AT of BASE, saved as OUT", 4,
      4, InsertCommand},
+    {"export-png", "IN OUT.png", "numbered 1-bit PNG files, one per frame", 2, 2,
+     ExportPngCommand},
 };
 
 std::string Usage() {
@@ -85,6 +88,8 @@ int Run(std::span<char*> argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file size limit a write must fail with EFBIG and a message, not end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return Run(std::span<char*>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
     } catch (const CCliUsageError& e) {

@@ -58,6 +58,11 @@ AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, 
     if (wCount == 0) {
         return {Outcome::Imported, 0, {}};
     }
+    if (!CanAddFrames(wCount)) {
+        return Refuse(Outcome::TooManyFrames, "Cannot import " + Quoted(strPath) + ": " +
+                                                  FrameLimitMessage(m_frameList.size() + wCount) +
+                                                  " Nothing was imported.");
+    }
 
     // The whole file is read by the native reader before anything is inserted, so a damaged
     // file leaves the animation as it was.

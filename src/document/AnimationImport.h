@@ -9,6 +9,7 @@ struct AnimationImportResult {
         OtherFrameSize,  // the file's frames are not of the animation's size
         Unrecognised,    // not an animation file
         Unreadable,      // cannot be opened, is damaged, or would not fit into memory
+        TooManyFrames,   // the animation would pass kMaxFrameCount
     };
     Outcome outcome = Outcome::Imported;
     int nFrames = 0;

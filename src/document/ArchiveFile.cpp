@@ -8,15 +8,40 @@
 #include <cstring>
 #include <utility>
 
+namespace {
+
+// What a file that is not a regular file is, for the message.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return nullptr;
+}
+
+}  // namespace
+
 CFile::CFile(const std::string& strPath, OpenMode) : m_strPath(strPath) {
-    m_fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only regular files are read: a pipe would block the open until a writer came, and a
+    // device never ends. Looked at before the open so that no device sees one, and again on the
+    // descriptor (opened without blocking) in case the name changed in between.
+    struct stat st {};
+    if (::stat(strPath.c_str(), &st) != 0)
+        Fail("Cannot open", errno);
+    if (!S_ISREG(st.st_mode))
+        FailNotRegular(st.st_mode);
+    m_fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0)
         Fail("Cannot open", errno);
-    struct stat st {};
-    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         Close();
-        Fail("Cannot open", EISDIR);
+        FailNotRegular(st.st_mode);
     }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
 }
 
 CFile::CFile(CFile&& other) noexcept
@@ -83,6 +108,16 @@ void CFile::Close() {
         ::close(m_fd);
         m_fd = -1;
     }
+}
+
+void CFile::FailNotRegular(unsigned nMode) const {
+    const mode_t mode = static_cast<mode_t>(nMode);
+    const int nErrno = S_ISDIR(mode) ? EISDIR : EINVAL;
+    const char* pszKind = KindOf(mode);
+    throw CFileException("Cannot open \"" + m_strPath + "\": it is " +
+                             (pszKind ? std::string(pszKind) + ", not a regular file"
+                                      : std::string("not a regular file")),
+                         m_strPath, nErrno);
 }
 
 void CFile::Fail(const char* pszWhat, int nErrno) const {

@@ -25,7 +25,8 @@ class CFile {
     enum class OpenMode { Read };
 
     CFile() = default;
-    // Opens an existing file; throws CFileException.
+    // Opens an existing regular file; throws CFileException at once for anything else (a
+    // folder, a named pipe, a device).
     CFile(const std::string& strPath, OpenMode mode);
     // Takes ownership of an open descriptor.
     CFile(int fd, std::string strPath) : m_fd(fd), m_strPath(std::move(strPath)) {}
@@ -52,6 +53,7 @@ class CFile {
 
   private:
     [[noreturn]] void Fail(const char* pszWhat, int nErrno) const;
+    [[noreturn]] void FailNotRegular(unsigned nMode) const;
 
     int m_fd = -1;
     std::string m_strPath;

@@ -8,11 +8,21 @@
 #include <cstring>
 #include <vector>
 
+#include "document/StaleTemporaries.h"
+
 namespace {
+
+// As the kernel's own limit on links followed in one path.
+constexpr int kMaxLinkHops = 40;
 
 [[noreturn]] void Fail(const char* pszWhat, const std::string& strPath, int nErrno) {
     throw CFileException(std::string(pszWhat) + " \"" + strPath + "\": " + std::strerror(nErrno),
                          strPath, nErrno);
+}
+
+[[noreturn]] void FailNotRegular(const std::string& strPath) {
+    throw CFileException("Cannot save \"" + strPath + "\": it is not a regular file", strPath,
+                         EINVAL);
 }
 
 std::string FolderOf(const std::string& strPath) {
@@ -35,24 +45,50 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// The file a save replaces: the path with its chain of symbolic links followed, so that the
+// rename lands beside the real file and the links stay links. A dangling link names the file
+// to create.
+std::string FollowLinks(const std::string& strTarget) {
+    std::string strPath = strTarget;
+    for (int nHop = 0; nHop < kMaxLinkHops; ++nHop) {
+        struct stat st {};
+        if (::lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return strPath;
+        std::vector<char> link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(strPath.c_str(), link.data(), link.size());
+        if (n < 0)
+            Fail("Cannot save", strTarget, errno);
+        if (static_cast<std::size_t>(n) >= link.size())
+            Fail("Cannot save", strTarget, ENAMETOOLONG);  // the link changed under us
+        const std::string strLink(link.data(), static_cast<std::size_t>(n));
+        strPath = strLink.starts_with('/') ? strLink : FolderOf(strPath) + "/" + strLink;
+    }
+    Fail("Cannot save", strTarget, ELOOP);
+}
+
 }  // namespace
 
-CAtomicFile::CAtomicFile(std::string strTargetPath) : m_strTarget(std::move(strTargetPath)) {
+CAtomicFile::CAtomicFile(std::string strTargetPath)
+    : m_strTarget(std::move(strTargetPath)), m_strWritePath(FollowLinks(m_strTarget)) {
     mode_t mode = NewFileMode();
     struct stat st {};
-    if (::stat(m_strTarget.c_str(), &st) == 0) {
+    if (::stat(m_strWritePath.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             Fail("Cannot save", m_strTarget, EISDIR);
+        // A rename over a pipe or a device would put a file in its place.
+        if (!S_ISREG(st.st_mode))
+            FailNotRegular(m_strTarget);
         // rename() would replace a read-only file without asking: refuse as the file asks.
-        if (::access(m_strTarget.c_str(), W_OK) != 0)
+        if (::access(m_strWritePath.c_str(), W_OK) != 0)
             Fail("Cannot save", m_strTarget, errno);
         mode = st.st_mode & 07777;
     }
-    const std::string strFolder = FolderOf(m_strTarget);
-    std::string strTemplate = strFolder + "/." + NameOf(m_strTarget) + ".XXXXXX";
+    const std::string strTemplate =
+        FolderOf(m_strWritePath) + "/" +
+        TemporaryNameTemplate(NameOf(m_strWritePath), static_cast<long>(::getpid()));
     std::vector<char> name(strTemplate.begin(), strTemplate.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         Fail("Cannot save", m_strTarget, errno);
     m_strTemp = name.data();
@@ -70,15 +106,18 @@ CAtomicFile::~CAtomicFile() {
 void CAtomicFile::Commit() {
     m_file.Sync();
     m_file.Close();
-    if (::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0)
+    if (::rename(m_strTemp.c_str(), m_strWritePath.c_str()) != 0)
         Fail("Cannot save", m_strTarget, errno);
     m_bCommitted = true;
+    const std::string strFolder = FolderOf(m_strWritePath);
     // Make the rename itself durable; a folder that cannot be synced is not a failed save.
-    const int fdDir = ::open(FolderOf(m_strTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fdDir = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fdDir >= 0) {
         ::fsync(fdDir);
         ::close(fdDir);
     }
+    // What killed saves of this file left behind goes now.
+    SweepStaleTemporaries(strFolder, NameOf(m_strWritePath));
 }
 
 void WriteFileAtomically(const std::string& strTargetPath,

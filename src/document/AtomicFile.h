@@ -2,6 +2,10 @@
 // Replaces a file only by a complete copy: the bytes go to a temporary file in the target's
 // folder, which is flushed, synced and renamed over the target on Commit(). Until then, and on
 // any failure, the previous file stays as it was; an uncommitted temporary file is removed.
+//
+// A target that is a symbolic link is written through: the file it points to is replaced,
+// beside itself, and the link stays a link. The temporary file's name carries this process's id
+// (document/StaleTemporaries.h); each commit removes those of the same target whose writer died.
 
 #include <functional>
 #include <string>
@@ -11,8 +15,8 @@
 
 class CAtomicFile {
   public:
-    // Creates the temporary file; throws CFileException when the target is a folder, is
-    // read-only, or its folder cannot take a new file.
+    // Creates the temporary file; throws CFileException when the target is a folder or anything
+    // but a regular file, is read-only, or its folder cannot take a new file.
     explicit CAtomicFile(std::string strTargetPath);
     CAtomicFile(const CAtomicFile&) = delete;
     CAtomicFile& operator=(const CAtomicFile&) = delete;
@@ -20,12 +24,17 @@ class CAtomicFile {
 
     // The temporary file, to write to.
     CFile& GetFile() { return m_file; }
+    // The path as given (what messages name).
     const std::string& GetTargetPath() const { return m_strTarget; }
+    // The file that is replaced: the target with its symbolic links followed.
+    const std::string& GetWritePath() const { return m_strWritePath; }
+    const std::string& GetTemporaryPath() const { return m_strTemp; }
     // Syncs the temporary file and renames it over the target; throws CFileException.
     void Commit();
 
   private:
     std::string m_strTarget;
+    std::string m_strWritePath;
     std::string m_strTemp;
     CFile m_file;
     bool m_bCommitted = false;

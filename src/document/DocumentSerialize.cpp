@@ -49,9 +49,8 @@ DocumentFormat VersionOf(const std::string& strMagic) {
 void CKalvettoDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         // The count is stored in 16 bits: a longer animation would come back as other frames.
-        if (m_frameList.size() > 0xFFFF) {
-            throw std::length_error("An animation of more than 65535 frames cannot be saved.");
-        }
+        if (m_frameList.size() > static_cast<std::size_t>(kMaxFrameCount))
+            throw CFrameLimitException(m_frameList.size());
         const std::uint64_t nFrameBytes = GetFrameByteSize();
         ar.WriteString("KALVETTO001");
         ar.WriteWord(static_cast<WORD>(m_frameList.size()));

@@ -16,6 +16,8 @@ int CKalvettoDoc::ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos) {
     if (anim.bTooManyColours) {
         throw CGifImportRefusal();
     }
+    if (nBefore + anim.frames.size() > static_cast<std::uint64_t>(kMaxFrameCount))
+        throw CFrameLimitException(nBefore + anim.frames.size());
 
     // Every frame is built before the animation changes, so a failure changes nothing.
     std::vector<std::unique_ptr<CFrame>> frames;

@@ -4,6 +4,11 @@
 
 #include "document/KalvettoDocPort.h"
 
+std::string FrameLimitMessage(std::uint64_t nWouldHave) {
+    return "An animation holds at most " + std::to_string(kMaxFrameCount) +
+           " frames; this would make " + std::to_string(nWouldHave) + ".";
+}
+
 CKalvettoDoc::CKalvettoDoc() = default;
 
 CKalvettoDoc::~CKalvettoDoc() = default;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,21 @@
 class CArchive;
 struct AnimationImportResult;
 class INewDocumentPort;
+
+// The native file counts frames in 16 bits: no animation grows past this many frames. Every
+// command that adds frames asks CanAddFrames first and, when it may not, shows
+// FrameLimitMessage and changes nothing.
+inline constexpr int kMaxFrameCount = 65535;
+
+// "An animation holds at most 65535 frames; this would make nWouldHave."
+std::string FrameLimitMessage(std::uint64_t nWouldHave);
+
+// A reader's refusal of frames past kMaxFrameCount; what() is FrameLimitMessage.
+class CFrameLimitException : public std::length_error {
+  public:
+    explicit CFrameLimitException(std::uint64_t nWouldHave)
+        : std::length_error(FrameLimitMessage(nWouldHave)) {}
+};
 
 // What a document was loaded from, by content.
 enum class DocumentFormat { None, Klv000, Klv001, Klv002, Gif };
@@ -57,6 +73,11 @@ class CKalvettoDoc {
     void SetPrevOverlayCount(int nCount) { m_nPrevOverlayCount = nCount; }
     int GetNextOverlayCount() const { return m_nNextOverlayCount; }
     void SetNextOverlayCount(int nCount) { m_nNextOverlayCount = nCount; }
+
+    // Whether nMore frames can be added without passing kMaxFrameCount.
+    bool CanAddFrames(std::uint64_t nMore) const {
+        return m_frameList.size() + nMore <= static_cast<std::uint64_t>(kMaxFrameCount);
+    }
 
     // Bytes of one frame of the animation's size in the frame pixel layout.
     std::uint64_t GetFrameByteSize() const { return ::GetFrameByteSize(m_sizeFrame); }

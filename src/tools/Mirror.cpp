@@ -4,8 +4,6 @@
 #include <algorithm>
 
 #include "document/KalvettoDoc.h"
-#include "tools/SelectionGeometry.h"
-#include "tools/SelectionMarks.h"
 #include "view/KalvettoView.h"
 
 namespace {

@@ -28,7 +28,7 @@ void CKalvettoView::OnRButtonDblClk(UINT /*nFlags*/, CPoint /*point*/) {
 
 void CKalvettoView::OnButtonDown(CPoint point, UINT nButton) {
     if (m_pWnd->GetCapture()) {
-        if (m_nTool == 4) {
+        if (m_nTool == TOOL_POLYLINE) {
             ToolButtonDown(point, nButton);
             ToolMouseMove(point, nButton);
         } else {
@@ -45,7 +45,7 @@ void CKalvettoView::OnButtonDown(CPoint point, UINT nButton) {
 }
 
 void CKalvettoView::OnButtonUp(UINT nButton) {
-    if (!m_pWnd->GetCapture() || m_nTool == 4)
+    if (!m_pWnd->GetCapture() || m_nTool == TOOL_POLYLINE)
         return;
     ToolButtonUp(nButton);
     m_pWnd->ReleaseCapture();
@@ -58,7 +58,7 @@ void CKalvettoView::OnButtonDblClk(UINT nButton) {
     ToolButtonUp(nButton);
     m_pWnd->ReleaseCapture();
     GetDocument()->SetModifiedFlag(true);
-    if (m_nTool == 4) {
+    if (m_nTool == TOOL_POLYLINE) {
         m_bPolylineActive = false;
         m_nPreviewWidth = -1;
     }

@@ -5,9 +5,9 @@
 #include "document/KalvettoDoc.h"
 #include "document/PixelFunctions.h"
 #include "tools/SelectionGeometry.h"
-#include "tools/SelectionMarks.h"
 #include "tools/TransformGeometry.h"
 #include "view/KalvettoView.h"
+#include "view/SelectionMarksPort.h"
 
 void CKalvettoView::SetSelectionPorts(IClipboardPort* pClipboard, IPictureFilePort* pPictureFile,
                                       IFontPort* pFontPort, IGlyphSource* pGlyphs,
@@ -44,6 +44,38 @@ void CKalvettoView::KeepLiftStep() {
     AdvanceHistoryPos();
     EndHistoryGesture();
     m_bSelStepRecorded = true;
+}
+
+void CKalvettoView::FloatPicture(std::unique_ptr<CBitmap> pbmPicture, FloatingNow now) {
+    KeepLiftStep();
+    if (now == FloatingNow::Drop) {
+        m_rcSelSource.SetRectEmpty();
+        m_rcSelDest.SetRectEmpty();
+    }
+    RecordHistoryStep(HISTORY_PICTURE);
+    if (now == FloatingNow::Place && m_nTool == TOOL_FLOATING) {
+        if (CDC* pFrameDC = GetDocument()->GetFrameDC(m_nCurFrame))
+            RenderFloatingSelection(*pFrameDC, true);
+    }
+    const CRect rcPicture =
+        pbmPicture ? CRect(0, 0, pbmPicture->GetWidth(), pbmPicture->GetHeight()) : CRect();
+    SetSelectionPicture(std::move(pbmPicture));
+    if (m_pbmSelection) {
+        // Established as a lifted picture is, so that the rotate and fit modes start from the
+        // picture's own rectangle.
+        EstablishSelection(rcPicture);
+    } else {
+        m_rcSelSource.SetRectEmpty();
+        m_rcSelDest.SetRectEmpty();
+    }
+    m_nTool = TOOL_FLOATING;
+    m_ptEnd = CPoint(0, 0);
+    m_nSelGrab = SEL_GRAB_RENDER;
+    m_bSelStepRecorded = true;
+    ComposeImage();
+    PresentImage();
+    InvalidateSelectionMarks();
+    ScrollFloatingPictureIntoView();
 }
 
 void CKalvettoView::LiftSelection(const CRect& rc) {

@@ -3,25 +3,7 @@
 // the free and proportional scale modes, the source rectangle of the scaled drawing.
 
 #include "raster/Types.h"
-
-// Transform modes (m_nSelMode).
-constexpr int SEL_MODE_FREE_SCALE = 0;
-constexpr int SEL_MODE_PROPORTIONAL = 1;
-constexpr int SEL_MODE_ROTATE = 2;
-constexpr int SEL_MODE_FIT = 3;
-
-// Grab codes (m_nSelGrab).
-constexpr int SEL_GRAB_NONE = 0;
-constexpr int SEL_GRAB_INSIDE = 1;
-constexpr int SEL_GRAB_TOP_LEFT = 2;
-constexpr int SEL_GRAB_TOP_MIDDLE = 3;
-constexpr int SEL_GRAB_TOP_RIGHT = 4;
-constexpr int SEL_GRAB_MIDDLE_LEFT = 5;
-constexpr int SEL_GRAB_MIDDLE_RIGHT = 6;
-constexpr int SEL_GRAB_BOTTOM_LEFT = 7;
-constexpr int SEL_GRAB_BOTTOM_MIDDLE = 8;
-constexpr int SEL_GRAB_BOTTOM_RIGHT = 9;
-constexpr int SEL_GRAB_RENDER = 10;  // a transform drag has ended: draw the transformed picture
+#include "view/ToolModes.h"
 
 // Which handle of the rectangle rc (frame pixels) the frame point pt grabs, with handles of half
 // size h. Corners count only in the free scale mode.

@@ -5,9 +5,9 @@
 
 #include "document/KalvettoDoc.h"
 #include "tools/SelectionGeometry.h"
-#include "tools/SelectionMarks.h"
 #include "tools/TransformGeometry.h"
 #include "view/KalvettoView.h"
+#include "view/SelectionMarksPort.h"
 
 namespace {
 

@@ -11,9 +11,9 @@ void CKalvettoView::DrawShapePreview(CDC& dc) {
         return;
     CPen pen(PS_SOLID, m_nPreviewWidth, m_crPreview);
     switch (m_nTool) {
-        case 3:
-        case 4:
-        case 9: {
+        case TOOL_LINE:
+        case TOOL_POLYLINE:
+        case TOOL_PARALLEL: {
             CPen* pOldPen = dc.SelectObject(&pen);
             dc.MoveTo(m_ptStart);
             dc.LineTo(m_ptEnd);
@@ -22,11 +22,11 @@ void CKalvettoView::DrawShapePreview(CDC& dc) {
             dc.SelectObject(pOldPen);
             break;
         }
-        case 5:
-        case 6:
-        case 7:
-        case 8: {
-            const bool bFilled = m_nTool == 6 || m_nTool == 8;
+        case TOOL_RECTANGLE:
+        case TOOL_FILLED_RECTANGLE:
+        case TOOL_ELLIPSE:
+        case TOOL_FILLED_ELLIPSE: {
+            const bool bFilled = m_nTool == TOOL_FILLED_RECTANGLE || m_nTool == TOOL_FILLED_ELLIPSE;
             CBrush brush;
             dc.SaveDC();
             dc.SelectObject(&pen);
@@ -38,7 +38,7 @@ void CKalvettoView::DrawShapePreview(CDC& dc) {
                 dc.SelectStockObject(NULL_BRUSH);
             }
             const bool bShift = m_pWnd->IsShiftDown();
-            if (m_nTool <= 6) {
+            if (m_nTool == TOOL_RECTANGLE || m_nTool == TOOL_FILLED_RECTANGLE) {
                 if (bShift)
                     ConstrainSquare(m_ptStart.x, m_ptStart.y, m_ptEnd.x, m_ptEnd.y, &m_ptStart,
                                     &m_ptEnd);

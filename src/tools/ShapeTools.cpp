@@ -24,7 +24,7 @@ CRect CKalvettoView::EllipseBox(CPoint s, CPoint e) {
 }
 
 CRect CKalvettoView::ShapeBox() const {
-    if (m_nTool == 7 || m_nTool == 8)
+    if (m_nTool == TOOL_ELLIPSE || m_nTool == TOOL_FILLED_ELLIPSE)
         return EllipseBox(m_ptStart, m_ptEnd);
     return NormalRect(m_ptStart, m_ptEnd);
 }
@@ -47,7 +47,7 @@ void CKalvettoView::ConstrainSquare(int left, int top, int right, int bottom, CP
 
 void CKalvettoView::ShapeButtonDown(CPoint pt, COLORREF c, int w) {
     m_ptStart = m_ptEnd = pt;
-    if (m_nTool == 9)
+    if (m_nTool == TOOL_PARALLEL)
         m_dParallelOffset = pt.y - pt.x * m_dParallelSlope;
     CRect r(pt.x, pt.y, pt.x, pt.y);
     r.InflateRect(w, w);
@@ -61,20 +61,20 @@ void CKalvettoView::ShapeMouseMove(CPoint pt) {
     const CRect rcOld = ShapeBox();
     m_ptEnd = pt;
     switch (m_nTool) {
-        case 9:
+        case TOOL_PARALLEL:
             if (m_bParallelSet)
                 ConstrainParallel();
             break;
-        case 5:
-        case 6:
+        case TOOL_RECTANGLE:
+        case TOOL_FILLED_RECTANGLE:
             // The preview squares the end point itself; doing it here too (the rule gives the same
             // point when applied again) keeps the refreshed area over the square that is shown.
             if (m_pWnd->IsShiftDown())
                 ConstrainSquare(m_ptStart.x, m_ptStart.y, m_ptEnd.x, m_ptEnd.y, &m_ptStart,
                                 &m_ptEnd);
             break;
-        case 7:
-        case 8:
+        case TOOL_ELLIPSE:
+        case TOOL_FILLED_ELLIPSE:
             if (m_pWnd->IsShiftDown()) {
                 const CRect box = EllipseBox(m_ptStart, m_ptEnd);
                 ConstrainSquare(box.left, box.top, box.right, box.bottom, &m_ptStart, &m_ptEnd);
@@ -118,7 +118,7 @@ void CKalvettoView::LineButtonUp(COLORREF c, int w) {
     StrokePen(pen, c, w, StrokeKind::Line);
     CPen* pOldPen = pDC->SelectObject(&pen);
 
-    if (m_nTool == 9 && !m_bParallelSet) {
+    if (m_nTool == TOOL_PARALLEL && !m_bParallelSet) {
         const int dx = m_ptEnd.x - m_ptStart.x;
         const int dy = m_ptEnd.y - m_ptStart.y;
         m_dParallelSlope = dx != 0 && dy != 0 ? static_cast<double>(dy) / dx : 0.0;
@@ -144,13 +144,13 @@ void CKalvettoView::LineButtonUp(COLORREF c, int w) {
     PresentImage(nullptr, r);
 }
 
-// The release of rectangles and ellipses, outlined (tools 5, 7) or filled (6, 8). The outline of
+// The release of rectangles and ellipses, outlined or filled. The outline of
 // a filled shape is always solid; its interior takes the tone.
 void CKalvettoView::FilledOrOutlinedButtonUp(COLORREF c, int w) {
     CDC* pDC = GetDocument()->GetFrameDC(m_nCurFrame);
     if (pDC == nullptr)
         return;
-    const bool bFilled = m_nTool == 6 || m_nTool == 8;
+    const bool bFilled = m_nTool == TOOL_FILLED_RECTANGLE || m_nTool == TOOL_FILLED_ELLIPSE;
     CPen pen;
     if (bFilled || m_nTone <= 0 || c == RGB(255, 255, 255))
         pen.CreatePen(PS_SOLID, m_nPreviewWidth, m_crPreview);
@@ -168,7 +168,7 @@ void CKalvettoView::FilledOrOutlinedButtonUp(COLORREF c, int w) {
     } else {
         pDC->SelectStockObject(NULL_BRUSH);
     }
-    if (m_nTool == 5 || m_nTool == 6) {
+    if (m_nTool == TOOL_RECTANGLE || m_nTool == TOOL_FILLED_RECTANGLE) {
         const CRect r = NormalRect(m_ptStart, m_ptEnd);
         pDC->Rectangle(&r);
     } else {

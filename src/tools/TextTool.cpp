@@ -2,8 +2,6 @@
 // big enough for it, becomes the floating picture at the frame's top-left corner.
 
 #include "raster/CGdiObject.h"
-#include "tools/SelectionGeometry.h"
-#include "tools/SelectionMarks.h"
 #include "view/FontPort.h"
 #include "view/KalvettoView.h"
 
@@ -41,34 +39,19 @@ void CKalvettoView::OnToolText() {
     auto pbm = std::make_unique<CBitmap>();
     if (!pbm->CreateBitmap(w, h, 1, 1, nullptr))
         return;
-
+    {
+        CDC dcText;
+        dcText.CreateCompatibleDC(&m_dcSelection);
+        dcText.SelectObject(pbm.get());
+        dcText.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+        dcText.SetBkMode(TRANSPARENT);
+        dcText.SetTextColor(RGB(0, 0, 0));
+        dcText.SelectObject(&font);
+        CRect rcDraw(0, 0, w, h);
+        dcText.DrawText(choice->strText, &rcDraw, 0);
+    }
     // A floating picture present now is dropped, not placed; the frame from before its lift
-    // stays in the history.
-    KeepLiftStep();
-    m_rcSelSource.SetRectEmpty();
-    m_rcSelDest.SetRectEmpty();
-
-    SetSelectionPicture(std::move(pbm));
-    // Established as a pasted picture is, so that the rotate and fit modes start from the
-    // text's own rectangle.
-    EstablishSelection(CRect(0, 0, w, h));
-    m_nTool = TOOL_FLOATING;
-    m_nSelGrab = SEL_GRAB_RENDER;
-    InvalidateSelectionMarks();
-
-    RecordHistoryStep(HISTORY_PICTURE);
-    m_bSelStepRecorded = true;
-
-    m_dcSelection.SaveDC();
-    m_dcSelection.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
-    m_dcSelection.SetBkMode(TRANSPARENT);
-    m_dcSelection.SetTextColor(RGB(0, 0, 0));
-    m_dcSelection.SelectObject(&font);
-    CRect rcDraw(0, 0, w, h);
-    m_dcSelection.DrawText(choice->strText, &rcDraw, 0);
-    m_dcSelection.RestoreDC(-1);
-
-    ComposeImage();
-    PresentImage();
-    ScrollFloatingPictureIntoView();
+    // stays in the history. The text floats without marking the animation modified: the
+    // release that ends the next gesture does.
+    FloatPicture(std::move(pbm), FloatingNow::Drop);
 }

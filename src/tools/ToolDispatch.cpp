@@ -6,23 +6,23 @@
 
 void CKalvettoView::OnToolSelection() {
     EndToolGesture();
-    if (m_nTool == 10)
+    if (m_nTool == TOOL_FLOATING)
         CommitSelection();
-    m_nTool = 0;
+    m_nTool = TOOL_SELECTION;
 }
 
 void CKalvettoView::OnUpdateToolSelection(CCmdUI& ui) {
-    ui.SetCheck(m_nTool == 0 || m_nTool == 10 ? 1 : 0);
+    ui.SetCheck(m_nTool == TOOL_SELECTION || m_nTool == TOOL_FLOATING ? 1 : 0);
 }
 
 void CKalvettoView::OnToolRange(UINT nID) {
     EndToolGesture();
-    if (m_nTool == 10)
+    if (m_nTool == TOOL_FLOATING)
         CommitSelection();
     m_nTool = static_cast<int>(nID - ID_TOOL_SELECTION);
     // Choosing parallel lines, also again, starts a series that takes its direction from the
     // next line drawn.
-    if (m_nTool == 9)
+    if (m_nTool == TOOL_PARALLEL)
         m_bParallelSet = false;
 }
 
@@ -37,7 +37,7 @@ void CKalvettoView::OnUpdateToolRange(CCmdUI& ui) {
 void CKalvettoView::EndToolGesture() {
     if (!m_pWnd->GetCapture())
         return;
-    if (m_nTool == 4) {
+    if (m_nTool == TOOL_POLYLINE) {
         // The pending segment is dropped; the chain closes on its last vertex.
         m_ptEnd = m_ptStart;
         OnButtonDblClk(m_nGestureButton);
@@ -54,33 +54,29 @@ void CKalvettoView::ToolButtonDown(CPoint point, UINT nButton) {
     const CPoint q = WindowToFrame(point, Clamp::No);
     const COLORREF c = nButton ? m_crSecondary : m_crPrimary;
     const int w = nButton ? m_nEraserSize : m_nPenWidth;
+    if (IsShapeTool(m_nTool)) {
+        TakeSnapshot(HISTORY_PICTURE);
+        ShapeButtonDown(WindowToFrame(point, Clamp::Yes), c, w);
+        return;
+    }
     switch (m_nTool) {
-        case 0:
-        case 10:
+        case TOOL_SELECTION:
+        case TOOL_FLOATING:
             SelectionButtonDown(point, nButton);
             break;
-        case 1:
-            TakeSnapshot(0);
+        case TOOL_PEN:
+            TakeSnapshot(HISTORY_PICTURE);
             PenButtonDown(q, c, w);
             break;
-        case 2:
-            TakeSnapshot(0);
+        case TOOL_FILL:
+            TakeSnapshot(HISTORY_PICTURE);
             FillButtonDown(q, c);
             break;
-        case 3:
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-            TakeSnapshot(0);
-            ShapeButtonDown(WindowToFrame(point, Clamp::Yes), c, w);
-            break;
-        case 4:
+        case TOOL_POLYLINE:
             if (m_bPolylineActive) {
                 PolylineAddVertex();
             } else {
-                TakeSnapshot(0);
+                TakeSnapshot(HISTORY_PICTURE);
                 ShapeButtonDown(WindowToFrame(point, Clamp::Yes), c, w);
                 m_bPolylineActive = true;
             }
@@ -92,23 +88,19 @@ void CKalvettoView::ToolButtonDown(CPoint point, UINT nButton) {
 
 void CKalvettoView::ToolMouseMove(CPoint point, UINT nButton) {
     const CPoint q = WindowToFrame(point, Clamp::No);
+    if (IsShapeTool(m_nTool)) {
+        ShapeMouseMove(q);
+        return;
+    }
     switch (m_nTool) {
-        case 0:
-        case 10:
+        case TOOL_SELECTION:
+        case TOOL_FLOATING:
             SelectionMouseMove(point, nButton);
             break;
-        case 1:
+        case TOOL_PEN:
             PenMouseMove(q, nButton);
             break;
-        case 3:
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-            ShapeMouseMove(q);
-            break;
-        case 4:
+        case TOOL_POLYLINE:
             if (m_bPolylineActive)
                 ShapeMouseMove(WindowToFrame(point, Clamp::Yes));
             break;
@@ -122,24 +114,24 @@ void CKalvettoView::ToolButtonUp(UINT nButton) {
     const int w = nButton ? m_nEraserSize : m_nPenWidth;
     AdvanceHistoryPos();
     switch (m_nTool) {
-        case 0:
-        case 10:
+        case TOOL_SELECTION:
+        case TOOL_FLOATING:
             SelectionButtonUp(nButton);
             break;
-        case 1:
-            TakeSnapshot(0);
+        case TOOL_PEN:
+            TakeSnapshot(HISTORY_PICTURE);
             PenButtonUp();
             break;
-        case 3:
-        case 4:
-        case 9:
-            TakeSnapshot(0);
+        case TOOL_LINE:
+        case TOOL_POLYLINE:
+        case TOOL_PARALLEL:
+            TakeSnapshot(HISTORY_PICTURE);
             LineButtonUp(c, w);
             break;
-        case 5:
-        case 6:
-        case 7:
-        case 8:
+        case TOOL_RECTANGLE:
+        case TOOL_FILLED_RECTANGLE:
+        case TOOL_ELLIPSE:
+        case TOOL_FILLED_ELLIPSE:
             // A cancelled or never started shape records nothing and leaves the top alone.
             if (m_nPreviewWidth <= 0)
                 return;
@@ -152,24 +144,12 @@ void CKalvettoView::ToolButtonUp(UINT nButton) {
 }
 
 void CKalvettoView::CancelToolAction() {
-    switch (m_nTool) {
-        case 1:
-            PenCancel();
-            break;
-        case 10:
-            m_ptEnd = CPoint(0, 0);
-            break;
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-            m_nPreviewWidth = -1;
-            break;
-        default:
-            break;
+    if (IsShapeTool(m_nTool) || m_nTool == TOOL_POLYLINE) {
+        m_nPreviewWidth = -1;
+    } else if (m_nTool == TOOL_PEN) {
+        PenCancel();
+    } else if (m_nTool == TOOL_FLOATING) {
+        m_ptEnd = CPoint(0, 0);
     }
     ComposeImage();
     PresentImage();

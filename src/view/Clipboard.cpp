@@ -5,8 +5,6 @@
 #include <string>
 
 #include "document/KalvettoDoc.h"
-#include "tools/SelectionGeometry.h"
-#include "tools/SelectionMarks.h"
 #include "view/ClipboardPort.h"
 #include "view/Dib.h"
 #include "view/KalvettoView.h"
@@ -59,20 +57,16 @@ void CKalvettoView::CopySelectionToClipboard() {
     m_pClipboard->CloseClipboard();
 }
 
-void CKalvettoView::LoadClipboardSelection() {
-    SetSelectionPicture(nullptr);
-    // After a failed load nothing floats: the selection that Paste sets up draws nothing.
-    m_rcSelSource.SetRectEmpty();
-    m_rcSelDest.SetRectEmpty();
+std::unique_ptr<CBitmap> CKalvettoView::ReadClipboardPicture() {
     if (m_pClipboard == nullptr || !m_pClipboard->OpenClipboard()) {
         m_pPrompts->MessageBox("Failed to open", kMessageCaption);
-        return;
+        return nullptr;
     }
     const CClipboardPicture clip = m_pClipboard->GetPicture();
     m_pClipboard->CloseClipboard();
     if (clip.form == CClipboardPicture::Form::None) {
         m_pPrompts->MessageBox("Failed to acquire data", kMessageCaption);
-        return;
+        return nullptr;
     }
     const CDibRead read = clip.form == CClipboardPicture::Form::BmpFile
                               ? ReadBmpFile24(std::span<const BYTE>(clip.data))
@@ -80,12 +74,9 @@ void CKalvettoView::LoadClipboardSelection() {
     std::unique_ptr<CBitmap> pbm;
     if (read.status == DibStatus::Ok)
         pbm = MakePictureBitmap(read.picture);
-    if (!pbm) {
+    if (!pbm)
         m_pPrompts->MessageBox("This is not a 24 bits DIB", kMessageCaption);
-        return;
-    }
-    SetSelectionPicture(std::move(pbm));
-    EstablishSelection(CRect(0, 0, read.picture.nWidth, read.picture.nHeight));
+    return pbm;
 }
 
 void CKalvettoView::OnEditCopy() {
@@ -115,22 +106,10 @@ void CKalvettoView::OnEditCut() {
 }
 
 void CKalvettoView::OnEditPaste() {
-    KeepLiftStep();
-    RecordHistoryStep(HISTORY_PICTURE);
-    if (m_nTool == TOOL_FLOATING) {
-        if (CDC* pFrameDC = GetDocument()->GetFrameDC(m_nCurFrame))
-            RenderFloatingSelection(*pFrameDC, true);
-    }
-    LoadClipboardSelection();
-    m_nTool = TOOL_FLOATING;
-    m_ptEnd = CPoint(0, 0);
-    m_nSelGrab = SEL_GRAB_RENDER;
-    m_bSelStepRecorded = true;
-    ComposeImage();
-    PresentImage();
-    InvalidateSelectionMarks();
+    // A picture that cannot be read still records the step and places the picture floating
+    // now; nothing floats after it.
+    FloatPicture(ReadClipboardPicture(), FloatingNow::Place);
     GetDocument()->SetModifiedFlag(TRUE);
-    ScrollFloatingPictureIntoView();
 }
 
 void CKalvettoView::OnEditInsertBitmap() {
@@ -146,25 +125,8 @@ void CKalvettoView::OnEditInsertBitmap() {
     if (read.status == DibStatus::Ok)
         pbm = MakePictureBitmap(read.picture);
     if (pbm) {
-        KeepLiftStep();
-        RecordHistoryStep(HISTORY_PICTURE);
-        if (m_nTool == TOOL_FLOATING) {
-            if (CDC* pFrameDC = GetDocument()->GetFrameDC(m_nCurFrame))
-                RenderFloatingSelection(*pFrameDC, true);
-        }
-        SetSelectionPicture(std::move(pbm));
-        // Established as a pasted picture is, so that the rotate and fit modes start from the
-        // picture's own rectangle.
-        EstablishSelection(CRect(0, 0, read.picture.nWidth, read.picture.nHeight));
-        m_nTool = TOOL_FLOATING;
-        m_ptEnd = CPoint(0, 0);
-        m_nSelGrab = SEL_GRAB_RENDER;
-        m_bSelStepRecorded = true;
-        ComposeImage();
-        PresentImage();
-        InvalidateSelectionMarks();
+        FloatPicture(std::move(pbm), FloatingNow::Place);
         GetDocument()->SetModifiedFlag(TRUE);
-        ScrollFloatingPictureIntoView();
     }
     m_pWnd->Invalidate(EraseBackground::No);
 }

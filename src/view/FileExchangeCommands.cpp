@@ -225,6 +225,14 @@ bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::stri
     const int nTaken = imported.GetFrameCount();
     if (nTaken == 0)
         return true;
+    if (!m_pDoc->CanAddFrames(static_cast<std::uint64_t>(nTaken))) {
+        m_pPrompts->MessageBox("Cannot import " + Quoted(strPath) + ": " +
+                                   FrameLimitMessage(static_cast<std::uint64_t>(
+                                       m_pDoc->GetFrameCount() + nTaken)) +
+                                   " Nothing was imported.",
+                               kErrorCaption);
+        return false;
+    }
     try {
         CheckMemoryBudget(static_cast<std::uint64_t>(m_pDoc->GetFrameCount()) + nTaken,
                           m_pDoc->GetFrameSize());

@@ -10,6 +10,7 @@ const char kDeletePrompt[] = "Are you sure you want to delete this frame";
 const char kDeleteCaption[] = "Delete frame";
 const char kClearPrompt[] = "Are you sure you want to clear this frame";
 const char kClearCaption[] = "Clear frame";
+const char kErrorCaption[] = "Error";
 
 }  // namespace
 
@@ -33,10 +34,23 @@ void CKalvettoView::OnFramePrevious() {
     RefreshCurrentFrame();
 }
 
+bool CKalvettoView::CheckFrameRoom(int nMore) {
+    const CKalvettoDoc* pDoc = GetDocument();
+    if (pDoc->CanAddFrames(static_cast<std::uint64_t>(nMore)))
+        return true;
+    m_pPrompts->MessageBox(FrameLimitMessage(static_cast<std::uint64_t>(pDoc->GetFrameCount()) +
+                                             static_cast<std::uint64_t>(nMore)),
+                           kErrorCaption);
+    return false;
+}
+
 void CKalvettoView::OnFrameNext() {
+    CKalvettoDoc* pDoc = GetDocument();
+    // Past the last frame a new one is appended, if the animation may still grow.
+    if (m_nCurFrame + 1 >= pDoc->GetFrameCount() && !CheckFrameRoom(1))
+        return;
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
-    CKalvettoDoc* pDoc = GetDocument();
     ++m_nCurFrame;
     if (m_nCurFrame >= pDoc->GetFrameCount()) {
         m_nCurFrame = pDoc->AddFrame();
@@ -46,6 +60,8 @@ void CKalvettoView::OnFrameNext() {
 }
 
 void CKalvettoView::OnFrameInsert() {
+    if (!CheckFrameRoom(1))
+        return;
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
     CKalvettoDoc* pDoc = GetDocument();

@@ -20,6 +20,7 @@
 #include "view/CommandIds.h"
 #include "view/FrameWindowPort.h"
 #include "view/PromptsPort.h"
+#include "view/ToolModes.h"
 #include "view/ViewDialogsPort.h"
 #include "view/WindowPort.h"
 
@@ -32,19 +33,6 @@ class ISelectionMarksPort;
 struct CSelectionMarks;
 
 enum class Clamp { No, Yes };
-
-// m_nTool values.
-constexpr int TOOL_SELECTION = 0;
-constexpr int TOOL_PEN = 1;
-constexpr int TOOL_FILL = 2;
-constexpr int TOOL_LINE = 3;
-constexpr int TOOL_POLYLINE = 4;
-constexpr int TOOL_RECTANGLE = 5;
-constexpr int TOOL_FILLED_RECTANGLE = 6;
-constexpr int TOOL_ELLIPSE = 7;
-constexpr int TOOL_FILLED_ELLIPSE = 8;
-constexpr int TOOL_PARALLEL = 9;
-constexpr int TOOL_FLOATING = 10;  // a floating selection exists
 
 // m_nHistoryKind values.
 constexpr int HISTORY_PICTURE = 0;
@@ -77,7 +65,7 @@ class CKalvettoView {
     // ---------------------------------------------------------------------------------------
     // Members, in declaration order.
     int m_nTool = TOOL_PEN;
-    int m_nSelGrab = 0;
+    int m_nSelGrab = SEL_GRAB_NONE;
     int m_nCurFrame = 0;
     std::unique_ptr<CBitmap> m_pbmWork;  // working image: what the window shows, unmagnified
     CDC m_dcWork;
@@ -125,7 +113,7 @@ class CKalvettoView {
     bool m_bParallelVert = false;
     int m_nMarginY = 20;
     int m_nMarginX = 0;
-    int m_nSelMode = 0;
+    int m_nSelMode = SEL_MODE_FREE_SCALE;
     std::unique_ptr<CBitmap> m_pbmTone;
     int m_nTone = 0;
     bool m_bZoomLatch = false;
@@ -217,6 +205,9 @@ class CKalvettoView {
     void OnNavBackTen();
     // After a change of the current frame: duration field, overlays, whole canvas.
     void RefreshCurrentFrame();
+    // True when nMore frames may still be added; otherwise shows FrameLimitMessage ("Error")
+    // and returns false, so that the command stops before anything changes.
+    bool CheckFrameRoom(int nMore);
 
     // Command routing. OnCommand runs a command and OnUpdateCommand tells its state; both
     // return false for an id no concern knows. Each Route* function belongs to one concern and
@@ -232,7 +223,7 @@ class CKalvettoView {
     bool RouteFileExchangeCommand(UINT nID, CCmdUI* pUI);
 
     // --- tools ---
-    // The rubber-band preview of tools 3 to 9, drawn into the compose image.
+    // The rubber-band preview of the line and area shapes, drawn into the compose image.
     void DrawShapePreview(CDC& dcCompose);
     // Rebuilds m_pbmTone for m_nTone.
     void BuildToneTile();
@@ -292,7 +283,7 @@ class CKalvettoView {
     // Flood fill.
     void FillButtonDown(CPoint q, COLORREF c);
 
-    // The gesture parts of the selection tool (0 and 10), in src/tools/SelectionGestures.cpp.
+    // The gesture parts of the selection tool, with or without a floating picture.
     void SelectionButtonDown(CPoint point, UINT nButton);
     void SelectionMouseMove(CPoint point, UINT nButton);
     void SelectionButtonUp(UINT nButton);
@@ -305,7 +296,7 @@ class CKalvettoView {
     // --- end tools ---
 
     // --- selection ---
-    // Draws a floating selection into the current frame and empties it (m_nTool 10).
+    // Draws a floating selection into the current frame and empties it.
     void CommitSelection();
     // Save, Save As, the exports and the previews read the frames as the user sees them: a
     // floating picture is drawn into its frame first, as the frame commands do.
@@ -336,6 +327,11 @@ class CKalvettoView {
     // The floating picture's bitmap and rectangles.
     void LiftSelection(const CRect& rc);
     void SetSelectionPicture(std::unique_ptr<CBitmap> pbmPicture);
+    // Float this picture (none when null) at the frame's top-left corner, recorded as one step
+    // from the frame as it is: Paste, Insert bitmap and the text. A picture floating now is
+    // placed into the frame first or dropped.
+    enum class FloatingNow { Place, Drop };
+    void FloatPicture(std::unique_ptr<CBitmap> pbmPicture, FloatingNow now);
     // R := rcSource (the lifted rectangle, or (0, 0, w, h)), S := R, the quadrilateral R's
     // corners, both centres R's centre, angle 0.
     void EstablishSelection(const CRect& rcSource);
@@ -347,8 +343,7 @@ class CKalvettoView {
     int HitTestSelRect(const CRect& rc, int h, CPoint pt) const;
     int HitTestSelQuad(const std::array<CPoint, 4>& corners, int h, CPoint pt) const;
 
-    // Tools 0 and 10 (SelectionButtonDown and the others, declared with the dispatch): the
-    // moves and release of the rotate and fit modes.
+    // The selection tool's moves and release in the rotate and fit modes.
     void TransformMouseMove(CPoint point);
     void TransformButtonUp();
     // What the canvas paints over the picture: the band, the selection frame and its handles,
@@ -369,7 +364,8 @@ class CKalvettoView {
     void OnNegative();
     void CopyFrameToClipboard(const CRect& rc);
     void CopySelectionToClipboard();
-    void LoadClipboardSelection();
+    // The clipboard's picture, or null after the message that says why there is none.
+    std::unique_ptr<CBitmap> ReadClipboardPicture();
     void OnEditCopy();
     void OnEditCut();
     void OnEditPaste();

@@ -26,8 +26,8 @@ namespace {
 
 class TempDir {
   public:
-    TempDir() {
-        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-save-XXXXXX").string();
+    explicit TempDir(const fs::path& root = fs::temp_directory_path()) {
+        std::string strTemplate = (root / "kalvetto-save-XXXXXX").string();
         m_path = ::mkdtemp(strTemplate.data());
     }
     ~TempDir() {
@@ -172,8 +172,16 @@ TEST(AtomicSave, ErrorFromTheWriterRemovesTheTemporaryFile) {
     EXPECT_EQ(ReadAll(target), (std::vector<char>{'k', 'e', 'e', 'p'}));
 }
 
-TEST(AtomicSave, ProcessKilledBeforeTheRenameLeavesThePreviousFile) {
-    TempDir dir;
+// The temporary file must be beside the target, or the rename fails wherever the target is on
+// another filesystem than the temporary folder: hence targets outside it (the build folder and
+// /dev/shm, a tmpfs), and the temporary file looked for at the moment its writer is killed.
+class AtomicSaveKilled : public testing::TestWithParam<const char*> {};
+
+TEST_P(AtomicSaveKilled, BeforeTheRenameLeavesThePreviousFileAndItsTemporaryBesideIt) {
+    const fs::path root = GetParam()[0] == '\0' ? fs::temp_directory_path() : fs::path(GetParam());
+    if (!fs::is_directory(root))
+        GTEST_SKIP() << root << " does not exist on this machine";
+    TempDir dir(root);
     const fs::path target = dir.Path() / "anim.klv";
     WriteAll(target, "previous");
     const pid_t pid = ::fork();
@@ -187,13 +195,32 @@ TEST(AtomicSave, ProcessKilledBeforeTheRenameLeavesThePreviousFile) {
     ::waitpid(pid, &nStatus, 0);
     ASSERT_TRUE(WIFSIGNALED(nStatus));
     EXPECT_EQ(ReadAll(target), (std::vector<char>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
-    // What the killed process leaves is its hidden temporary file, never a damaged target.
-    for (const auto& name : dir.Names()) {
-        if (name != "anim.klv") {
-            EXPECT_EQ(name.rfind(".anim.klv.", 0), 0u) << name;
-        }
-    }
+    // What the killed process leaves is its hidden temporary file, named with its pid, beside
+    // the target, never a damaged target.
+    const auto names = dir.Names();
+    ASSERT_EQ(names.size(), 2u);
+    const std::string strPrefix = ".anim.klv." + std::to_string(pid) + ".";
+    EXPECT_EQ(names[0].rfind(strPrefix, 0), 0u) << names[0];
+    EXPECT_EQ(names[0].size(), strPrefix.size() + 6) << names[0];
+    EXPECT_EQ(fs::file_size(dir.Path() / names[0]), 5000u);
+    EXPECT_EQ(names[1], "anim.klv");
+
+    // The next save of that file removes it: its writer is gone.
+    CKalvettoDoc doc;
+    MakeAnimation(doc);
+    SaveDocumentFile(doc, target.string());
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"anim.klv"});
+    EXPECT_EQ(fs::file_size(target), 20u + 2 * (6 + 512));
 }
+
+// "" is the temporary folder.
+INSTANTIATE_TEST_SUITE_P(Folders, AtomicSaveKilled,
+                         testing::Values("", KALVETTO_BINARY_DIR, "/dev/shm"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0   ? "TemporaryFolder"
+                                                : info.index == 1 ? "BuildFolder"
+                                                                  : "DevShm");
+                         });
 
 // Permissions do not bind root: as root these cases run in a child as an unprivileged user.
 class AtomicSavePermissions : public testing::Test {

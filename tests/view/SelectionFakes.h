@@ -10,10 +10,10 @@
 
 #include "ViewFakes.h"
 #include "raster/GlyphSource.h"
-#include "tools/SelectionMarks.h"
 #include "view/ClipboardPort.h"
 #include "view/Dib.h"
 #include "view/FontPort.h"
+#include "view/SelectionMarksPort.h"
 
 class FakeClipboardPort : public IClipboardPort {
   public:

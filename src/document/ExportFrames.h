@@ -1,0 +1,55 @@
+#pragma once
+// What the picture exports share: the frames as the writers take them, the progress they
+// report, and the workers that write independent frames at once.
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "raster/Types.h"
+
+class CKalvettoDoc;
+
+struct ExportFrame {
+    const BYTE* pBits = nullptr;  // frame pixel layout of the animation's size
+    int nTime = 0;                // hundredths of a second, the default time where the frame has 0
+};
+
+// The frames of an animation, read in place; one of another size (never made by the editor) is
+// copied into a white frame of the animation's size first. Borrowed from the document: it must
+// not change while this lives.
+class CExportFrames {
+  public:
+    explicit CExportFrames(const CKalvettoDoc& doc);
+    CSize GetSize() const { return m_size; }
+    std::size_t GetStride() const { return m_nStride; }
+    std::span<const ExportFrame> GetFrames() const { return m_frames; }
+
+  private:
+    CSize m_size;
+    std::size_t m_nStride;
+    std::vector<ExportFrame> m_frames;
+    std::vector<std::vector<BYTE>> m_copies;
+};
+
+// Told nDone of nTotal steps are done; returns false to stop the export. May be called from any
+// worker thread, one call at a time.
+using ExportProgress = std::function<bool(int nDone, int nTotal)>;
+
+// Thrown when the progress asked to stop; nothing has been replaced.
+class CExportCancelled : public std::runtime_error {
+  public:
+    CExportCancelled() : std::runtime_error("The export was cancelled.") {}
+};
+
+// Runs task(i) for i in [0, nCount) on up to nThreads threads (the caller's included), telling
+// progress after each. The first failure stops the rest and is rethrown; a progress that asks
+// to stop ends with CExportCancelled.
+void RunExportTasks(std::size_t nCount, int nThreads, const std::function<void(std::size_t)>& task,
+                    const ExportProgress& progress);
+
+// Threads worth using for an export on this machine.
+int GetExportThreads();

@@ -1,0 +1,16 @@
+#pragma once
+// The animation as numbered 1-bit PNG files, named as the BMP series: <base>0000.png, ... with
+// <base> the chosen path less the extension of its last component.
+
+#include <string>
+
+#include "document/ExportFrames.h"
+
+class CKalvettoDoc;
+
+std::string GetPngSeriesFileName(const std::string& strBaseName, int nFrame);
+
+// All or nothing: every file is written before any replaces an earlier one. Throws
+// CFileException naming the file that could not be written, CExportCancelled.
+void ExportPngSeries(const CKalvettoDoc& doc, const std::string& strPath,
+                     const ExportProgress& progress = {}, int nThreads = GetExportThreads());

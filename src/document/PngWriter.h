@@ -1,0 +1,20 @@
+#pragma once
+// One-bit greyscale PNG (colour type 0, bit depth 1: sample 0 black, 1 white, leftmost pixel in
+// the most significant bit), encoded by libspng onto an archive.
+
+#include <cstddef>
+#include <functional>
+
+#include "raster/Types.h"
+
+class CArchive;
+
+// Fills pRow with row y of the picture: (width + 7) / 8 bytes in the PNG's own packing, the
+// frame pixel layout without its padding bytes. Bits past the width are ignored.
+using MonoRowSource = std::function<void(int y, BYTE* pRow)>;
+
+// Writes the picture row by row, so no copy of the whole picture is made. Throws
+// CArchiveException(BadFormat) for a size PNG cannot hold and passes on the archive's failures.
+void WriteMonoPng(CArchive& ar, CSize size, const MonoRowSource& row);
+// A picture in the frame pixel layout (or any stride of at least (width + 7) / 8 bytes).
+void WriteMonoPng(CArchive& ar, const BYTE* pBits, CSize size, std::size_t nStride);

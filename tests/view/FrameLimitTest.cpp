@@ -1,0 +1,100 @@
+// No command grows the animation past kMaxFrameCount: at the limit it says so and changes
+// nothing (frames, current frame, history, modified flag); one frame below it still works.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "PlayerViewFakes.h"
+#include "document/OpenDocument.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr CSize kSmall(8, 8);
+
+struct LimitCase {
+    const char* name;
+    int nFrames;    // before the command
+    int nCurFrame;
+    UINT nID;
+    int nImported;  // frames of the file an import reads (0: no import)
+    bool bGif;
+    int nExpectFrames;
+    bool bRefused;
+};
+
+class FrameLimit : public testing::TestWithParam<LimitCase> {};
+
+// A file of nFrames small frames, native or GIF.
+std::string WriteSmallAnimation(const fs::path& dir, int nFrames, bool bGif) {
+    CKalvettoDoc doc;
+    doc.SetFrameSize(kSmall);
+    for (int i = 0; i < nFrames; ++i)
+        doc.AddFrame();
+    const std::string strPath = (dir / (bGif ? "two.gif" : "two.klv")).string();
+    if (bGif)
+        doc.ExportGif(strPath);
+    else
+        SaveDocumentFile(doc, strPath);
+    return strPath;
+}
+
+}  // namespace
+
+TEST_P(FrameLimit, StopsBeforeAnythingChanges) {
+    const LimitCase& c = GetParam();
+    const fs::path dir = fs::temp_directory_path() / ("kalvetto-limit-" +
+                                                      std::to_string(std::random_device()()));
+    fs::create_directories(dir);
+    PlayerFixture f(c.nFrames, kSmall);
+    f.view->m_nCurFrame = c.nCurFrame;
+    if (c.nImported > 0)
+        f.dialogs.paths = {WriteSmallAnimation(dir, c.nImported, c.bGif)};
+    const BOOL bCanUndo = f.view->m_bCanUndo;
+
+    f.view->OnCommand(c.nID);
+    fs::remove_all(dir);
+
+    EXPECT_EQ(f.doc.GetFrameCount(), c.nExpectFrames);
+    if (c.bRefused) {
+        ASSERT_EQ(f.prompts.messages.size(), 1u);
+        EXPECT_NE(f.prompts.messages[0].find("at most 65535 frames"), std::string::npos)
+            << f.prompts.messages[0];
+        if (c.nImported > 0) {
+            EXPECT_NE(f.prompts.messages[0].find(c.bGif ? "two.gif" : "two.klv"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(f.view->m_nCurFrame, c.nCurFrame);
+        EXPECT_EQ(f.view->m_bCanUndo, bCanUndo);
+        EXPECT_FALSE(f.doc.IsModified());
+    } else {
+        EXPECT_TRUE(f.prompts.messages.empty()) << f.prompts.messages[0];
+        EXPECT_TRUE(f.doc.IsModified());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FrameLimit,
+    testing::Values(
+        LimitCase{"NextOnTheLastFrameAtTheLimit", 65535, 65534, ID_FRAME_NEXT, 0, false, 65535,
+                  true},
+        LimitCase{"NextOnTheLastFrameBelowIt", 65534, 65533, ID_FRAME_NEXT, 0, false, 65535,
+                  false},
+        LimitCase{"InsertAtTheLimit", 65535, 7, ID_FRAME_INSERT, 0, false, 65535, true},
+        LimitCase{"InsertBelowIt", 65534, 7, ID_FRAME_INSERT, 0, false, 65535, false},
+        LimitCase{"ImportAnimationPastIt", 65534, 3, ID_FILE_IMPORT_KLV, 2, false, 65534, true},
+        LimitCase{"ImportAnimationUpToIt", 65533, 3, ID_FILE_IMPORT_KLV, 2, false, 65535, false},
+        LimitCase{"ImportGifPastIt", 65534, 3, ID_FILE_IMPORT_GIF, 2, true, 65534, true},
+        LimitCase{"ImportGifUpToIt", 65533, 3, ID_FILE_IMPORT_GIF, 2, true, 65535, false}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+TEST(FrameLimit, NextInsideAFullAnimationStillSteps) {
+    PlayerFixture f(65535, kSmall);
+    f.view->m_nCurFrame = 100;
+    f.view->OnCommand(ID_FRAME_NEXT);
+    EXPECT_EQ(f.view->m_nCurFrame, 101);
+    EXPECT_TRUE(f.prompts.messages.empty());
+}
