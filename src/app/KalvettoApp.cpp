@@ -41,8 +41,9 @@ bool CKalvettoApp::InitInstance() {
         return false;
 
     CMainFrame& frame = *m_pShell->pFrame;
-    // Room for the bars and a zoomed frame, within the screen's free area.
-    QSize size(1100, 780);
+    // Room for the bars (as wide as their rows and the status panes need in the font and scale
+    // in use) and a zoomed frame, within the screen's free area.
+    QSize size = QSize(1100, 780).expandedTo(frame.sizeHint());
     if (const QScreen* screen = primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
     frame.resize(size);
