@@ -5,6 +5,7 @@ import os
 import random
 import struct
 import sys
+import zlib
 
 from PIL import Image
 
@@ -148,8 +149,41 @@ def gifs():
     write(d, "ours_16x1.gif", ours)
 
 
+def pngs():
+    d = "png_reader_fuzzer"
+    tmp = os.path.join(ROOT, "..", "png.tmp")
+    rnd = random.Random(15)
+
+    def saved(img, **options):
+        img.save(tmp, format="PNG", **options)
+        data = open(tmp, "rb").read()
+        os.remove(tmp)
+        return data
+
+    ramp = Image.new("L", (37, 21))
+    ramp.putdata([(x * 7 + y * 3) % 256 for y in range(21) for x in range(37)])
+    rgba = Image.new("RGBA", (19, 11))
+    rgba.putdata([(rnd.randrange(256), rnd.randrange(256), rnd.randrange(256), rnd.randrange(256))
+                  for _ in range(19 * 11)])
+    grey = saved(ramp)
+    write(d, "grey8_37x21.png", grey)
+    write(d, "grey1_37x21.png", saved(ramp.convert("1")))
+    write(d, "grey16_9x5.png", saved(Image.new("I;16", (9, 5), 40000)))
+    write(d, "rgba_19x11.png", saved(rgba))
+    write(d, "rgb_interlaced_19x11.png", saved(rgba.convert("RGB"), interlace=1))
+    write(d, "palette_19x11.png", saved(rgba.convert("RGB").convert("P", palette=Image.ADAPTIVE, colors=5)))
+    write(d, "cut_after_header.png", grey[:33])
+    write(d, "cut_in_data.png", grey[:len(grey) // 2])
+    write(d, "no_end.png", grey[:-12])
+    write(d, "signature_only.png", grey[:8])
+    # An IHDR declaring 65535 × 65535 grey pixels with a correct checksum, then nothing.
+    ihdr = b"IHDR" + struct.pack(">IIBBBBB", 65535, 65535, 8, 0, 0, 0, 0)
+    write(d, "huge_declared.png", grey[:8] + struct.pack(">I", 13) + ihdr + struct.pack(">I", zlib.crc32(ihdr)))
+
+
 if __name__ == "__main__":
     native()
     lzw_streams()
     gifs()
+    pngs()
     sys.exit(0)

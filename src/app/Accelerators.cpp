@@ -49,6 +49,7 @@ const std::vector<AccelEntry>& AcceleratorTable() {
             Key(Qt::Key_N, none, ID_SEL_NEGATIVE),
             Key(Qt::Key_T, none, ID_TOOL_TEXT),
             Key(Qt::Key_Space, none, ID_VIEW_PREVIEW),
+            Key(Qt::Key_D, Qt::ControlModifier, ID_FRAME_DUPLICATE),
         };
         // F1 to F10 choose the ten tools; F6 is the parallel lines, which sit last in the ids.
         const UINT tools[10] = {

@@ -78,11 +78,15 @@ CCanvasWidget::CCanvasWidget(QWidget* parent) : QAbstractScrollArea(parent) {
 void CCanvasWidget::StretchFromImage(const CRect& rcDest, const CBitmap&, const CRect&) {
     const CPoint scroll = GetScrollPosition();
     viewport()->update(ToQRect(rcDest).translated(-scroll.x, -scroll.y));
+    if (m_presentListener)
+        m_presentListener();
 }
 
 void CCanvasWidget::Invalidate(EraseBackground) {
     m_bRecompose = true;
     viewport()->update();
+    if (m_presentListener)
+        m_presentListener();
 }
 
 void CCanvasWidget::SetCapture() {

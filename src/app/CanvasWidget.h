@@ -27,6 +27,11 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
         m_overlayPainter = std::move(painter);
     }
 
+    // Told of every present and invalidation: the picture shown may have changed.
+    void SetPresentListener(std::function<void()> listener) {
+        m_presentListener = std::move(listener);
+    }
+
     // IPresentTarget: a present to the window repaints the given rectangle from the working image.
     void StretchFromImage(const CRect& rcDest, const CBitmap& image,
                           const CRect& rcSource) override;
@@ -72,6 +77,7 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
 
     CKalvettoView* m_pView = nullptr;
     std::function<void(QPainter&)> m_overlayPainter;
+    std::function<void()> m_presentListener;
     bool m_bCapture = false;
     bool m_bRecompose = true;
     bool m_bCrosshair = false;  // the viewport shows the canvas crosshair, else the arrow

@@ -10,10 +10,13 @@
 #include "app/QtClipboard.h"
 #include "app/QtFontPort.h"
 #include "app/QtGlyphSource.h"
+#include "app/QtImageImport.h"
 #include "app/QtPrompts.h"
 #include "app/QtSelectionMarks.h"
 #include "app/QtViewDialogs.h"
 #include "app/ShellPrompts.h"
+#include "app/TimelineBar.h"
+#include "app/TimelineStrip.h"
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
 
@@ -24,6 +27,7 @@ CShellParts::~CShellParts() {
         pCanvas->ReleaseCapture();
         pCanvas->SetView(nullptr);
         pCanvas->SetOverlayPainter(nullptr);
+        pCanvas->SetPresentListener(nullptr);
     }
     if (pFrame) {
         pFrame->SetCommandTarget(nullptr);
@@ -88,6 +92,17 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
         });
     }
     // --- end player ---
+
+    parts->pImageImport = std::make_unique<CQtImageImport>(parts->pFrame.get());
+    parts->pView->SetImageImportPort(parts->pImageImport.get());
+
+    // --- timeline ---
+    parts->pTimeline = MakeTimelineBar(*parts->pFrame, *parts->pDoc, *parts->pView);
+    {
+        CTimelineStrip* pStrip = parts->pTimeline;
+        parts->pCanvas->SetPresentListener([pStrip] { pStrip->OnPicturePresented(); });
+    }
+    // --- end timeline ---
 
     return parts;
 }

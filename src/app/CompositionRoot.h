@@ -12,11 +12,13 @@ class CMainFrame;
 class CQtClipboard;
 class CQtFontPort;
 class CQtGlyphSource;
+class CQtImageImport;
 class CQtPictureFile;
 class CQtPrompts;
 class CQtSelectionMarks;
 class CQtShellPrompts;
 class CQtViewDialogs;
+class CTimelineStrip;
 class IShellPrompts;
 
 struct CShellParts {
@@ -42,9 +44,16 @@ struct CShellParts {
     std::unique_ptr<CQtSelectionMarks> pSelMarks;
     // --- end selection ---
 
+    // --- timeline: the frame strip in the Timeline bar (owned by the bar) ---
+    CTimelineStrip* pTimeline = nullptr;
+    // --- end timeline ---
+
     // --- player: preview player, zoom/properties/new dialogs, import/export file dialogs ---
     std::unique_ptr<CQtViewDialogs> pViewDialogs;
     // --- end player ---
+
+    // "Import image sequence...": its file and options dialogs and Qt's picture decoders.
+    std::unique_ptr<CQtImageImport> pImageImport;
 };
 
 // Builds and connects the whole shell. pShellPrompts replaces the Qt message boxes and file

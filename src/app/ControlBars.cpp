@@ -171,8 +171,17 @@ CControlBars::CControlBars(QMainWindow& frame, CCommandActions& actions) {
     frame.addToolBarBreak(Qt::TopToolBarArea);
     frame.addToolBar(Qt::TopToolBarArea, m_wndFillStyle);
     frame.addToolBar(Qt::TopToolBarArea, m_wndSelectBar);
+    m_wndTimeline = new QToolBar(QStringLiteral("Timeline"), &frame);
+    m_wndTimeline->setObjectName(QStringLiteral("barTimeline"));
+    m_wndTimeline->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    m_wndTimeline->setFloatable(true);
+    m_wndTimeline->setMovable(true);
     frame.addToolBar(Qt::BottomToolBarArea, m_wndNavigator);
     frame.addToolBar(Qt::BottomToolBarArea, m_wndPlayBar);
+    // The strip goes on a row of its own above the navigator's: rows of the bottom area are
+    // stacked from the window's edge upwards.
+    frame.addToolBarBreak(Qt::BottomToolBarArea);
+    frame.addToolBar(Qt::BottomToolBarArea, m_wndTimeline);
 }
 
 QToolBar* CControlBars::MakeBar(QMainWindow& frame, CCommandActions& actions, const BarDef& def) {
@@ -314,6 +323,8 @@ QToolBar* CControlBars::BarOfToggle(UINT nID) const {
             return m_wndSelectBar;
         case ID_VIEW_PLAY_OPTIONS:
             return m_wndPlayBar;
+        case ID_VIEW_TIMELINE:
+            return m_wndTimeline;
         default:
             return nullptr;
     }

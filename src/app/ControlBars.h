@@ -41,6 +41,9 @@ class CControlBars {
     QToolBar* m_wndSelectBar = nullptr;
     QToolBar* m_wndNavigator = nullptr;
     QToolBar* m_wndFillStyle = nullptr;
+    // The seventh bar: the frame strip, at the bottom above the navigator's row. Its contents
+    // come from the shell's composition (app/TimelineStrip.h).
+    QToolBar* m_wndTimeline = nullptr;
 
     QLabel* m_stcDuration = nullptr;
     QLabel* m_stcZoom = nullptr;

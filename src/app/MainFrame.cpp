@@ -198,6 +198,7 @@ void CMainFrame::ScheduleIdleUpdate() {
 void CMainFrame::OnIdleUpdate() {
     m_bIdlePending = false;
     m_pActions->UpdateAll();
+    emit idleUpdated();
     if (!m_pView || !m_pDoc || statusBar()->isHidden())
         return;
     StatusFacts facts;

@@ -69,6 +69,8 @@ class CMainFrame : public QMainWindow, public IFrameWindowPort {
 
   signals:
     void filesDropped(const QStringList& paths);
+    // After each idle pass: what follows the animation and the view (the timeline) catches up.
+    void idleUpdated();
 
   protected:
     bool event(QEvent* event) override;

@@ -103,6 +103,8 @@ constexpr StringEntry kStrings[] = {
     {59144, "Default Frame Time Exposure: 20 ms"},
     {59145, "Frame Time Exposure: 2000 ms"},
     {59143, "Frame: 0000/0000"},
+    // Commands beyond the original set.
+    {32950, "Import pictures as new frames, converted to black and white\nImport image sequence"},
 };
 
 constexpr std::array<const char*, 17> kTonePercent = {

@@ -10,3 +10,4 @@ int ExportBmpCommand(const CliArgs& args);
 int ConvertCommand(const CliArgs& args);
 int InsertCommand(const CliArgs& args);
 int ExportPngCommand(const CliArgs& args);
+int ImportImagesCommand(const CliArgs& args);

@@ -1,9 +1,13 @@
-// info, the exports of today and convert: open one input, write one output.
+// info, the BMP export and convert: open one input, write one output.
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "cli/CliCommands.h"
+#include "document/GifLoopInfo.h"
 #include "document/KalvettoDoc.h"
 
 namespace {
@@ -24,6 +28,14 @@ const char* FormatName(DocumentFormat format) {
     return "none";
 }
 
+// "forever", or the plays in total as export-gif --loop takes them.
+std::string GifPlaysText(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    const std::vector<BYTE> data{std::istreambuf_iterator<char>(in), {}};
+    const int nPlays = ReadGifPlays(data);
+    return nPlays == 0 ? "forever" : std::to_string(nPlays);
+}
+
 }  // namespace
 
 int InfoCommand(const CliArgs& args) {
@@ -40,15 +52,11 @@ int InfoCommand(const CliArgs& args) {
         out +=
             "frame " + std::to_string(i) + ": time " + std::to_string(doc.GetFrameTime(i)) + "\n";
     }
+    if (format == DocumentFormat::Gif) {
+        out += "loop: " + GifPlaysText(args[0]) + "\n";
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
-}
-
-int ExportGifCommand(const CliArgs& args) {
-    CKalvettoDoc doc;
-    OpenCliInput(doc, args[0]);
-    doc.ExportGif(args[1]);
-    return 0;
 }
 
 int ExportBmpCommand(const CliArgs& args) {

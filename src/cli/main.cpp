@@ -29,7 +29,8 @@ constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
 // New commands are appended, so that the usage keeps its order.
 constexpr CliCommand kCommands[] = {
     {"info", "FILE", "facts of an animation, one per line", 1, 1, InfoCommand},
-    {"export-gif", "IN OUT.gif", "looping animated GIF", 2, 2, ExportGifCommand},
+    {"export-gif", "[--loop forever|N] [--optimize] IN OUT.gif",
+     "animated GIF, looping unless --loop says", 2, 5, ExportGifCommand},
     {"export-bmp", "IN OUT.bmp", "numbered 24-bit BMP files, one per frame", 2, 2,
      ExportBmpCommand},
     {"convert", "IN OUT.klv", "native file, version 001", 2, 2, ConvertCommand},
@@ -37,6 +38,8 @@ constexpr CliCommand kCommands[] = {
      4, InsertCommand},
     {"export-png", "IN OUT.png", "numbered 1-bit PNG files, one per frame", 2, 2,
      ExportPngCommand},
+    {"import-images", "[options] BASE AT OUT.klv FILE...",
+     "PNG pictures as 1-bit frames before frame AT of BASE", 4, kAnyCount, ImportImagesCommand},
 };
 
 std::string Usage() {

@@ -1,10 +1,15 @@
 #include "document/Frame.h"
 
+#include <atomic>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
-CFrame::CFrame(int cx, int cy, const BYTE* pBits) {
+namespace {
+std::atomic<std::uint64_t> g_nNextFrameId{1};
+}
+
+CFrame::CFrame(int cx, int cy, const BYTE* pBits) : m_nId(g_nNextFrameId.fetch_add(1)) {
     if (cx < 1 || cy < 1 || cx > CBitmap::kMaxDimension || cy > CBitmap::kMaxDimension) {
         throw std::invalid_argument("frame size out of range");
     }

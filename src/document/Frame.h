@@ -32,4 +32,7 @@ class CFrame {
     CBitmap m_bitmap;
     CDC m_dc;
     int m_nFrameTime = 0;  // 0: the animation's default time applies
+    // Unique for the run, never reused: what caches of a frame's picture are keyed by, since an
+    // address may come back for another frame.
+    const std::uint64_t m_nId;
 };

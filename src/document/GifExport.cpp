@@ -7,7 +7,7 @@
 #include "document/GifExportWriter.h"
 #include "document/KalvettoDoc.h"
 
-void CKalvettoDoc::ExportGif(const std::string& strPath) const {
+void CKalvettoDoc::ExportGif(const std::string& strPath, const GifExportOptions& options) const {
     const std::size_t nFrameBytes = static_cast<std::size_t>(GetFrameByteSize());
     std::vector<GifExportFrame> frames;
     frames.reserve(m_frameList.size());
@@ -26,6 +26,6 @@ void CKalvettoDoc::ExportGif(const std::string& strPath) const {
         frames.push_back({pBits, nTime});
     }
     WriteFileAtomically(strPath, [&](CArchive& ar) {
-        WriteGifAnimation(ar, m_sizeFrame, frames, GetGifExportThreads());
+        WriteGifAnimation(ar, m_sizeFrame, frames, GetGifExportThreads(), options);
     });
 }

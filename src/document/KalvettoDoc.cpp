@@ -1,6 +1,7 @@
 #include "document/KalvettoDoc.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "document/KalvettoDocPort.h"
 
@@ -63,6 +64,20 @@ void CKalvettoDoc::DeleteFrame(int nIndex) {
     if (FindFrame(nIndex) == nullptr)
         throw std::out_of_range("no frame has that index");
     m_frameList.erase(m_frameList.begin() + nIndex);
+    SetModifiedFlag();
+}
+
+std::uint64_t CKalvettoDoc::GetFrameId(int nIndex) const {
+    const CFrame* pFrame = FindFrame(nIndex);
+    return pFrame ? pFrame->m_nId : 0;
+}
+
+std::vector<std::unique_ptr<CFrame>> CKalvettoDoc::TakeFrames() {
+    return std::exchange(m_frameList, {});
+}
+
+void CKalvettoDoc::PutFrames(std::vector<std::unique_ptr<CFrame>> frames) {
+    m_frameList = std::move(frames);
     SetModifiedFlag();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/Frame.h"
+#include "document/GifExportOptions.h"
 #include "raster/Types.h"
 
 class CArchive;
@@ -69,6 +70,13 @@ class CKalvettoDoc {
     void InsertFrame(int nIndex);
     // Throws std::out_of_range, before anything changes, when no frame has that index.
     void DeleteFrame(int nIndex);
+    // The frame's run-unique id (CFrame::m_nId); 0 when no frame has that index.
+    std::uint64_t GetFrameId(int nIndex) const;
+    // The whole frame list, taken out and put back in a new order: the timeline's moves keep
+    // each frame's pixels and time by moving the frames themselves. PutFrames marks the
+    // animation modified.
+    std::vector<std::unique_ptr<CFrame>> TakeFrames();
+    void PutFrames(std::vector<std::unique_ptr<CFrame>> frames);
     int GetPrevOverlayCount() const { return m_nPrevOverlayCount; }
     void SetPrevOverlayCount(int nCount) { m_nPrevOverlayCount = nCount; }
     int GetNextOverlayCount() const { return m_nNextOverlayCount; }
@@ -117,7 +125,7 @@ class CKalvettoDoc {
     // --- gif: ExportGif, ImportGif, ExportBmpSeries, ImportAnimation (declared by their owner) ---
     // The exports write each file atomically (a failure leaves the previous file as it was) and
     // throw CFileException naming the file that could not be written.
-    void ExportGif(const std::string& strPath) const;
+    void ExportGif(const std::string& strPath, const GifExportOptions& options = {}) const;
     // Files <base>0000.bmp, <base>0001.bmp, ... with <base> the path less the extension of its
     // last component. A failure ends the series; the earlier files stay.
     void ExportBmpSeries(const std::string& strPath) const;

@@ -1,6 +1,6 @@
 // Pictures through the clipboard and from BMP files: Copy, Cut, Paste and Insert bitmap. The
-// clipboard holds 24-bit pictures; frames and floating pictures are monochrome, and only exact
-// black stays black on the way in.
+// clipboard holds 24-bit pictures; frames and floating pictures are monochrome, and pictures
+// coming in take the import's threshold (dark below mid-grey).
 
 #include <string>
 

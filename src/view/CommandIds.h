@@ -16,6 +16,7 @@ constexpr UINT ID_FILE_IMPORT_KLV = 32823;
 constexpr UINT ID_FILE_IMPORT_GIF = 148;
 constexpr UINT ID_FILE_EXPORT_GIF = 32771;
 constexpr UINT ID_FILE_EXPORT_BMP = 32810;
+constexpr UINT ID_FILE_IMPORT_IMAGES = 32950;  // "Import image sequence..."
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_APP_ABOUT = 57664;
 
@@ -34,6 +35,12 @@ constexpr UINT ID_FRAME_NEXT = 32773;
 constexpr UINT ID_FRAME_DELETE = 32774;
 constexpr UINT ID_FRAME_INSERT = 32775;
 constexpr UINT ID_FRAME_CLEAR = 32776;
+
+// --- Frame: the timeline's edits of the selected frames ---
+constexpr UINT ID_FRAME_DUPLICATE = 32870;  // Ctrl+D
+constexpr UINT ID_FRAME_REVERSE = 32871;
+constexpr UINT ID_FRAME_DELETE_SELECTED = 32872;
+constexpr UINT ID_FRAME_SET_TIME = 32873;
 
 // --- Navigator bar ---
 constexpr UINT ID_NAV_BACK_TEN = 32830;
@@ -59,6 +66,7 @@ constexpr UINT ID_VIEW_ZOOM = 32778;
 constexpr UINT ID_VIEW_PROPERTIES = 32779;
 constexpr UINT ID_VIEW_PREVIEW = 32780;  // Space
 constexpr UINT ID_VIEW_PREVIEW_SEGMENT = 32821;
+constexpr UINT ID_VIEW_TIMELINE = 61240;
 
 // --- Tools: m_nTool = id − ID_TOOL_SELECTION for the first ten ---
 constexpr UINT ID_TOOL_SELECTION = 32787;         // F1

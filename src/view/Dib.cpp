@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "document/PixelFunctions.h"
+#include "raster/Dither.h"
+#include "raster/MonoConversion.h"
 
 namespace {
 
@@ -141,19 +143,21 @@ CDibParse ParseBmpFile24(std::span<const BYTE> head, std::uint64_t nFileSize) {
 }
 
 CMonoPicture Dib24RowsToMono(const BYTE* pRows, const CDibLayout& layout) {
-    CMonoPicture pic;
-    pic.nWidth = layout.nWidth;
-    pic.nHeight = layout.nHeight;
     const int w = layout.nWidth;
     const int h = layout.nHeight;
-    pic.bits.assign(static_cast<std::size_t>(MonoRowBytes(w)) * static_cast<std::size_t>(h), 0xFF);
+    CGreyPicture grey(w, h);
     for (int i = 0; i < h; ++i) {
-        const int y = layout.bTopDown ? i : h - 1 - i;
-        for (int j = 0; j < w; ++j) {
-            if (GetPixel24(pRows, w, h, j, i) == 0)
-                SetMonoPixel(pic.bits.data(), w, h, j, y, 0);
+        const BYTE* pIn = pRows + static_cast<std::size_t>(i) * layout.nRowBytes;
+        BYTE* pOut = grey.Row(layout.bTopDown ? i : h - 1 - i);
+        for (int j = 0; j < w; ++j, pIn += 3) {
+            // Stored blue, green, red.
+            pOut[j] = static_cast<BYTE>(dither::GreyLevel(RGB(pIn[2], pIn[1], pIn[0])));
         }
     }
+    CMonoPicture pic;
+    pic.nWidth = w;
+    pic.nHeight = h;
+    pic.bits = GreyToMono(grey, DitherMethod::Threshold, kDefaultThresholdLevel);
     return pic;
 }
 

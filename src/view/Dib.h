@@ -71,8 +71,9 @@ CDibParse ParseDib24(std::span<const BYTE> dib);
 // least the headers (or the whole file when it is shorter).
 CDibParse ParseBmpFile24(std::span<const BYTE> head, std::uint64_t nFileSize);
 
-// Converts the stored 24-bit rows (starting at pRows) into a monochrome picture: only a pixel
-// whose three bytes are 0 becomes black.
+// Converts the stored 24-bit rows (starting at pRows) into a monochrome picture with the import's
+// threshold: a pixel whose luminance is below 128 becomes black. Black and white pictures come
+// out exactly; grey and colour ones keep their dark parts instead of turning all white.
 CMonoPicture Dib24RowsToMono(const BYTE* pRows, const CDibLayout& layout);
 
 struct CDibRead {

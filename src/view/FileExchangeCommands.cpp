@@ -113,6 +113,9 @@ bool CKalvettoView::RouteFileExchangeCommand(UINT nID, CCmdUI* pUI) {
         case ID_FILE_IMPORT_KLV:
             pHandler = &CKalvettoView::OnFileImportAnimation;
             break;
+        case ID_FILE_IMPORT_IMAGES:
+            pHandler = &CKalvettoView::OnFileImportImages;
+            break;
         default:
             return false;
     }

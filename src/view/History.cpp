@@ -235,7 +235,8 @@ bool CKalvettoView::RemoveFrame(int nIndex) {
 // and, at the same index, another frame: the overlays, the segment range and the duration field
 // follow, as after the frame command itself. A picture step changes only the picture.
 void CKalvettoView::ShowHistoryStepResult(int nKind) {
-    if (nKind == HISTORY_FRAME_DELETED || nKind == HISTORY_FRAME_INSERTED) {
+    if (nKind == HISTORY_FRAME_DELETED || nKind == HISTORY_FRAME_INSERTED ||
+        nKind == HISTORY_FRAME_LIST) {
         m_pFrameWnd->SetSegmentRange(GetDocument()->GetFrameCount());
         RefreshCurrentFrame();
     } else {
@@ -285,6 +286,9 @@ void CKalvettoView::OnEditUndo() {
             break;
         case HISTORY_FRAME_INSERTED:
             RemoveFrame(step.nFrame);
+            break;
+        case HISTORY_FRAME_LIST:
+            ApplyFrameListStep(step, true);
             break;
         default:
             CopyFrameToSlot(m_nCurFrame, p + 1);
@@ -337,6 +341,9 @@ void CKalvettoView::OnEditRedo() {
                 pDoc->InsertFrame(step.nFrame);
                 m_nCurFrame = step.nFrame;
             }
+            break;
+        case HISTORY_FRAME_LIST:
+            ApplyFrameListStep(step, false);
             break;
         default:
             CopySlotToFrame(p, m_nCurFrame);

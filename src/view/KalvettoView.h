@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "raster/CBitmap.h"
 #include "raster/CDC.h"
@@ -20,13 +21,16 @@
 #include "view/CommandIds.h"
 #include "view/FrameWindowPort.h"
 #include "view/PromptsPort.h"
+#include "view/TimelineSelection.h"
 #include "view/ToolModes.h"
 #include "view/ViewDialogsPort.h"
 #include "view/WindowPort.h"
 
 class CKalvettoDoc;
+struct CFrameListChange;
 class IClipboardPort;
 class IPictureFilePort;
+class IImageImportPort;
 class IFontPort;
 class IGlyphSource;
 class ISelectionMarksPort;
@@ -38,6 +42,7 @@ enum class Clamp { No, Yes };
 constexpr int HISTORY_PICTURE = 0;
 constexpr int HISTORY_FRAME_DELETED = 1;
 constexpr int HISTORY_FRAME_INSERTED = 2;
+constexpr int HISTORY_FRAME_LIST = 3;  // a timeline edit of several frames (CFrameListChange)
 
 constexpr int HISTORY_SLOTS = 100;
 constexpr std::size_t HISTORY_DEFAULT_BYTE_LIMIT = std::size_t{256} << 20;
@@ -50,6 +55,7 @@ struct CHistoryStep {
     int nFrameTime = 0;         // a deleted frame's own time exposure
     bool bAddedBlank = false;   // deleting the only frame put a blank one in its place
     bool bTimeCleared = false;  // the step also set the frame's own time to 0 (Clear frame)
+    std::shared_ptr<CFrameListChange> pFrameList;  // HISTORY_FRAME_LIST: both frame lists
 };
 
 class CKalvettoView {
@@ -397,7 +403,37 @@ class CKalvettoView {
     // Moves the frames an import read aside into the animation before the current frame.
     // False, with a message, when the animation would outgrow the memory budget.
     bool InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath);
+    // Pictures of other programs as new frames; without the port the command does nothing.
+    IImageImportPort* m_pImageImport = nullptr;
+    void SetImageImportPort(IImageImportPort* pPort) { m_pImageImport = pPort; }
+    void OnFileImportImages();
     // --- end player ---
+
+    // --- timeline: the frame strip's selection and its edits of several frames ---
+    // Selected frames in the strip; SelectedFrames() falls back to the current frame alone when
+    // the selection no longer fits the animation (another frame count, the current frame left
+    // out of it by a command elsewhere).
+    CTimelineSelection m_selFrames;
+    std::vector<int> SelectedFrames() const;
+    void KeepFrameSelection();
+    // A click on a cell: as the navigator goes to a frame.
+    void OnTimelineGoTo(int nFrame);
+    // Copies of the selected frames after the last of them; the first copy becomes current.
+    void OnFrameDuplicate();
+    // The selected frames moved to gap nGap (0 … count); false when that changes nothing.
+    bool MoveSelectedFrames(int nGap);
+    // Asks once, naming the count, when more than one frame is selected.
+    void DeleteSelectedFrames();
+    void ReverseSelectedFrames();
+    // nTime in hundredths; 0 gives the frames the default time again.
+    void SetSelectedFramesTime(int nTime);
+    bool RouteTimelineCommand(UINT nID, CCmdUI* pUI);
+    // The frame-list history kind: records change (its after side already in the document) as
+    // one step, within the history's byte limit; undo and redo of such a step.
+    void RecordFrameListChange(std::shared_ptr<CFrameListChange> pChange);
+    void ApplyFrameListStep(const CHistoryStep& step, bool bUndo);
+    std::size_t HistoryBytes() const;
+    // --- end timeline ---
 
   private:
     void AllocateImages();

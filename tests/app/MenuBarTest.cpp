@@ -52,6 +52,7 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
                            ">Import",
                            "  32823 klv",
                            "  148 gif",
+                           "  32950 Import image sequence...",
                            ">Export",
                            "  32771 Animated GIF",
                            "  32810 BMP",
@@ -66,12 +67,14 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
     EXPECT_EQ(Describe(*Menu(1)), edit);
     const QStringList frame{
         "32772 Previous Frame \tLeft", "32773 Next Frame\tRight",   "-",
-        "32775 Insert frame\tInser",   "32774 Delete frame\tSuppr", "32776 Clear frame\tFin"};
+        "32775 Insert frame\tInser",   "32774 Delete frame\tSuppr", "32776 Clear frame\tFin",
+        "32870 Duplicate\tCtrl+D"};
     EXPECT_EQ(Describe(*Menu(2)), frame);
     const QStringList view{"59392 Toolbar",      "32777 Toolbox",
                            "59393 Status bar",   "61209 Navigator",
                            "61210 Fill Style",   "61212 Selection options",
-                           "61211 Play options", "-",
+                           "61211 Play options", "61240 Timeline",
+                           "-",
                            "32778 Zoom...",      "32779 Animation properties...",
                            "32780 Preview..."};
     EXPECT_EQ(Describe(*Menu(3)), view);
@@ -84,17 +87,20 @@ TEST_F(MenuBarTest, ItemAndButtonOfOneIdAreOneAction) {
 }
 
 TEST_F(MenuBarTest, RecentFilesReplaceThePlaceholderAndGoBack) {
+    // Where the placeholder stands, after the import and export submenus' items.
+    const qsizetype at = Describe(*Menu(0)).indexOf("57616 Recent file");
+    ASSERT_GT(at, 0);
     menus.SetRecentFiles({"/a/one.klv", "/b/two.klv", "/c/three.klv"});
-    QStringList shown = Describe(*Menu(0)).mid(12, 5);
+    QStringList shown = Describe(*Menu(0)).mid(at, 5);
     EXPECT_EQ(shown, (QStringList{"57616 &1 /a/one.klv", "57617 &2 /b/two.klv",
                                   "57618 &3 /c/three.klv", "-", "57665 &Quit"}));
     menus.SetRecentFiles({"/d/four.klv"});
-    EXPECT_EQ(Describe(*Menu(0)).mid(12, 3),
+    EXPECT_EQ(Describe(*Menu(0)).mid(at, 3),
               (QStringList{"57616 &1 /d/four.klv", "-", "57665 &Quit"}));
     menus.SetRecentFiles({QDir::homePath() + "/films/R&D.klv"});
-    EXPECT_EQ(Describe(*Menu(0)).at(12), "57616 &1 ~/films/R&&D.klv");
+    EXPECT_EQ(Describe(*Menu(0)).at(at), "57616 &1 ~/films/R&&D.klv");
     menus.SetRecentFiles({});
-    EXPECT_EQ(Describe(*Menu(0)).at(12), "57616 Recent file");
+    EXPECT_EQ(Describe(*Menu(0)).at(at), "57616 Recent file");
     EXPECT_FALSE(actions.Action(57616)->isEnabled());
 }
 

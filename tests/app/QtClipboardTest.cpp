@@ -72,7 +72,8 @@ TEST(QtClipboard, PasteConvertsAnyOtherImageTo24Bits) {
     QImage image(3, 2, QImage::Format_ARGB32);
     image.fill(QColor(255, 255, 255));
     image.setPixel(0, 0, qRgb(0, 0, 0));
-    image.setPixel(1, 0, qRgb(1, 0, 0));  // not exact black
+    image.setPixel(1, 0, qRgb(1, 0, 0));        // near black: dark, so black
+    image.setPixel(2, 0, qRgb(128, 128, 128));  // mid-grey: white
     image.setPixel(2, 1, qRgb(0, 0, 0));
     auto pData = std::make_unique<QMimeData>();
     QByteArray png;
@@ -91,7 +92,7 @@ TEST(QtClipboard, PasteConvertsAnyOtherImageTo24Bits) {
     ASSERT_EQ(read.picture.nHeight, 2);
     auto mono = [&](int x, int y) { return GetMonoPixel(read.picture.bits.data(), 3, 2, x, y); };
     EXPECT_EQ(mono(0, 0), 0);
-    EXPECT_EQ(mono(1, 0), 1);
+    EXPECT_EQ(mono(1, 0), 0);
     EXPECT_EQ(mono(2, 0), 1);
     EXPECT_EQ(mono(2, 1), 0);
 }

@@ -215,6 +215,62 @@ TEST_F(CliTest, FailuresPrintOneLineAndLeaveNoOutput) {
     EXPECT_EQ(Run({"frobnicate", "a", "b"}).nExit, 2);
 }
 
+TEST_F(CliTest, ExportGifOptionsWriteWhatTheEditorWrites) {
+    MakeAnimation(P("a.klv"), CSize(37, 9), {0, 0, 30, 0});
+    CKalvettoDoc doc;
+    OpenDocumentFile(doc, P("a.klv").string());
+    struct Case {
+        std::vector<std::string> flags;
+        int nPlays;
+        GifOptimize optimize;
+        std::string strLoop;  // as info prints it
+    };
+    const std::vector<Case> cases = {
+        {{}, 0, GifOptimize::No, "forever"},
+        {{"--optimize"}, 0, GifOptimize::Yes, "forever"},
+        {{"--loop", "1"}, 1, GifOptimize::No, "1"},
+        {{"--loop", "forever", "--optimize"}, 0, GifOptimize::Yes, "forever"},
+        {{"--optimize", "--loop", "3"}, 3, GifOptimize::Yes, "3"},
+        {{"--loop", "65536"}, 65536, GifOptimize::No, "65536"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"export-gif"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        args.push_back(P("a.klv").string());
+        args.push_back(P("cli.gif").string());
+        const Result r = Run(args);
+        ASSERT_EQ(r.nExit, 0) << r.strErr;
+        EXPECT_EQ(r.strOut + r.strErr, "");
+        GifExportOptions options;
+        options.nPlays = c.nPlays;
+        options.optimize = c.optimize;
+        doc.ExportGif(P("doc.gif").string(), options);
+        EXPECT_EQ(ReadText(P("cli.gif")), ReadText(P("doc.gif"))) << c.flags.size();
+        const std::string info = Run({"info", P("cli.gif").string()}).strOut;
+        const std::string strLast = "frame 3: time 10\nloop: " + c.strLoop + "\n";
+        EXPECT_EQ(info.substr(info.size() - std::min(info.size(), strLast.size())), strLast)
+            << info;
+    }
+}
+
+TEST_F(CliTest, ExportGifRefusesBadOptionsWithTheUsage) {
+    MakeAnimation(P("a.klv"), CSize(8, 2), {0});
+    const std::string in = P("a.klv").string(), out = P("o.gif").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"--loop", "0", in, out},       {"--loop", "65537", in, out}, {"--loop", "x", in, out},
+        {"--loop", "-2", in, out},      {in, out, "--loop"},          {"--fast", in, out},
+        {"--optimize", in},             {in, out, "extra"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"export-gif"};
+        args.insert(args.end(), c.begin(), c.end());
+        const Result r = Run(args);
+        EXPECT_EQ(r.nExit, 2) << c[0] << " " << c[1];
+        EXPECT_NE(r.strErr.find("usage: kalvetto-cli"), std::string::npos) << r.strErr;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
 TEST_F(CliTest, HelpAndVersionOnStdoutAWrongCommandLineGetsTheUsageOnStderr) {
     const Result help = Run({"--help"});
     EXPECT_EQ(help.nExit, 0);

@@ -86,6 +86,41 @@ TEST_F(GifExport, WhiteSixteenByOneIsWrittenByteForByte) {
     EXPECT_EQ(Names(), std::vector<std::string>{"a.gif"});
 }
 
+// An animation of frames that repeat, change a little and carry long times, written as the
+// export without options has always written it. Guards those bytes against the optimiser.
+void MakePinnedAnimation(CKalvettoDoc& doc) {
+    MakeDoc(doc, 19, 5, 4);
+    Draw(doc, 0, 3);
+    Draw(doc, 1, 3);
+    Draw(doc, 2, 3);
+    SetPixel(doc, 2, 18, 4, 0);
+    Draw(doc, 3, 6);
+    doc.SetFrameTime(1, 25);
+    doc.SetFrameTime(3, 70000);
+}
+
+std::string Hex(const std::vector<BYTE>& v) {
+    std::string s;
+    for (BYTE b : v) {
+        s += "0123456789abcdef"[b >> 4];
+        s += "0123456789abcdef"[b & 15];
+    }
+    return s;
+}
+
+TEST_F(GifExport, WithoutOptionsTheBytesStayAsTheyWere) {
+    CKalvettoDoc doc;
+    MakePinnedAnimation(doc);
+    doc.ExportGif(Path("pin.gif"));
+    EXPECT_EQ(Hex(ReadAll(Path("pin.gif"))),
+              "47494638396113000500800000000000ffffff21ff0b4e45545343415045322e30030100000021f904080a00"
+              "00002c000000001300050000020f8c618919abdca03bb2b219af7d5a170021f90408190000002c0000000013"
+              "00050000020f8c618919abdca03bb2b219af7d5a170021f904080a0000002c00000000130005000002108c61"
+              "8919abdca03bb2b219af7dfa82020021f90408701100002c0000000013000500000210441e867a9cf8167474"
+              "5a89dbd5399e020021fe2d546869732047494620616e696d6174696f6e207761732067656e65726174656420"
+              "6279204b414c564554544f2e003b");
+}
+
 TEST_F(GifExport, AnAnimationWithoutFramesIsStillAValidGif) {
     CKalvettoDoc doc;
     MakeDoc(doc, 16, 1, 0);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "document/GifExportWriter.h"
 #include "document/GifImport.h"
+#include "GifOptimizeCases.h"
 #include "GifTestSupport.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB
@@ -396,6 +398,88 @@ TEST_F(GifInterop, OurBmpsAreReadWithTheSamePixels) {
                 }
                 EXPECT_EQ(got, want) << "ImageMagick, width " << w;
             }
+        }
+    }
+}
+
+// A binary PBM (P4, 1 is black) as rows of '#' and '.'.
+std::vector<std::string> ReadPbm(const std::string& path) {
+    const std::vector<BYTE> b = ReadAll(path);
+    std::size_t p = 2;
+    int nums[2] = {0, 0};
+    for (int& n : nums) {
+        while (p < b.size() && (std::isspace(b[p]) || b[p] == '#')) {
+            if (b[p] == '#') {
+                while (p < b.size() && b[p] != '\n') ++p;
+            }
+            ++p;
+        }
+        while (p < b.size() && std::isdigit(b[p])) n = n * 10 + (b[p++] - '0');
+    }
+    ++p;  // the one white space before the bits
+    const int w = nums[0], h = nums[1];
+    const std::size_t nRow = (static_cast<std::size_t>(w) + 7) / 8;
+    std::vector<std::string> rows;
+    for (int y = 0; y < h && p + (y + 1) * nRow <= b.size(); ++y) {
+        std::string r;
+        for (int x = 0; x < w; ++x) {
+            r += (b[p + y * nRow + x / 8] >> (7 - x % 8)) & 1 ? '#' : '.';
+        }
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// Pillow and ImageMagick compose the frames of our optimised files (images of changed
+// rectangles, left in place, transparent where unchanged) into the animation's pictures.
+TEST_F(GifInterop, OptimisedFilesShowTheSameToPillowAndImageMagick) {
+    const bool bPillow = HavePillow(), bMagick = HaveTool(kConvert);
+    if (!bPillow && !bMagick) {
+        GTEST_SKIP() << "neither Pillow nor ImageMagick is installed";
+    }
+    const std::string script =
+        "import sys\n"
+        "from PIL import Image, ImageSequence\n"
+        "im = Image.open(sys.argv[1])\n"
+        "for i, f in enumerate(ImageSequence.Iterator(im)):\n"
+        "    f.convert('L').point(lambda v: 255 if v >= 128 else 0).convert('1')"
+        ".save('%s/pil%d.pbm' % (sys.argv[2], i))\n"
+        "    print(f.info.get('duration', 0) // 10)\n";
+    std::ofstream(Path("frames.py")) << script;
+    GifExportOptions options;
+    options.optimize = GifOptimize::Yes;
+    for (const OptimizeCase& c : OptimizeCases()) {
+        CKalvettoDoc doc;
+        c.make(doc);
+        const std::vector<Shown> want = Timeline(doc);
+        const std::string gif = Path("opt.gif");
+        doc.ExportGif(gif, options);
+        const auto collect = [&](const std::string& strDelays, const char* pszPrefix) {
+            std::vector<Shown> got;
+            std::istringstream in(strDelays);
+            long nDelay = 0;
+            for (int i = 0; in >> nDelay; ++i) {
+                Show(got, ReadPbm(Path(pszPrefix + std::to_string(i) + ".pbm")), nDelay);
+            }
+            return got;
+        };
+        if (bPillow) {
+            std::string out;
+            ASSERT_EQ(RunCommand(std::string(kPython) + " " + Path("frames.py") + " " + gif + " " +
+                                     m_dir.string(),
+                                 &out),
+                      0)
+                << c.name;
+            EXPECT_EQ(collect(out, "pil"), want) << c.name << ", Pillow";
+        }
+        if (bMagick) {
+            std::string out;
+            ASSERT_EQ(RunCommand(std::string(kConvert) + " " + gif + " -coalesce " +
+                                 Path("im%d.pbm")),
+                      0)
+                << c.name;
+            ASSERT_EQ(RunCommand("/usr/bin/identify -format '%T\\n' " + gif, &out), 0);
+            EXPECT_EQ(collect(out, "im"), want) << c.name << ", ImageMagick";
         }
     }
 }

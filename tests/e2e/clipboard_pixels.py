@@ -12,7 +12,8 @@ BLOCK = [(x, y) for y in range(5) for x in range(10)]  # black block at the top-
 DOT = (WIDTH - 1, HEIGHT - 1)                            # and one black pixel at the far corner
 PASTE_W, PASTE_H = 20, 10
 PASTE_BLACK = [(3, 2), (PASTE_W - 1, PASTE_H - 1)]
-PASTE_NEAR_BLACK = (4, 2)  # RGB(1, 0, 0): not exact black, so it pastes white
+PASTE_DARK_GREY = (4, 2)   # luminance below 128: pastes black
+PASTE_LIGHT_GREY = (5, 2)  # luminance 128 and above: pastes white
 
 
 def fail(message):
@@ -53,7 +54,8 @@ def make_png(path):
     img = Image.new("RGB", (PASTE_W, PASTE_H), (255, 255, 255))
     for p in PASTE_BLACK:
         img.putpixel(p, (0, 0, 0))
-    img.putpixel(PASTE_NEAR_BLACK, (1, 0, 0))
+    img.putpixel(PASTE_DARK_GREY, (127, 127, 127))
+    img.putpixel(PASTE_LIGHT_GREY, (128, 128, 128))
     img.save(path)
 
 
@@ -63,7 +65,7 @@ def check_paste(klv_path):
     black = {(x, y) for y in range(height) for x in range(width)
              if klv_tool.black(bits, width, x, y)}
     # The pasted picture covers (0, 0)-(20, 10) opaquely; the far dot is untouched.
-    expected = set(PASTE_BLACK) | {DOT}
+    expected = set(PASTE_BLACK) | {PASTE_DARK_GREY, DOT}
     if black != expected:
         fail(f"saved frame has black pixels {sorted(black)}, expected {sorted(expected)}")
     print(f"paste: {len(black)} black pixels where expected")

@@ -69,11 +69,12 @@ TEST(ClipboardCommand, CopyAbandonsSilentlyWhenTheClipboardCannotBeHad) {
     EXPECT_TRUE(f.prompts.messages.empty());
 }
 
-TEST(ClipboardCommand, PasteFloatsThePictureAtTheTopLeftAndOnlyExactBlackStaysBlack) {
+TEST(ClipboardCommand, PasteFloatsThePictureAtTheTopLeftWithItsDarkPartsBlack) {
     SelectionFixture f;
     f.v().OnCommand(ID_SEL_ROTATE);
-    f.clipboard.content = {CClipboardPicture::Form::Dib,
-                           WhiteDib(5, 4, {{CPoint(0, 0), 0x000001}, {CPoint(1, 0), 0}})};
+    f.clipboard.content = {
+        CClipboardPicture::Form::Dib,
+        WhiteDib(5, 4, {{CPoint(0, 0), 0x808080}, {CPoint(1, 0), 0}, {CPoint(2, 0), 0x404040}})};
     f.v().OnCommand(ID_EDIT_PASTE);
     EXPECT_TRUE(f.prompts.messages.empty());
     EXPECT_EQ(f.v().m_nTool, TOOL_FLOATING);
@@ -84,6 +85,8 @@ TEST(ClipboardCommand, PasteFloatsThePictureAtTheTopLeftAndOnlyExactBlackStaysBl
     EXPECT_EQ(f.v().m_ptSelCenter, CPoint(2, 2));
     EXPECT_EQ(f.PicturePixel(0, 0), kWhite);
     EXPECT_EQ(f.PicturePixel(1, 0), kBlack);
+    EXPECT_EQ(f.PicturePixel(2, 0), kBlack);
+    EXPECT_EQ(f.PicturePixel(3, 0), kWhite);
     EXPECT_TRUE(f.doc.IsModified());
     // Shown at once: the preview draws the transformed picture.
     EXPECT_EQ(f.WorkPixel(1, 0), kBlack);

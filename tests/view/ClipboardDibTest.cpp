@@ -143,13 +143,16 @@ TEST(ClipboardDib, RoundTripOverRowPaddingAndWordWidths) {
     }
 }
 
-TEST(ClipboardDib, OnlyExactBlackStaysBlack) {
+// Luminance below mid-grey is black, so black and white pictures come in exactly and grey or
+// colour ones keep their dark parts.
+TEST(ClipboardDib, DarkerThanMidGreyIsBlack) {
     struct Case {
         std::uint32_t colour;
         int expected;
     };
-    for (const Case c : {Case{0x000000, 0}, Case{0x000001, 1}, Case{0x000100, 1}, Case{0x010000, 1},
-                         Case{0x808080, 1}, Case{0xFFFFFF, 1}}) {
+    for (const Case c :
+         {Case{0x000000, 0}, Case{0x000001, 0}, Case{0x7F7F7F, 0}, Case{0x808080, 1},
+          Case{0xFF0000, 0}, Case{0x0000FF, 0}, Case{0x00FF00, 1}, Case{0xFFFFFF, 1}}) {
         static std::uint32_t s_colour;
         s_colour = c.colour;
         DibFixture s;

@@ -1,0 +1,191 @@
+// The frame strip in the composed shell: clicks go to frames the navigator's way, Shift and Ctrl
+// select, the context menu edits the selection, a drag moves it, and the strip follows the
+// animation and the canvas.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolBar>
+
+#include "ShellFixture.h"
+#include "app/ControlBars.h"
+#include "app/NumericField.h"
+#include "app/StatusPanes.h"
+#include "app/TimelineStrip.h"
+#include "view/TimelineModel.h"
+
+namespace {
+
+// The view's message boxes, answered OK.
+class OkPrompts : public IPromptsPort {
+  public:
+    PromptAnswer ConfirmOkCancel(const std::string& strText, const std::string&) override {
+        asked.push_back(strText);
+        return PromptAnswer::Ok;
+    }
+    void MessageBox(const std::string& strText, const std::string&) override {
+        asked.push_back(strText);
+    }
+    std::vector<std::string> asked;
+};
+
+class TimelineStripTest : public ::testing::Test, public ShellFixture {
+  protected:
+    TimelineStripTest() { View().m_pPrompts = &viewPrompts; }
+    OkPrompts viewPrompts;
+    // An animation of n frames, frame i with its own time i + 1, shown in a wide window.
+    void StartWith(int n) {
+        Start();
+        for (int i = 1; i < n; ++i)
+            Doc().AddFrame();
+        for (int i = 0; i < n; ++i)
+            Doc().SetFrameTime(i, i + 1);
+        Frame().SetSegmentRange(n);
+        Frame().resize(1400, 800);
+        Frame().show();
+        Idle();
+    }
+    CTimelineStrip& Strip() { return *parts->pTimeline; }
+    void Mouse(QEvent::Type type, QPoint pt, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, pt, Strip().viewport()->mapToGlobal(pt), Qt::LeftButton, buttons, mods);
+        QApplication::sendEvent(Strip().viewport(), &e);
+    }
+    void Click(int nCell, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        const QPoint pt = Strip().CellViewRect(nCell).center();
+        Mouse(QEvent::MouseButtonPress, pt, mods);
+        Mouse(QEvent::MouseButtonRelease, pt, mods);
+        Idle();
+    }
+    std::vector<int> Order() {
+        std::vector<int> v;
+        for (int i = 0; i < Doc().GetFrameCount(); ++i)
+            v.push_back(Doc().GetFrameTime(i));
+        return v;
+    }
+    void Trigger(const char* text) {
+        std::unique_ptr<QMenu> menu = Strip().MakeContextMenu();
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8(text))
+                a->trigger();
+        Idle();
+    }
+};
+
+TEST_F(TimelineStripTest, ClicksGoToFramesAndSelect) {
+    StartWith(12);
+    EXPECT_EQ(Strip().Model().FrameCount(), 12);
+    Click(2);
+    EXPECT_EQ(View().m_nCurFrame, 2);
+    EXPECT_EQ(Frame().Panes().Text(4), "Frame: 3/12");
+    EXPECT_EQ(Frame().Bars().m_edtDuration->Text(), "3");
+    Click(5, Qt::ShiftModifier);
+    EXPECT_EQ(View().m_selFrames.Indices(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(View().m_nCurFrame, 2);
+    Click(8, Qt::ControlModifier);
+    Click(3, Qt::ControlModifier);
+    EXPECT_EQ(View().SelectedFrames(), (std::vector<int>{2, 4, 5, 8}));
+    EXPECT_TRUE(Strip().Model().Cell(8).bSelected);
+    EXPECT_FALSE(Strip().Model().Cell(3).bSelected);
+    // A plain click on a selected cell selects just it, at the release.
+    Click(4);
+    EXPECT_EQ(View().SelectedFrames(), (std::vector<int>{4}));
+    EXPECT_EQ(View().m_nCurFrame, 4);
+    // Keys elsewhere move the current frame; the selection follows it.
+    Frame().OnCommand(ID_FRAME_NEXT);
+    Idle();
+    EXPECT_EQ(View().SelectedFrames(), (std::vector<int>{5}));
+    EXPECT_TRUE(Strip().Model().Cell(5).bCurrent);
+}
+
+TEST_F(TimelineStripTest, ContextMenuEditsTheSelection) {
+    StartWith(6);
+    std::unique_ptr<QMenu> menu = Strip().MakeContextMenu();
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"Insert frame", "Duplicate", "Delete", "Reverse", "Set time..."}));
+
+    Click(1);
+    Click(2, Qt::ShiftModifier);
+    Trigger("Duplicate");
+    EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(View().m_nCurFrame, 3);
+    EXPECT_EQ(Frame().Panes().Text(4), "Frame: 4/8");
+    Strip().m_askTime = [](const QString& initial) -> std::optional<QString> {
+        EXPECT_EQ(initial, "20");
+        return QStringLiteral("254");
+    };
+    Trigger("Set time...");
+    EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 25, 25, 4, 5, 6}));
+    Trigger("Reverse");
+    Trigger("Delete");  // two frames: one question naming them
+    EXPECT_EQ(viewPrompts.asked,
+              std::vector<std::string>{"Are you sure you want to delete these 2 frames"});
+    EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    Frame().OnCommand(ID_EDIT_UNDO);
+    Frame().OnCommand(ID_EDIT_UNDO);
+    Frame().OnCommand(ID_EDIT_UNDO);
+    Idle();
+    EXPECT_EQ(Order(), (std::vector<int>{1, 2, 3, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Strip().Model().Cell(3).nTimeMs, 20);
+    Frame().OnCommand(ID_FRAME_DUPLICATE);  // Ctrl+D's command, from the Frame menu
+    Idle();
+    EXPECT_EQ(Doc().GetFrameCount(), 9);
+}
+
+TEST_F(TimelineStripTest, DragMovesTheSelectionToTheMarker) {
+    StartWith(12);
+    const QPoint from = Strip().CellViewRect(0).center();
+    const QPoint to(Strip().CellViewRect(3).left() + 2, from.y());  // the gap before cell 4
+    Mouse(QEvent::MouseButtonPress, from);
+    Mouse(QEvent::MouseMove, from + QPoint(20, 0));
+    Mouse(QEvent::MouseMove, to);
+    EXPECT_EQ(Strip().DropGap(), 3);
+    Mouse(QEvent::MouseButtonRelease, to);
+    Idle();
+    EXPECT_EQ(Order(), (std::vector<int>{2, 3, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(View().m_nCurFrame, 2);
+    EXPECT_EQ(Strip().DropGap(), -1);
+    Frame().OnCommand(ID_EDIT_UNDO);
+    Idle();
+    EXPECT_EQ(Order()[0], 1);
+}
+
+TEST_F(TimelineStripTest, ThumbnailsAreRemadeOnlyForTheFrameThatChanged) {
+    StartWith(5);
+    Strip().viewport()->repaint();
+    CTimelineModel& model = Strip().Model();
+    const std::uint64_t nMade = model.ThumbnailsMade();
+    EXPECT_EQ(nMade, 5u);
+    // Navigation and repaints reuse every thumbnail.
+    Click(3);
+    Strip().viewport()->repaint();
+    EXPECT_EQ(model.ThumbnailsMade(), nMade);
+    // A change of the current frame's picture remakes that one only.
+    View().OnCommand(ID_SEL_NEGATIVE);
+    Strip().OnPicturePresented();
+    Strip().viewport()->repaint();
+    EXPECT_EQ(model.ThumbnailsMade(), nMade + 1);
+    EXPECT_EQ(model.Thumbnail(3).At(0, 0), 0);
+    EXPECT_EQ(model.Thumbnail(2).At(0, 0), 255);
+    EXPECT_EQ(Frame().findChild<QLabel*>("timelineTotals")->text().toStdString(),
+              "5 frames \xC2\xB7 0.15 s    Segment 1\xE2\x80\x93" "1: 1 frame \xC2\xB7 0.01 s");
+}
+
+TEST_F(TimelineStripTest, TheViewMenuItemShowsAndHidesTheBar) {
+    StartWith(2);
+    QToolBar* bar = Frame().Bars().m_wndTimeline;
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(Frame().toolBarArea(bar), Qt::BottomToolBarArea);
+    Frame().OnCommand(ID_VIEW_TIMELINE);
+    EXPECT_FALSE(bar->isVisible());
+    Frame().OnCommand(ID_VIEW_TIMELINE);
+    EXPECT_TRUE(bar->isVisible());
+}
+
+}  // namespace
