@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The editor at display scales 2 and 1.25: the canvas shows each frame pixel as a block of
+# device pixels (exact at 2, 2 or 3 pixels at 1.25) with none lost. Keeps editor-scale-2.png
+# (the whole window at scale 2, to look at) in the scratch folder.
+#   usage: scaled_display.sh <kalvetto> <scratch-dir>
+# e2e-screen: 3200x2000x24
+set -euo pipefail
+. "$(dirname "$0")/e2e_common.bash" "$@"
+
+$py "$here/scaled_canvas.py" make-klv "$dir/checker.klv"
+for scale in 2 1.25; do
+    QT_SCALE_FACTOR="$scale" "$bin" "$dir/checker.klv" &
+    pid=$!
+    win="$(wait_window "^checker\.klv - Kalvetto")"
+    sleep 1.5
+    import -window root "$dir/screen-$scale.png"
+    [ "$scale" = 2 ] && import -window "$win" "$dir/editor-scale-2.png"
+    $py "$here/scaled_canvas.py" check "$dir/screen-$scale.png" 2 "$scale"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+done
+[ -s "$dir/editor-scale-2.png" ] || { echo "no screenshot" >&2; exit 1; }
+echo "e2e scaled display: passed; screenshot $dir/editor-scale-2.png"
