@@ -22,7 +22,8 @@ struct Animation {
 
 class Canvas {
   public:
-    Canvas(int w, int h) : m_w(w), m_h(h), m_stride((w + 15) / 16 * 2), m_bits(m_stride * h, 0xFF) {}
+    Canvas(int w, int h)
+        : m_w(w), m_h(h), m_stride((w + 15) / 16 * 2), m_bits(m_stride * h, 0xFF) {}
     void Black(int x, int y) {
         if (x >= 0 && y >= 0 && x < m_w && y < m_h) {
             m_bits[static_cast<std::size_t>(y) * m_stride + x / 8] &=
@@ -33,7 +34,8 @@ class Canvas {
         for (int dy = -r; dy <= r; ++dy) {
             for (int dx = -r; dx <= r; ++dx) {
                 if (dx * dx + dy * dy <= r * r) {
-                    Black(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy);
+                    Black(static_cast<int>(std::lround(x)) + dx,
+                          static_cast<int>(std::lround(y)) + dy);
                 }
             }
         }
@@ -78,14 +80,18 @@ inline void Sketch(Canvas& c, CSize size, unsigned nSeed) {
         c.Ring(rng() % size.cx, rng() % size.cy, (20 + rng() % 100) * s + 3, nPen);
     }
     for (int k = 0; k < size.cx / 5; k += 3) {
-        c.Line(size.cx * 0.6 + k, size.cy * 0.7, size.cx * 0.6 + k + size.cy / 10.0, size.cy * 0.8, 0);
+        c.Line(size.cx * 0.6 + k, size.cy * 0.7, size.cx * 0.6 + k + size.cy / 10.0, size.cy * 0.8,
+               0);
     }
 }
 
 // A filled ball crossing a still drawing on a bouncing path.
 inline Animation Ball(int w, int h, int nFrames) {
-    Animation a{"ball_" + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(nFrames),
-                {w, h}, {}, 4};
+    Animation a{
+        "ball_" + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(nFrames),
+        {w, h},
+        {},
+        4};
     Canvas still(w, h);
     Sketch(still, a.size, 7);
     const double r = std::max(3.0, w / 20.0);
@@ -103,9 +109,11 @@ inline Animation Ball(int w, int h, int nFrames) {
 // A walking figure over a still background; the figure is redrawn each frame with lines that
 // wobble by a pixel or so, and every other frame is held once (shot "on twos").
 inline Animation HandDrawn(int w, int h, int nFrames) {
-    Animation a{"handdrawn_" + std::to_string(w) + "x" + std::to_string(h) + "x" +
-                    std::to_string(nFrames),
-                {w, h}, {}, 8};
+    Animation a{
+        "handdrawn_" + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(nFrames),
+        {w, h},
+        {},
+        8};
     Canvas still(w, h);
     still.Line(0, h * 0.85, w, h * 0.85, 1);
     still.Line(w * 0.7, h * 0.85, w * 0.7, h * 0.45, 1);  // a house
@@ -125,9 +133,9 @@ inline Animation HandDrawn(int w, int h, int nFrames) {
         const double u = h / 240.0;
         const double x = w * 0.1 + i * w * 0.5 / nFrames, y = h * 0.85 - 60 * u;
         const double ph = i * 0.7;
-        c.Ring(x + j(), y - 40 * u + j(), 9 * u, 1);                               // head
-        c.Line(x + j(), y - 30 * u, x + j(), y + j(), 1);                          // body
-        c.Line(x, y + j(), x + 18 * u * std::sin(ph) + j(), y + 60 * u, 1);       // legs
+        c.Ring(x + j(), y - 40 * u + j(), 9 * u, 1);                         // head
+        c.Line(x + j(), y - 30 * u, x + j(), y + j(), 1);                    // body
+        c.Line(x, y + j(), x + 18 * u * std::sin(ph) + j(), y + 60 * u, 1);  // legs
         c.Line(x, y + j(), x - 18 * u * std::sin(ph) + j(), y + 60 * u, 1);
         c.Line(x, y - 22 * u, x + 16 * u * std::cos(ph) + j(), y - 5 * u + j(), 1);  // arms
         c.Line(x, y - 22 * u, x - 16 * u * std::cos(ph) + j(), y - 5 * u + j(), 1);
@@ -138,9 +146,11 @@ inline Animation HandDrawn(int w, int h, int nFrames) {
 }
 
 inline Animation Noise(int w, int h, int nFrames) {
-    Animation a{"noise50_" + std::to_string(w) + "x" + std::to_string(h) + "x" +
-                    std::to_string(nFrames),
-                {w, h}, {}, 4};
+    Animation a{
+        "noise50_" + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(nFrames),
+        {w, h},
+        {},
+        4};
     std::mt19937 rng(11);
     for (int i = 0; i < nFrames; ++i) {
         std::vector<BYTE> f((w + 15) / 16 * 2 * static_cast<std::size_t>(h));
@@ -154,9 +164,11 @@ inline Animation Noise(int w, int h, int nFrames) {
 
 // A sketch panning diagonally: every part of every frame changes.
 inline Animation Panning(int w, int h, int nFrames) {
-    Animation a{"panning_" + std::to_string(w) + "x" + std::to_string(h) + "x" +
-                    std::to_string(nFrames),
-                {w, h}, {}, 4};
+    Animation a{
+        "panning_" + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(nFrames),
+        {w, h},
+        {},
+        4};
     Canvas big(w * 2, h * 2);
     Sketch(big, {w * 2, h * 2}, 5);
     const std::size_t nBigStride = (w * 2 + 15) / 16 * 2, nStride = (w + 15) / 16 * 2;

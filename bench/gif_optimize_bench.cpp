@@ -81,21 +81,23 @@ std::pair<Peer, Peer> Peers(const Animation& a) {
     if (auto it = cache.find(a.name); it != cache.end()) {
         return it->second;
     }
-    const fs::path dir = fs::temp_directory_path() / ("kalvetto-gif-bench-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("kalvetto-gif-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path in = dir / "plain.gif", gs = dir / "gifsicle.gif", pil = dir / "pillow.gif",
                    py = dir / "pillow.py";
     const std::vector<BYTE> plain = Export(a, GifOptimize::No, 1);
     std::ofstream(in, std::ios::binary)
-        .write(reinterpret_cast<const char*>(plain.data()), static_cast<std::streamsize>(plain.size()));
+        .write(reinterpret_cast<const char*>(plain.data()),
+               static_cast<std::streamsize>(plain.size()));
     std::ofstream(py) << kPillowScript;
     std::pair<Peer, Peer> r;
     if (::access("/usr/bin/gifsicle", X_OK) == 0) {
-        r.first = RunPeer("/usr/bin/gifsicle -O3 '" + in.string() + "' -o '" + gs.string() + "'", gs);
+        r.first =
+            RunPeer("/usr/bin/gifsicle -O3 '" + in.string() + "' -o '" + gs.string() + "'", gs);
     }
-    r.second = RunPeer("/usr/bin/python3 '" + py.string() + "' '" + in.string() + "' '" +
-                           pil.string() + "'",
-                       pil);
+    r.second = RunPeer(
+        "/usr/bin/python3 '" + py.string() + "' '" + in.string() + "' '" + pil.string() + "'", pil);
     fs::remove_all(dir);
     return cache[a.name] = r;
 }

@@ -1,7 +1,8 @@
 // Importing a series of 100 grey 1024 × 1024 PNGs as 1-bit frames: read through libspng,
-// converted by threshold or Floyd–Steinberg, made into frames. Pillow opening the same files
-// and converting them with convert("1") (its Floyd–Steinberg; dither NONE for the threshold)
-// is timed alongside, best of three inside Python; "vs_pillow" is its time divided by ours.
+// converted by threshold or Floyd–Steinberg, made into frames, on one thread and on eight. Pillow
+// opening the same files and converting them with convert("1") (its Floyd–Steinberg; dither NONE
+// for the threshold) is timed alongside, best of three inside Python; "vs_pillow" is its time
+// divided by ours.
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +112,7 @@ double Pillow(bool bDither) {
 
 void BM_ImportPng100(benchmark::State& state) {
     const auto method = static_cast<DitherMethod>(state.range(0));
+    const int nThreads = static_cast<int>(state.range(1));
     const Series& series = Files();
     CImageImportSettings settings;
     settings.conversion.method = method;
@@ -119,22 +121,25 @@ void BM_ImportPng100(benchmark::State& state) {
     for (auto _ : state) {
         CKalvettoDoc doc;
         doc.SetFrameSize(CSize(kSize, kSize));
-        const CImageImportResult r = ImportImageSequence(doc, 0, series.files, settings, reader,
-                                                         [](int, int) { return true; });
+        const CImageImportResult r = ImportImageSequence(
+            doc, 0, series.files, settings, reader, [](int, int) { return true; }, nThreads);
         if (r.outcome != CImageImportResult::Outcome::Imported || doc.GetFrameCount() != kFiles)
             state.SkipWithError(r.strMessage.c_str());
     }
     const double ours =
         std::chrono::duration<double>(Clock::now() - t0).count() / state.iterations();
     state.SetLabel(method == DitherMethod::Threshold ? "threshold" : "floyd-steinberg");
+    state.counters["threads"] = nThreads;
     if (const double pil = Pillow(method != DitherMethod::Threshold); pil > 0) {
         state.counters["pillow_ms"] = pil * 1000;
         state.counters["vs_pillow"] = pil / ours;
     }
 }
 BENCHMARK(BM_ImportPng100)
-    ->Arg(static_cast<int>(DitherMethod::Threshold))
-    ->Arg(static_cast<int>(DitherMethod::FloydSteinberg))
+    ->Args({static_cast<int>(DitherMethod::Threshold), 1})
+    ->Args({static_cast<int>(DitherMethod::FloydSteinberg), 1})
+    ->Args({static_cast<int>(DitherMethod::Threshold), 8})
+    ->Args({static_cast<int>(DitherMethod::FloydSteinberg), 8})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 

@@ -122,7 +122,18 @@ bool CAppCommands::OnFileNew() {
     if (!m_doc.OnNewDocument())
         return false;
     AfterLoad();
+    if (m_onSettled)
+        m_onSettled();
     return true;
+}
+
+void CAppCommands::TakeRecovered(CKalvettoDoc& recovered, const std::string& strOriginalPath,
+                                 DocumentFormat format) {
+    m_doc.TakeContents(recovered);
+    m_doc.SetPathName(strOriginalPath);
+    m_doc.SetDocumentFormat(format);
+    m_doc.SetModifiedFlag(true);
+    AfterLoad();
 }
 
 bool CAppCommands::OnFileOpen() {
@@ -160,6 +171,8 @@ bool CAppCommands::LoadFile(const QString& strPath) {
     }
     AfterLoad();
     AddToRecentFileList(strPath);
+    if (m_onSettled)
+        m_onSettled();
     return true;
 }
 
@@ -191,6 +204,8 @@ bool CAppCommands::DoSave(const QString& strPath) {
     }
     UpdateFrameTitle();
     AddToRecentFileList(strPath);
+    if (m_onSettled)
+        m_onSettled();
     return true;
 }
 

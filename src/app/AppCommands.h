@@ -7,12 +7,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
 #include "document/KalvettoDocPort.h"
 
 class CKalvettoDoc;
+enum class DocumentFormat;
 class CKalvettoView;
 class IShellPrompts;
 class QSettings;
@@ -53,6 +55,17 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     bool SaveModified();
     void OnAppAbout();
 
+    // Called after every save, New and open that succeeded: the animation on disk, or a fresh
+    // one, needs no recovery copy any more.
+    void SetDocumentSettledHandler(std::function<void()> handler) {
+        m_onSettled = std::move(handler);
+    }
+    // Replaces the animation by one recovered from a copy (recovered is left empty): modified,
+    // under its original path (empty for an untitled one) and format, so that Save writes
+    // where the user meant after the usual prompts.
+    void TakeRecovered(CKalvettoDoc& recovered, const std::string& strOriginalPath,
+                       DocumentFormat format);
+
     // "Untitled" or the file's name.
     QString GetTitle() const;
     const CRecentFileList& RecentFiles() const { return m_recent; }
@@ -72,5 +85,6 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     QSettings* m_pSettings = nullptr;
     CRecentFileList m_recent;
     std::function<CSize(CSize)> m_newOptionDlg;
+    std::function<void()> m_onSettled;
     bool m_bFirstNewDocument = true;
 };

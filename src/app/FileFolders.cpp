@@ -45,10 +45,12 @@ void RememberFolder(FileFolder folder, const QString& strChosenPath) {
     g_pSettings->setValue(Key(folder), QFileInfo(strChosenPath).absolutePath());
 }
 
-QString ExecFileDialog(QFileDialog& dlg, FileFolder folder) {
+QString ExecFileDialog(QFileDialog& dlg, FileFolder folder, const QString& strProposed) {
     const QString strStart = RememberedFolder(folder);
-    if (!strStart.isEmpty())
+    if (!strStart.isEmpty() && !strProposed.contains(QLatin1Char('/')))
         dlg.setDirectory(strStart);
+    if (!strProposed.isEmpty())
+        dlg.selectFile(strProposed);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     const QString strChosen = dlg.selectedFiles().first();

@@ -19,5 +19,6 @@ QString RememberedFolder(FileFolder folder);
 void RememberFolder(FileFolder folder, const QString& strChosenPath);
 
 // Starts dlg in the remembered folder of its kind (it keeps its own start otherwise), runs it,
-// and remembers the folder of the file chosen. The chosen path, or an empty one on Cancel.
-QString ExecFileDialog(QFileDialog& dlg, FileFolder folder);
+// and remembers the folder of the file chosen. A proposed name is put in the name field; one
+// with a folder of its own starts there instead. The chosen path, or an empty one on Cancel.
+QString ExecFileDialog(QFileDialog& dlg, FileFolder folder, const QString& strProposed = {});

@@ -2,6 +2,7 @@
 
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 #include "app/AppCommands.h"
 #include "app/ButtonImages.h"
@@ -9,6 +10,8 @@
 #include "app/CompositionRoot.h"
 #include "app/FileFolders.h"
 #include "app/MainFrame.h"
+#include "app/QtViewDialogs.h"
+#include "app/RecoveryShell.h"
 #include "app/ResourceLimits.h"
 #include "app/Resources.h"
 #include "app/StringTable.h"
@@ -21,6 +24,7 @@ CKalvettoApp::CKalvettoApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 CKalvettoApp::~CKalvettoApp() {
+    m_pRecovery.reset();
     m_pShell.reset();
 }
 
@@ -34,6 +38,7 @@ bool CKalvettoApp::InitInstance() {
     ApplyResourceLimits(*m_pSettings, *m_pShell->pView);
     m_pShell->pCommands->SetSettings(m_pSettings.get());
     SetFileFolderSettings(m_pSettings.get());
+    m_pShell->pViewDialogs->SetSettings(m_pSettings.get());
 
     QStringList files = arguments();
     files.removeFirst();
@@ -50,5 +55,12 @@ bool CKalvettoApp::InitInstance() {
     frame.show();
     // Typing goes to the canvas, not into the first bar field.
     m_pShell->pCanvas->setFocus(Qt::OtherFocusReason);
+
+    // The autosave starts, and what an earlier run left unsaved is offered once the window is up.
+    m_pRecovery = std::make_unique<CRecoveryShell>(*m_pShell->pDoc, *m_pShell->pCommands,
+                                                   *m_pShell->pCanvas, *m_pSettings);
+    QTimer::singleShot(0, this, [this] { m_pRecovery->OfferRecovery(m_pShell->pFrame.get()); });
+    // The window closed after the save prompt: nothing is left to recover.
+    connect(this, &QCoreApplication::aboutToQuit, this, [this] { m_pRecovery->OnCleanQuit(); });
     return true;
 }

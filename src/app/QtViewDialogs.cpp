@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "app/FileFolders.h"
+#include "app/GifExportSettings.h"
 #include "dialogs/CAnimPropertyDlg.h"
+#include "dialogs/CGifOptionsDlg.h"
 #include "dialogs/CNewOptionDlg.h"
 #include "dialogs/CPlayDlg.h"
 #include "dialogs/CViewOptionDlg.h"
@@ -79,10 +81,25 @@ std::optional<std::string> CQtViewDialogs::DoFileDialog(const FileDialogOptions&
                   !(options.bOverwritePrompt && options.kind == FileDialogKind::Save));
     dlg.setNameFilter(ToQtNameFilters(options.strFilter));
     dlg.setDefaultSuffix(QString::fromStdString(options.strDefExt));
-    const QString strPath = ExecFileDialog(dlg, options.folder);
+    const QString strPath =
+        ExecFileDialog(dlg, options.folder, QString::fromStdString(options.strFileName));
     if (strPath.isEmpty())
         return std::nullopt;
     return strPath.toStdString();
+}
+
+bool CQtViewDialogs::DoGifOptionsDlg(GifExportOptions& options) {
+    CGifOptionsDlg dlg(m_pParent);
+    dlg.m_options = options;
+    dlg.m_nTimes = options.nPlays >= 1 ? options.nPlays : 1;
+    if (m_pSettings != nullptr)
+        ReadGifExportSettings(*m_pSettings, dlg.m_options, dlg.m_nTimes);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    if (m_pSettings != nullptr)
+        WriteGifExportSettings(*m_pSettings, dlg.m_options, dlg.m_nTimes);
+    options = dlg.m_options;
+    return true;
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
-// The view's dialogs on Qt: "Zoom", "Animation properties", "Preview", the file dialogs and the
-// progress dialog of long exports and imports; and "New" for the document.
+// The view's dialogs on Qt: "Zoom", "Animation properties", "Preview", the file dialogs, "Animated
+// GIF options" and the progress dialog of long exports and imports; and "New" for the document.
 
 #include <QPointer>
+#include <QSettings>
 #include <QString>
 #include <QWidget>
 
@@ -23,14 +24,19 @@ class CQtViewDialogs : public IViewDialogsPort {
     bool DoAnimPropertyDlg(int& nDefaultTime) override;
     void DoPlayDlg(CKalvettoDoc& doc, int nScale, int nFirst, int nLast) override;
     std::optional<std::string> DoFileDialog(const FileDialogOptions& options) override;
+    bool DoGifOptionsDlg(GifExportOptions& options) override;
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override;
+
+    // Where the choices of "Animated GIF options" are remembered; none: not remembered.
+    void SetSettings(QSettings* pSettings) { m_pSettings = pSettings; }
 
     // How long work runs before its progress dialog appears.
     void SetProgressDelay(int nMs) { m_nProgressDelayMs = nMs; }
 
   private:
     QPointer<QWidget> m_pParent;
+    QSettings* m_pSettings = nullptr;
     int m_nProgressDelayMs = 500;
 };
 

@@ -58,12 +58,8 @@ std::optional<QString> CQtShellPrompts::GetSavePath(const QString& strProposed) 
     dlg.setDefaultSuffix(QStringLiteral("klv"));
     // A proposal with a folder of its own (the file opened) starts there; a bare name starts
     // in the folder last saved to or opened from.
-    const QString strStart = RememberedFolder(FileFolder::Document);
-    if (!strStart.isEmpty() && !strProposed.contains(QLatin1Char('/')))
-        dlg.setDirectory(strStart);
-    dlg.selectFile(strProposed);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString strPath = ExecFileDialog(dlg, FileFolder::Document, strProposed);
+    if (strPath.isEmpty())
         return std::nullopt;
-    RememberFolder(FileFolder::Document, dlg.selectedFiles().first());
-    return dlg.selectedFiles().first();
+    return strPath;
 }

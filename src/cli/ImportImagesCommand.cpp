@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/CliCommands.h"
+#include "document/ExportFrames.h"
 #include "document/ImageSequence.h"
 #include "document/KalvettoDoc.h"
 #include "document/PngReader.h"
@@ -106,7 +107,8 @@ int ImportImagesCommand(const CliArgs& args) {
     imported.SetFrameSize(doc.GetFrameSize());
     CPngPictureReader reader;
     const CImageImportResult result = ImportImageSequence(
-        imported, doc.GetFrameCount(), files, settings, reader, [](int, int) { return true; });
+        imported, doc.GetFrameCount(), files, settings, reader, [](int, int) { return true; },
+        GetExportThreads());
     if (result.outcome != CImageImportResult::Outcome::Imported)
         throw CCliError(result.strMessage);
     // No frame at AT: the front, as insert does.

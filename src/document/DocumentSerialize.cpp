@@ -7,6 +7,7 @@
 // Only version 001 is written. A file that starts with a GIF signature is read as a GIF.
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "document/KalvettoDoc.h"
 #include "document/LzwDecoder.h"
 #include "document/MemoryBudget.h"
+#include "document/NativeFileWriter.h"
 #include "document/OpenDocument.h"
 
 namespace {
@@ -46,30 +48,39 @@ DocumentFormat VersionOf(const std::string& strMagic) {
 
 }  // namespace
 
+void StoreNativeFile(CArchive& ar, CSize sizeFrame, int nDefaultFrameTime, std::size_t nFrames,
+                     const std::function<NativeFrame(std::size_t)>& frame) {
+    // The count is stored in 16 bits: a longer animation would come back as other frames.
+    if (nFrames > static_cast<std::size_t>(kMaxFrameCount))
+        throw CFrameLimitException(nFrames);
+    const std::uint64_t nFrameBytes = ::GetFrameByteSize(sizeFrame);
+    ar.WriteString("KALVETTO001");
+    ar.WriteWord(static_cast<WORD>(nFrames));
+    ar.WriteWord(static_cast<WORD>(sizeFrame.cx));
+    ar.WriteWord(static_cast<WORD>(sizeFrame.cy));
+    ar.WriteWord(static_cast<WORD>(nDefaultFrameTime));
+    for (std::size_t i = 0; i < nFrames; ++i) {
+        const NativeFrame f = frame(i);
+        ar.WriteWord(static_cast<WORD>(f.nTime));
+        ar.WriteDWord(static_cast<DWORD>(nFrameBytes));
+        ar.Write(f.pBits, static_cast<std::size_t>(nFrameBytes));
+    }
+}
+
 void CKalvettoDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        // The count is stored in 16 bits: a longer animation would come back as other frames.
-        if (m_frameList.size() > static_cast<std::size_t>(kMaxFrameCount))
-            throw CFrameLimitException(m_frameList.size());
-        const std::uint64_t nFrameBytes = GetFrameByteSize();
-        ar.WriteString("KALVETTO001");
-        ar.WriteWord(static_cast<WORD>(m_frameList.size()));
-        ar.WriteWord(static_cast<WORD>(m_sizeFrame.cx));
-        ar.WriteWord(static_cast<WORD>(m_sizeFrame.cy));
-        ar.WriteWord(static_cast<WORD>(m_nDefaultFrameTime));
         std::vector<BYTE> padded;
-        for (const auto& pFrame : m_frameList) {
-            ar.WriteWord(static_cast<WORD>(pFrame->m_nFrameTime));
-            ar.WriteDWord(static_cast<DWORD>(nFrameBytes));
-            const CBitmap& bm = pFrame->m_bitmap;
-            if (bm.GetByteSize() == nFrameBytes) {
-                ar.Write(bm.GetBits(), static_cast<std::size_t>(nFrameBytes));
-            } else {
-                padded.assign(static_cast<std::size_t>(nFrameBytes), 0xFF);
-                bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), padded.data());
-                ar.Write(padded.data(), padded.size());
-            }
-        }
+        const std::uint64_t nFrameBytes = GetFrameByteSize();
+        StoreNativeFile(ar, m_sizeFrame, m_nDefaultFrameTime, m_frameList.size(),
+                        [&](std::size_t i) -> NativeFrame {
+                            const CFrame& frame = *m_frameList[i];
+                            const CBitmap& bm = frame.m_bitmap;
+                            if (bm.GetByteSize() == nFrameBytes)
+                                return {frame.m_nFrameTime, bm.GetBits()};
+                            padded.assign(static_cast<std::size_t>(nFrameBytes), 0xFF);
+                            bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), padded.data());
+                            return {frame.m_nFrameTime, padded.data()};
+                        });
         return;
     }
 

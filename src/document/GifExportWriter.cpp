@@ -33,9 +33,25 @@ void WriteHeader(CArchive& ar, CSize size, const GifExportOptions& options, bool
         return;
     }
     const int nRepeats = std::clamp(options.nPlays - 1, 0, GifExportOptions::kMaxPlays - 1);
-    const BYTE loop[19] = {0x21, 0xFF, 0x0B, 'N', 'E',  'T',  'S',  'C',
-                           'A',  'P',  'E',  '2', '.',  '0',  0x03, 0x01,
-                           static_cast<BYTE>(nRepeats), static_cast<BYTE>(nRepeats >> 8), 0x00};
+    const BYTE loop[19] = {0x21,
+                           0xFF,
+                           0x0B,
+                           'N',
+                           'E',
+                           'T',
+                           'S',
+                           'C',
+                           'A',
+                           'P',
+                           'E',
+                           '2',
+                           '.',
+                           '0',
+                           0x03,
+                           0x01,
+                           static_cast<BYTE>(nRepeats),
+                           static_cast<BYTE>(nRepeats >> 8),
+                           0x00};
     ar.Write(loop, sizeof loop);
 }
 

@@ -43,8 +43,7 @@ struct alignas(64) Worker {
         if (scratch.size() < FirstGuess(size)) {
             scratch.resize(FirstGuess(size));
         }
-        std::size_t n =
-            encoder.Encode(pBits, nPixels, size.cx, 1, scratch.data(), scratch.size());
+        std::size_t n = encoder.Encode(pBits, nPixels, size.cx, 1, scratch.data(), scratch.size());
         if (n > scratch.size()) {
             scratch.resize(n);
             n = encoder.Encode(pBits, nPixels, size.cx, 1, scratch.data(), scratch.size());

@@ -1,11 +1,15 @@
 #include "document/ImageSequence.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
+#include "document/ExportFrames.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
 #include "document/PictureReader.h"
@@ -19,8 +23,8 @@ std::string Quoted(const std::string& strPath) {
 }
 
 // What decoding one pixel costs at most while it is converted: the decoder's 4 bytes a pixel,
-// its grey copy and the adjusted copy.
-constexpr std::uint64_t kDecodeBytesPerPixel = 8;
+// a converted copy of as many, the grey picture and its placed copy.
+constexpr std::uint64_t kDecodeBytesPerPixel = 10;
 
 }  // namespace
 
@@ -62,63 +66,73 @@ std::vector<std::string> NumberedSeries(const std::string& strFirst) {
 CImageImportResult ImportImageSequence(CKalvettoDoc& into, int nExistingFrames,
                                        const std::vector<std::string>& files,
                                        const CImageImportSettings& settings, IPictureReader& reader,
-                                       const std::function<bool(int, int)>& progress) {
+                                       const std::function<bool(int, int)>& progress,
+                                       int nThreads) {
     using Outcome = CImageImportResult::Outcome;
     const CSize sizeFrame = into.GetFrameSize();
     const int nTotal = static_cast<int>(files.size());
-    const auto fail = [&into](Outcome outcome, std::string strMessage) {
-        into.m_frameList.clear();
-        if (outcome == Outcome::Refused)
-            strMessage += " Nothing was imported.";
-        return CImageImportResult{outcome, std::move(strMessage)};
+    const int nWorkers = std::clamp(nThreads, 1, std::max(nTotal, 1));
+    // Each file's frame bits, in its own slot, so that the frames keep the files' order
+    // whichever worker read them.
+    std::vector<std::vector<std::vector<BYTE>>> converted(files.size());
+    // Frames counted against the budget and the limit so far, by all workers.
+    std::atomic<std::uint64_t> nCounted{static_cast<std::uint64_t>(nExistingFrames)};
+    std::mutex progressMutex;  // progress is told one call at a time
+    int nFilesDone = 0;
+    const auto stillWanted = [&] {
+        const std::lock_guard lock(progressMutex);
+        return progress(nFilesDone, nTotal);
     };
-    for (int i = 0; i < nTotal; ++i) {
-        const std::string& strPath = files[static_cast<std::size_t>(i)];
-        std::string strRefusal;
-        bool bCancelled = false;
-        int nPictures = 0;
+    const auto readFile = [&](std::size_t i) {
+        const std::string& strPath = files[i];
         const auto take = [&](CGreyPicture&& picture) {
-            if (!progress(i, nTotal)) {
-                bCancelled = true;
-                return false;
-            }
-            const std::uint64_t nFrames =
-                static_cast<std::uint64_t>(nExistingFrames) + into.m_frameList.size() + 1;
-            if (nFrames > static_cast<std::uint64_t>(kMaxFrameCount)) {
-                strRefusal = "Cannot import " + Quoted(strPath) + ": " + FrameLimitMessage(nFrames);
-                return false;
-            }
+            if (!stillWanted())
+                throw CExportCancelled();
+            const std::uint64_t nFrames = ++nCounted;
+            if (nFrames > static_cast<std::uint64_t>(kMaxFrameCount))
+                throw CPictureReadError("Cannot import " + Quoted(strPath) + ": " +
+                                        FrameLimitMessage(nFrames));
             CheckMemoryBudget(nFrames, sizeFrame);
-            const std::vector<BYTE> bits =
-                ConvertPicture(std::move(picture), sizeFrame, settings.conversion);
-            auto pFrame = std::make_unique<CFrame>(sizeFrame.cx, sizeFrame.cy, bits.data());
-            pFrame->m_nFrameTime = settings.nFrameTime;
-            into.AppendFrame(std::move(pFrame));
-            ++nPictures;
+            converted[i].push_back(
+                ConvertPicture(std::move(picture), sizeFrame, settings.conversion));
             return true;
         };
         try {
-            // What the budget leaves once this file's first frame is counted, for decoding.
-            const std::uint64_t nNeed = GetAnimationMemoryNeed(
-                static_cast<std::uint64_t>(nExistingFrames) + into.m_frameList.size() + 1,
-                sizeFrame);
+            // What the budget leaves beside the frames counted so far and one more, shared by
+            // the pictures the workers may be decoding at once.
+            const std::uint64_t nNeed = GetAnimationMemoryNeed(nCounted + 1, sizeFrame);
             const std::uint64_t nBudget = GetMemoryBudget();
             const std::uint64_t nMaxPixels =
-                nNeed < nBudget ? (nBudget - nNeed) / kDecodeBytesPerPixel : 0;
+                nNeed < nBudget ? (nBudget - nNeed) / kDecodeBytesPerPixel / nWorkers : 0;
             reader.ReadPictures(strPath, nMaxPixels, take);
-        } catch (const CPictureReadError& e) {
-            return fail(Outcome::Refused, e.what());
+        } catch (const CPictureReadError&) {
+            throw;
+        } catch (const CExportCancelled&) {
+            throw;
         } catch (const std::exception& e) {
-            return fail(Outcome::Refused, "Cannot import " + Quoted(strPath) + ": " + e.what());
+            throw CPictureReadError("Cannot import " + Quoted(strPath) + ": " + e.what());
         }
-        if (bCancelled)
-            return fail(Outcome::Cancelled, {});
-        if (!strRefusal.empty())
-            return fail(Outcome::Refused, strRefusal);
-        if (nPictures == 0)
-            return fail(Outcome::Refused, Quoted(strPath) + " holds no picture.");
-        if (!progress(i + 1, nTotal))
-            return fail(Outcome::Cancelled, {});
+        if (converted[i].empty())
+            throw CPictureReadError(Quoted(strPath) + " holds no picture.");
+    };
+    try {
+        RunExportTasks(files.size(), nWorkers, readFile, [&](int nDone, int) {
+            const std::lock_guard lock(progressMutex);
+            nFilesDone = nDone;
+            return progress(nFilesDone, nTotal);
+        });
+    } catch (const CExportCancelled&) {
+        return {Outcome::Cancelled, {}};
+    } catch (const std::exception& e) {
+        return {Outcome::Refused, std::string(e.what()) + " Nothing was imported."};
+    }
+    for (auto& fileFrames : converted) {
+        for (std::vector<BYTE>& bits : fileFrames) {
+            auto pFrame = std::make_unique<CFrame>(sizeFrame.cx, sizeFrame.cy, bits.data());
+            pFrame->m_nFrameTime = settings.nFrameTime;
+            into.AppendFrame(std::move(pFrame));
+            bits = {};
+        }
     }
     return {Outcome::Imported, {}};
 }

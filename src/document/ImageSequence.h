@@ -28,11 +28,14 @@ struct CImageImportResult {
     std::string strMessage;
 };
 
-// Reads every picture of files, in order, into frames appended to into (a document of the
-// animation's frame size that holds no frames yet). nExistingFrames frames of the animation
-// count against the memory budget and the frame limit (kMaxFrameCount). progress(nDone, nTotal) is called after
-// each file; returning false cancels. On anything but Imported, into holds no frames.
+// Reads every picture of files into frames appended to into (a document of the animation's
+// frame size that holds no frames yet), in the files' order; up to nThreads files are read at
+// once (the reader must allow that). nExistingFrames frames of the animation count against the
+// memory budget and the frame limit (kMaxFrameCount). progress(nDone, nTotal) is told after each
+// file and asked before each picture, one call at a time; returning false cancels. On anything
+// but Imported, into holds no frames.
 CImageImportResult ImportImageSequence(CKalvettoDoc& into, int nExistingFrames,
                                        const std::vector<std::string>& files,
                                        const CImageImportSettings& settings, IPictureReader& reader,
-                                       const std::function<bool(int, int)>& progress);
+                                       const std::function<bool(int, int)>& progress,
+                                       int nThreads = 1);

@@ -105,7 +105,14 @@ class CKalvettoDoc {
 
     // The document's modified flag ("Save changes to %1?").
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+    void SetModifiedFlag(bool bModified = true) {
+        m_bModified = bModified;
+        if (bModified)
+            ++m_nChangeCount;
+    }
+    // Grows with every change marked by SetModifiedFlag(true): the autosave tells by it whether
+    // its last copy is still the animation.
+    std::uint64_t GetChangeCount() const { return m_nChangeCount; }
 
     // The file the animation was opened from or last saved to; empty for a new animation.
     const std::string& GetPathName() const { return m_strPathName; }
@@ -153,6 +160,7 @@ class CKalvettoDoc {
     CFrame* FindFrame(int nIndex) const;
 
     bool m_bModified = false;
+    std::uint64_t m_nChangeCount = 0;
     std::string m_strPathName;
     DocumentFormat m_format = DocumentFormat::None;
     INewDocumentPort* m_pNewDocumentPort = nullptr;

@@ -39,15 +39,28 @@ CGreyPicture Decode(spng_ctx* ctx, std::uint64_t nMaxPixels, const std::string& 
         Fail(strName, r);
     if (std::uint64_t{ihdr.width} * ihdr.height > nMaxPixels)
         throw CPictureReadError(PictureTooLargeMessage(strName, ihdr.width, ihdr.height));
-    std::size_t nBytes = 0;
-    if (const int r = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &nBytes))
-        Fail(strName, r);
-    std::vector<BYTE> rgba(nBytes);
-    if (const int r =
-            spng_decode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
-        Fail(strName, r);
     const int w = static_cast<int>(ihdr.width);
     const int h = static_cast<int>(ihdr.height);
+    // 8-bit grey without a transparent level is decoded as it stands; everything else as RGBA
+    // and then seen over white.
+    spng_trns trns{};
+    const bool bGrey = ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE && ihdr.bit_depth == 8 &&
+                       spng_get_trns(ctx, &trns) != 0;
+    const int nFormat = bGrey ? SPNG_FMT_G8 : SPNG_FMT_RGBA8;
+    std::size_t nBytes = 0;
+    if (const int r = spng_decoded_image_size(ctx, nFormat, &nBytes))
+        Fail(strName, r);
+    if (bGrey) {
+        CGreyPicture grey(w, h);
+        if (nBytes != grey.pixels.size())
+            Fail(strName, SPNG_EINTERNAL);
+        if (const int r = spng_decode_image(ctx, grey.pixels.data(), nBytes, nFormat, 0))
+            Fail(strName, r);
+        return grey;
+    }
+    std::vector<BYTE> rgba(nBytes);
+    if (const int r = spng_decode_image(ctx, rgba.data(), rgba.size(), nFormat, SPNG_DECODE_TRNS))
+        Fail(strName, r);
     return GreyFromRgba(rgba.data(), w, h, static_cast<std::size_t>(w) * 4);
 }
 

@@ -180,6 +180,8 @@ std::vector<BYTE> GreyToMono(const CGreyPicture& grey, DitherMethod method, int 
 std::vector<BYTE> ConvertPicture(CGreyPicture picture, CSize sizeFrame,
                                  const CPictureConversion& conversion) {
     ApplyToneAdjust(picture, conversion.tones);
-    return GreyToMono(PlacePicture(picture, sizeFrame, conversion.placement), conversion.method,
-                      conversion.nLevel);
+    // A picture of the frame's size goes in as it is, without a copy.
+    if (picture.nWidth != sizeFrame.cx || picture.nHeight != sizeFrame.cy)
+        picture = PlacePicture(picture, sizeFrame, conversion.placement);
+    return GreyToMono(picture, conversion.method, conversion.nLevel);
 }

@@ -90,6 +90,13 @@ std::string MoveIntoPlace(const std::string& strTemp, const std::string& strTarg
     return "Cannot write " + Quoted(strTarget) + ": " + ec.message() + ".";
 }
 
+// "<name>.gif" beside the animation's file, or "Untitled.gif" for one never saved.
+std::string ProposedGifName(const std::string& strPath) {
+    if (strPath.empty())
+        return "Untitled.gif";
+    return fs::path(strPath).replace_extension(".gif").string();
+}
+
 // The document an import reads into: empty, of the animation's frame size.
 void PrepareImportTarget(CKalvettoDoc& imported, const CKalvettoDoc& doc) {
     imported.SetFrameSize(doc.GetFrameSize());
@@ -130,10 +137,18 @@ bool CKalvettoView::RouteFileExchangeCommand(UINT nID, CCmdUI* pUI) {
 void CKalvettoView::OnFileExportGif() {
     if (m_pViewDialogs == nullptr)
         return;
-    // An open-kind dialog, as the command always had.
-    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(
-        Dialog(FileFolder::Export, FileDialogKind::Open, "gif", kGifFilter, true));
+    // A save-kind dialog, so that an existing file is written over only once the user agreed,
+    // proposing the animation's name.
+    FileDialogOptions dialog =
+        Dialog(FileFolder::Export, FileDialogKind::Save, "gif", kGifFilter, true);
+    dialog.strFileName = ProposedGifName(m_pDoc->GetPathName());
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(dialog);
     if (!path)
+        return;
+    // The editor optimises unless the user said otherwise.
+    GifExportOptions options;
+    options.optimize = GifOptimize::Yes;
+    if (!m_pViewDialogs->DoGifOptionsDlg(options))
         return;
     CommitForOutput();
 
@@ -141,7 +156,7 @@ void CKalvettoView::OnFileExportGif() {
     std::exception_ptr error;
     const bool bDone = m_pViewDialogs->RunWithProgress("Export animated GIF", [&](IProgressSink&) {
         try {
-            m_pDoc->ExportGif(strTemp);
+            m_pDoc->ExportGif(strTemp, options);
         } catch (...) {
             error = std::current_exception();
         }
@@ -229,11 +244,11 @@ bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::stri
     if (nTaken == 0)
         return true;
     if (!m_pDoc->CanAddFrames(static_cast<std::uint64_t>(nTaken))) {
-        m_pPrompts->MessageBox("Cannot import " + Quoted(strPath) + ": " +
-                                   FrameLimitMessage(static_cast<std::uint64_t>(
-                                       m_pDoc->GetFrameCount() + nTaken)) +
-                                   " Nothing was imported.",
-                               kErrorCaption);
+        m_pPrompts->MessageBox(
+            "Cannot import " + Quoted(strPath) + ": " +
+                FrameLimitMessage(static_cast<std::uint64_t>(m_pDoc->GetFrameCount() + nTaken)) +
+                " Nothing was imported.",
+            kErrorCaption);
         return false;
     }
     try {

@@ -1,6 +1,7 @@
 // File > Import > "Import image sequence...": pictures of other programs as new frames, read
 // aside under the progress dialog and inserted before the current frame in one step.
 
+#include "document/ExportFrames.h"
 #include "document/ImageSequence.h"
 #include "document/KalvettoDoc.h"
 #include "view/ImageImportPort.h"
@@ -22,7 +23,8 @@ void CKalvettoView::OnFileImportImages() {
             m_pViewDialogs->RunWithProgress("Import image sequence", [&](IProgressSink& sink) {
                 result = ImportImageSequence(
                     imported, nCount, choice->files, choice->settings, reader,
-                    [&sink](int nDone, int nTotal) { return sink.Step(nDone, nTotal); });
+                    [&sink](int nDone, int nTotal) { return sink.Step(nDone, nTotal); },
+                    GetExportThreads());
             });
         if (bDone && result.outcome == CImageImportResult::Outcome::Refused) {
             m_pPrompts->MessageBox(result.strMessage, "Error");

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "document/GifExportOptions.h"
+
 class CKalvettoDoc;
 
 enum class FileDialogKind { Open, Save };
@@ -20,6 +22,7 @@ struct FileDialogOptions {
     std::string strFilter;
     bool bHideReadOnly = true;
     bool bOverwritePrompt = false;  // asks before an existing file is chosen for writing
+    std::string strFileName;        // proposed in the name field; empty: none
     FileFolder folder = FileFolder::Export;
 };
 
@@ -45,6 +48,9 @@ class IViewDialogsPort {
     virtual void DoPlayDlg(CKalvettoDoc& doc, int nScale, int nFirst, int nLast) = 0;
     // A file dialog; the chosen path, or nothing on Cancel.
     virtual std::optional<std::string> DoFileDialog(const FileDialogOptions& options) = 0;
+    // "Animated GIF options", showing options (or the choices last made, where the shell keeps
+    // them). True on OK, options then holding the choices; false on Cancel.
+    virtual bool DoGifOptionsDlg(GifExportOptions& options) = 0;
     // Runs work with a progress dialog (strCaption, with a Cancel button) that appears when the
     // work takes more than a moment; the window takes no input meanwhile. The work may run on
     // another thread: it must change nothing that the window reads, so the caller keeps its

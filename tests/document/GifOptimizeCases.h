@@ -75,37 +75,45 @@ inline std::vector<OptimizeCase> OptimizeCases() {
         {"no change",
          [](CKalvettoDoc& d) {
              MakeDoc(d, 13, 5, 3);
-             for (int i = 0; i < 3; ++i) Draw(d, i, 2);
+             for (int i = 0; i < 3; ++i)
+                 Draw(d, i, 2);
          }},
         {"one pixel changed",
          [](CKalvettoDoc& d) {
              MakeDoc(d, 33, 17, 3);
-             for (int i = 0; i < 3; ++i) Draw(d, i, 5);
+             for (int i = 0; i < 3; ++i)
+                 Draw(d, i, 5);
              SetPixel(d, 1, 9, 7, 1 - Pixel(d, 1, 9, 7));
              SetPixel(d, 2, 0, 0, 1 - Pixel(d, 2, 0, 0));
          }},
         {"everything changed",
          [](CKalvettoDoc& d) {
              MakeDoc(d, 17, 9, 4);
-             for (int i = 0; i < 4; ++i) Fill(d, i, i % 2);
+             for (int i = 0; i < 4; ++i)
+                 Fill(d, i, i % 2);
          }},
         {"patterns everywhere",
          [](CKalvettoDoc& d) {
              MakeDoc(d, 31, 11, 4);
-             for (int i = 0; i < 4; ++i) Draw(d, i, static_cast<unsigned>(i + 1));
+             for (int i = 0; i < 4; ++i)
+                 Draw(d, i, static_cast<unsigned>(i + 1));
          }},
         {"right edge only",
          [](CKalvettoDoc& d) {
              MakeDoc(d, 40, 10, 3);
-             for (int i = 0; i < 3; ++i) Draw(d, i, 3);
-             for (int y = 2; y < 5; ++y) SetPixel(d, 1, 39, y, 1 - Pixel(d, 1, 39, y));
+             for (int i = 0; i < 3; ++i)
+                 Draw(d, i, 3);
+             for (int y = 2; y < 5; ++y)
+                 SetPixel(d, 1, 39, y, 1 - Pixel(d, 1, 39, y));
              SetPixel(d, 2, 39, 9, 1 - Pixel(d, 2, 39, 9));
          }},
         {"bottom edge only",
          [](CKalvettoDoc& d) {
              MakeDoc(d, 9, 20, 3);
-             for (int i = 0; i < 3; ++i) Draw(d, i, 4);
-             for (int x = 0; x < 9; ++x) SetPixel(d, 1, x, 19, 1 - Pixel(d, 1, x, 19));
+             for (int i = 0; i < 3; ++i)
+                 Draw(d, i, 4);
+             for (int x = 0; x < 9; ++x)
+                 SetPixel(d, 1, x, 19, 1 - Pixel(d, 1, x, 19));
              SetPixel(d, 2, 8, 19, 0);
          }},
         {"ball over a drawing",
@@ -124,7 +132,8 @@ inline std::vector<OptimizeCase> OptimizeCases() {
         {"1 x 1024",
          [](CKalvettoDoc& d) {
              MakeDoc(d, 1, 1024, 2);
-             for (int i = 0; i < 2; ++i) Draw(d, i, static_cast<unsigned>(i + 3));
+             for (int i = 0; i < 2; ++i)
+                 Draw(d, i, static_cast<unsigned>(i + 3));
          }},
         {"1024 x 1",
          [](CKalvettoDoc& d) {
@@ -156,7 +165,11 @@ inline std::vector<OptimizeCase> OptimizeCases() {
              d.SetFrameTime(4, 65535);
              d.SetFrameTime(3, 140000);  // one frame longer than a delay can say, twice over
          }},
-        {"one frame", [](CKalvettoDoc& d) { MakeDoc(d, 7, 3, 1); Draw(d, 0, 1); }},
+        {"one frame",
+         [](CKalvettoDoc& d) {
+             MakeDoc(d, 7, 3, 1);
+             Draw(d, 0, 1);
+         }},
         {"two frames",
          [](CKalvettoDoc& d) {
              MakeDoc(d, 8, 2, 2);

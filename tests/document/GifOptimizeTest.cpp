@@ -10,12 +10,12 @@
 
 #include <random>
 
+#include "GifOptimizeCases.h"
 #include "document/Archive.h"
 #include "document/GifExportWriter.h"
 #include "document/GifFrameDiff.h"
 #include "document/GifLoopInfo.h"
 #include "document/LzwIndexEncoder.h"
-#include "GifOptimizeCases.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB
 #include <gif_lib.h>
@@ -102,17 +102,16 @@ TEST(GifOptimize, ImagesHoldOnlyWhatChangedAndTimesAddUp) {
         Draw(doc, i, 3);
     }
     SetPixel(doc, 1, 39, 29, 1 - Pixel(doc, 1, 39, 29));  // frame 1: one pixel, bottom right
-    CopyFrame(doc, 2, 1);                                  // frame 2: as frame 1, held
+    CopyFrame(doc, 2, 1);                                 // frame 2: as frame 1, held
     doc.SetFrameTime(2, 40000);
     doc.SetFrameTime(3, 40000);
-    CopyFrame(doc, 3, 1);  // frame 3 as well: 10 + 40000 + 40000 in all, past 65535
+    CopyFrame(doc, 3, 1);        // frame 3 as well: 10 + 40000 + 40000 in all, past 65535
     Disc(doc, 4, 10, 12, 4, 0);  // frame 4: a disc and the corner back as it was
     CopyFrame(doc, 5, 4);
     SetPixel(doc, 5, 3, 28, 1 - Pixel(doc, 5, 3, 28));
     const FileInfo info = Parse(Export(doc, Optimised()));
-    const std::vector<CRect> rects = {CRect(0, 0, 40, 30),   CRect(39, 29, 40, 30),
-                                      CRect(0, 0, 1, 1),     CRect(6, 8, 40, 30),
-                                      CRect(3, 28, 4, 29)};
+    const std::vector<CRect> rects = {CRect(0, 0, 40, 30), CRect(39, 29, 40, 30), CRect(0, 0, 1, 1),
+                                      CRect(6, 8, 40, 30), CRect(3, 28, 4, 29)};
     const std::vector<int> delays = {10, 65535, 14475, 10, 10};
     ASSERT_EQ(info.images.size(), rects.size());
     for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -133,8 +132,8 @@ TEST(GifOptimize, PlaysSetTheLoopExtension) {
         int nLoopBlocks;
         int nRepeats;
     };
-    for (const Case c : {Case{0, 1, 0}, Case{1, 0, -1}, Case{2, 1, 1}, Case{3, 1, 2},
-                         Case{65536, 1, 65535}}) {
+    for (const Case c :
+         {Case{0, 1, 0}, Case{1, 0, -1}, Case{2, 1, 1}, Case{3, 1, 2}, Case{65536, 1, 65535}}) {
         for (GifOptimize opt : {GifOptimize::No, GifOptimize::Yes}) {
             CKalvettoDoc doc;
             MakeDoc(doc, 9, 4, 2);
@@ -322,7 +321,8 @@ std::vector<Shown> GiflibTimeline(const std::vector<BYTE>& bytes) {
         const SavedImage& img = gif->SavedImages[i];
         GraphicsControlBlock gcb{};
         DGifSavedExtensionToGCB(gif, i, &gcb);
-        const ColorMapObject* map = img.ImageDesc.ColorMap ? img.ImageDesc.ColorMap : gif->SColorMap;
+        const ColorMapObject* map =
+            img.ImageDesc.ColorMap ? img.ImageDesc.ColorMap : gif->SColorMap;
         const GifImageDesc& d = img.ImageDesc;
         for (int y = 0; y < d.Height; ++y) {
             for (int x = 0; x < d.Width; ++x) {
@@ -390,15 +390,18 @@ TEST(LzwIndexEncoder, EveryWayDecodesToAllowedIndices) {
             const BYTE v = static_cast<BYTE>(bNoisy ? rng() & 1 : (i / 11) & 1);
             px[i] = static_cast<BYTE>(v | ((i / 23) % 2 ? kGifUnchangedPixel : 0));
         }
-        for (GifUnchanged how : {GifUnchanged::Transparent, GifUnchanged::Either,
-                                 GifUnchanged::Runs, GifUnchanged::Detail,
-                                 GifUnchanged::LongDetail}) {
+        for (GifUnchanged how :
+             {GifUnchanged::Transparent, GifUnchanged::Either, GifUnchanged::Runs,
+              GifUnchanged::Detail, GifUnchanged::LongDetail}) {
             std::vector<BYTE> codes;
             encoder.Encode(px.data(), px.size(), how, codes);
             GifBuilder g;
             g.Header(p.w, p.h, {kBlack, kWhite, kBlack, kBlack})
                 .Raw({0x2C})
-                .Word(0).Word(0).Word(p.w).Word(p.h)
+                .Word(0)
+                .Word(0)
+                .Word(p.w)
+                .Word(p.h)
                 .Raw({0})
                 .Data(2, codes)
                 .Trailer();

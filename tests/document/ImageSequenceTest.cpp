@@ -27,11 +27,9 @@ class CFakeReader : public IPictureReader {
         int w, h, grey;
     };
     std::map<std::string, std::vector<Picture>> files;
-    std::vector<std::uint64_t> bounds;
 
     void ReadPictures(const std::string& strPath, std::uint64_t nMaxPixels,
                       const std::function<bool(CGreyPicture&&)>& take) override {
-        bounds.push_back(nMaxPixels);
         const auto it = files.find(strPath);
         if (it == files.end())
             throw CPictureReadError("Cannot read \"" + strPath + "\".");
@@ -59,12 +57,15 @@ class ImageSequence : public ::testing::Test {
         m_reader.files["empty.gif"] = {};
     }
     void TearDown() override { SetMemoryBudget(kDefaultMemoryBudget); }
-    CImageImportResult Import(const std::vector<std::string>& files, int nExisting = 0) {
-        return ImportImageSequence(m_into, nExisting, files, m_settings, m_reader,
-                                   [this](int nDone, int nTotal) {
-                                       m_steps.emplace_back(nDone, nTotal);
-                                       return !m_bCancel;
-                                   });
+    CImageImportResult Import(const std::vector<std::string>& files, int nExisting = 0,
+                              int nThreads = 1) {
+        return ImportImageSequence(
+            m_into, nExisting, files, m_settings, m_reader,
+            [this](int nDone, int nTotal) {
+                m_steps.emplace_back(nDone, nTotal);
+                return !m_bCancel;
+            },
+            nThreads);
     }
     CKalvettoDoc m_into;
     CFakeReader m_reader;
@@ -77,16 +78,25 @@ class ImageSequence : public ::testing::Test {
 
 TEST_F(ImageSequence, EveryPictureOfEveryFileBecomesAFrameInOrder) {
     m_settings.nFrameTime = 7;
-    const CImageImportResult r = Import({"a.png", "b.gif", "c.png"});
-    ASSERT_EQ(r.outcome, Outcome::Imported) << r.strMessage;
-    ASSERT_EQ(m_into.GetFrameCount(), 5);
-    const bool expected[] = {false, true, false, true, true};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(White(m_into, i), expected[i]) << "frame " << i;
-        EXPECT_EQ(m_into.GetFrameTime(i), 7) << "frame " << i;
-        EXPECT_EQ(m_into.GetFrameBitmap(i)->GetWidth(), 16);
+    // The files four times over, read by one worker and by four: the frames keep the files'
+    // order whichever worker finished first.
+    std::vector<std::string> files;
+    for (int n = 0; n < 4; ++n)
+        files.insert(files.end(), {"a.png", "b.gif", "c.png"});
+    for (int nThreads : {1, 4}) {
+        m_into.m_frameList.clear();
+        m_steps.clear();
+        const CImageImportResult r = Import(files, 0, nThreads);
+        ASSERT_EQ(r.outcome, Outcome::Imported) << r.strMessage;
+        ASSERT_EQ(m_into.GetFrameCount(), 20) << nThreads << " workers";
+        const bool expected[] = {false, true, false, true, true};
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_EQ(White(m_into, i), expected[i % 5]) << "frame " << i << ", " << nThreads;
+            EXPECT_EQ(m_into.GetFrameTime(i), 7) << "frame " << i;
+            EXPECT_EQ(m_into.GetFrameBitmap(i)->GetWidth(), 16);
+        }
+        EXPECT_EQ(m_steps.back(), std::make_pair(12, 12));
     }
-    EXPECT_EQ(m_steps.back(), std::make_pair(3, 3));
 }
 
 TEST_F(ImageSequence, AnyFailureImportsNothingAndNamesTheFile) {
@@ -108,11 +118,7 @@ TEST_F(ImageSequence, AnyFailureImportsNothingAndNamesTheFile) {
         {"no picture", {"a.png", "empty.gif"}, 0, kDefaultMemoryBudget, "empty.gif"},
         {"frames over the budget", {"a.png", "b.gif"}, 0, nSmall, "b.gif"},
         {"picture over the budget", {"a.png", "c.png"}, 0, nSmall, "c.png"},
-        {"frame limit",
-         {"a.png", "c.png"},
-         kMaxFrameCount - 1,
-         kDefaultMemoryBudget,
-         "c.png"},
+        {"frame limit", {"a.png", "c.png"}, kMaxFrameCount - 1, kDefaultMemoryBudget, "c.png"},
     };
     for (const Case& c : cases) {
         SetMemoryBudget(c.nBudget);

@@ -70,7 +70,13 @@ xdotool key Right Return
 sleep 0.5
 dialog="$(wait_window "^(Open|Save|Export)")"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+# The name field proposes the animation's name; the path typed replaces it.
+xdotool key ctrl+a
 xdotool type --delay 10 "$dir/journey.gif"
+xdotool key Return
+# Then the options, taken as they come (optimised, looping for ever).
+options="$(wait_window "^Animated GIF options")"
+xdotool windowfocus --sync "$options" 2>/dev/null || true
 xdotool key Return
 wait_file "$dir/journey.gif"
 sleep 0.5

@@ -6,8 +6,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 py=/usr/bin/python3
 rm -rf "$dir"
 mkdir -p "$dir/config"
-# Settings (the recent-file list) go to the scratch folder, not to the user's.
+# Settings (the recent-file list) and the recovery copies go to the scratch folder, not to the
+# user's.
+mkdir -p "$dir/data"
 export XDG_CONFIG_HOME="$dir/config"
+export XDG_DATA_HOME="$dir/data"
 export QT_QPA_PLATFORM=xcb
 
 # On a loaded machine the X server may still be starting when the script begins.

@@ -198,16 +198,55 @@ TEST(ExportBmp, ReceivesTheChosenPathUnchanged) {
     EXPECT_TRUE(f.prompts.messages.empty());
 }
 
-TEST(ExportGif, UsesAnOpenKindDialogAndWritesTheChosenFile) {
+TEST(ExportGif, ASaveDialogProposesTheNameThenTheOptionsAreAsked) {
     ScratchDir dir;
-    PlayerFixture f(3);
-    f.dialogs.paths = {dir / "anim.gif"};
-    EXPECT_TRUE(f.view->OnCommand(ID_FILE_EXPORT_GIF));
-    EXPECT_TRUE(fs::exists(dir / "anim.gif"));
-    ASSERT_EQ(f.dialogs.fileDialogs.size(), 1u);
-    EXPECT_EQ(f.dialogs.fileDialogs[0].kind, FileDialogKind::Open);
-    EXPECT_EQ(f.dialogs.fileDialogs[0].strDefExt, "gif");
-    EXPECT_FALSE(f.doc.IsModified());
+    struct Case {
+        std::string strDocPath;
+        std::string strProposed;
+    };
+    const std::string strKlv = dir / "walk.klv", strGif = dir / "walk.gif";
+    for (const Case& c : {Case{"", "Untitled.gif"}, Case{strKlv, strGif}, Case{strGif, strGif}}) {
+        PlayerFixture f(3);
+        f.doc.SetPathName(c.strDocPath);
+        f.dialogs.paths = {dir / "anim.gif"};
+        EXPECT_TRUE(f.view->OnCommand(ID_FILE_EXPORT_GIF));
+        ASSERT_EQ(f.dialogs.fileDialogs.size(), 1u);
+        const FileDialogOptions& d = f.dialogs.fileDialogs[0];
+        EXPECT_EQ(d.kind, FileDialogKind::Save);
+        EXPECT_TRUE(d.bOverwritePrompt);
+        EXPECT_EQ(d.strDefExt, "gif");
+        EXPECT_EQ(d.strFileName, c.strProposed);
+        // Optimised unless the user (or the remembered choice) says otherwise.
+        ASSERT_EQ(f.dialogs.gifOptionsShown.size(), 1u);
+        EXPECT_EQ(f.dialogs.gifOptionsShown[0].optimize, GifOptimize::Yes);
+        EXPECT_EQ(f.dialogs.gifOptionsShown[0].nPlays, 0);
+        EXPECT_TRUE(fs::exists(dir / "anim.gif"));
+        EXPECT_FALSE(f.doc.IsModified());
+    }
+}
+
+TEST(ExportGif, TheChosenOptionsMakeTheFileAndCancelWritesNothing) {
+    ScratchDir dir;
+    GifExportOptions once;
+    once.nPlays = 1;
+    for (const GifExportOptions& o : {once, GifExportOptions{3, GifOptimize::Yes}}) {
+        PlayerFixture f(3);
+        f.dialogs.paths = {dir / "chosen.gif"};
+        f.dialogs.gifOptionsAnswer = o;
+        f.view->OnCommand(ID_FILE_EXPORT_GIF);
+        f.doc.ExportGif(dir / "direct.gif", o);
+        std::ifstream a(dir / "chosen.gif", std::ios::binary), b(dir / "direct.gif", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+                  std::string(std::istreambuf_iterator<char>(b), {}));
+    }
+    fs::remove(dir / "chosen.gif");
+    fs::remove(dir / "direct.gif");
+    PlayerFixture f(2);
+    f.dialogs.paths = {dir / "never.gif"};
+    f.dialogs.bGifOptionsCancel = true;
+    f.view->OnCommand(ID_FILE_EXPORT_GIF);
+    EXPECT_TRUE(f.dialogs.progressCaptions.empty());
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
 TEST(Exports, AFailureNamesTheFile) {

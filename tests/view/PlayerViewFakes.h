@@ -58,6 +58,14 @@ class FakeViewDialogs : public IViewDialogsPort {
     void DoPlayDlg(CKalvettoDoc& /*doc*/, int nScale, int nFirst, int nLast) override {
         plays.push_back({nScale, nFirst, nLast});
     }
+    bool DoGifOptionsDlg(GifExportOptions& options) override {
+        gifOptionsShown.push_back(options);
+        if (bGifOptionsCancel)
+            return false;
+        if (gifOptionsAnswer)
+            options = *gifOptionsAnswer;
+        return true;
+    }
     std::optional<std::string> DoFileDialog(const FileDialogOptions& options) override {
         fileDialogs.push_back(options);
         std::optional<std::string> path = paths.empty() ? std::nullopt : paths.front();
@@ -77,11 +85,15 @@ class FakeViewDialogs : public IViewDialogsPort {
     std::deque<std::optional<int>> answers;
     std::deque<std::optional<std::string>> paths;
     bool bCancel = false;  // the user cancels the progress dialog
+    // "Animated GIF options": OK with these choices (with what it showed when unset), or Cancel.
+    std::optional<GifExportOptions> gifOptionsAnswer;
+    bool bGifOptionsCancel = false;
 
     std::vector<int> zoomPresets;
     std::vector<int> timePresets;
     std::vector<PlayCall> plays;
     std::vector<FileDialogOptions> fileDialogs;
+    std::vector<GifExportOptions> gifOptionsShown;
     std::vector<std::string> progressCaptions;
 
   private:

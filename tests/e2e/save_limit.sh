@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real editor under a file size limit (ulimit -f): Ctrl+S of a drawing fails with a message,
+# the editor keeps running, the file and its folder are as they were, and the animation is still
+# modified (Quit asks to save it).
+#   usage: save_limit.sh <kalvetto> <scratch-dir>
+set -euo pipefail
+. "$(dirname "$0")/e2e_common.bash" "$@"
+
+mkdir -p "$dir/work"
+$py "$here/klv_tool.py" blank "$dir/work/anim.klv" 160 120
+cp "$dir/work/anim.klv" "$dir/anim-before.klv"
+# 1 KiB: the 2.4 KB file cannot be written again, nor any recovery copy.
+(ulimit -f 1; exec "$bin" "$dir/work/anim.klv") &
+pid=$!
+win="$(wait_window "^anim\.klv - Kalvetto 1\.9\.8 EN$")"
+sleep 1
+xdotool windowfocus --sync "$win" || true
+found=""
+for _ in $(seq 1 20); do
+    import -window root "$dir/before-stroke.png"
+    if found="$($py "$here/find_canvas.py" "$dir/before-stroke.png" 320 240)"; then break; fi
+    sleep 0.5
+done
+[ -n "$found" ] || { echo "the white 320x240 picture is not on the screen" >&2; exit 1; }
+read -r left top width height <<<"$found"
+y=$((top + 2 * 30 + 1))
+xdotool mousemove $((left + 2 * 20 + 1)) "$y" mousedown 1
+for fx in $(seq 25 5 100); do xdotool mousemove $((left + 2 * fx + 1)) "$y"; sleep 0.02; done
+xdotool mouseup 1
+sleep 0.3
+xdotool key --window "$win" ctrl+s
+box="$(wait_window "^Kalvetto$")"
+sleep 0.5
+import -window root "$dir/save-failed.png"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^Kalvetto$" >/dev/null 2>&1 || break
+    sleep 0.1
+done
+kill -0 "$pid" || { echo "the editor died of the limit" >&2; exit 1; }
+cmp "$dir/work/anim.klv" "$dir/anim-before.klv"
+[ "$(ls -A "$dir/work")" = "anim.klv" ] || { echo "left in the folder: $(ls -A "$dir/work")" >&2; exit 1; }
+# Still modified: Quit asks "Save changes to anim.klv?"; Cancel keeps the editor.
+open_file_menu "$win"
+xdotool key q
+box="$(wait_window "^Kalvetto$")"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key Escape
+sleep 0.5
+kill -0 "$pid" || { echo "Quit did not ask to save the modified animation" >&2; exit 1; }
+kill "$pid"
+wait "$pid" || true
+pid=""
+echo "e2e save limit: passed"
