@@ -28,6 +28,38 @@ constexpr std::size_t kBatchMemory = std::size_t{256} << 20;
 constexpr std::uint64_t kBatchPixels = std::uint64_t{1} << 18;
 constexpr std::uint64_t kImageOverhead = 4096;  // pixels' worth of work an image costs anyway
 
+// Images up to this size are also tried with the finer transparent ways.
+constexpr std::size_t kFineWaysPixels = 16384;
+
+// Whether a stretch of unchanged pixels (in coding order) holds both values, and whether one of
+// 16 or more does: only then can transparency shorten the code.
+struct UnchangedDetail {
+    bool bAny = false;
+    bool bLong = false;
+};
+
+UnchangedDetail FindUnchangedDetail(const std::vector<BYTE>& indices) {
+    UnchangedDetail d;
+    const std::size_t n = indices.size();
+    for (std::size_t i = 0; i < n;) {
+        if (!(indices[i] & kGifUnchangedPixel)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        unsigned nSeen = 0;
+        for (; j < n && (indices[j] & kGifUnchangedPixel); ++j) {
+            nSeen |= 1u << (indices[j] & 1u);
+        }
+        if (nSeen == 3) {
+            d.bAny = true;
+            d.bLong = d.bLong || j - i >= 16;
+        }
+        i = j;
+    }
+    return d;
+}
+
 // One set of encoders and buffers per worker, reused for all its images. The encoders' state
 // is written for every code: workers on separate cache lines do not slow each other down.
 struct alignas(64) Worker {
@@ -66,13 +98,25 @@ struct alignas(64) Worker {
             return;
         }
         GetRectIndices(job.pBits, job.pPrev, size, r, indices);
-        for (GifUnchanged how :
-             {GifUnchanged::Transparent, GifUnchanged::Either, GifUnchanged::Runs,
-              GifUnchanged::Detail, GifUnchanged::LongDetail}) {
+        const UnchangedDetail detail = FindUnchangedDetail(indices);
+        const auto tryWay = [&](GifUnchanged how) {
             indexEncoder.Encode(indices.data(), indices.size(), how, trial);
             if (trial.size() < out.codes.size()) {
                 out.codes.swap(trial);
                 out.bTransparent = true;
+            }
+        };
+        // Where every stretch of unchanged pixels is of one value, writing them transparent
+        // only breaks the runs they make with their neighbours: the pixels as they are win.
+        if (detail.bAny) {
+            tryWay(GifUnchanged::Detail);
+            if (detail.bLong) {
+                tryWay(GifUnchanged::LongDetail);
+            }
+            // The finer ways pay off on small images, where they cost little.
+            if (indices.size() <= kFineWaysPixels) {
+                tryWay(GifUnchanged::Runs);
+                tryWay(GifUnchanged::Either);
             }
         }
     }

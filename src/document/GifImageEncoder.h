@@ -16,9 +16,9 @@ struct GifEncodedImage {
     bool bTransparent = false;  // index 2 marks pixels that keep the picture below
 };
 
-// An image drawn over a previous frame is coded three ways: its own pixels, unchanged pixels
-// as transparent, and unchanged pixels as whichever continues the code string; the shortest
-// is kept. Calls write(job, image) for every job in order on the calling thread; rethrows
+// An image drawn over a previous frame is coded with its own pixels and, where unchanged pixels
+// could shorten the code as transparent ones, in several such ways (LzwIndexEncoder.h); the
+// shortest is kept. Calls write(job, image) for every job in order on the calling thread; rethrows
 // the first failure of an encoding or of write.
 void EncodeGifImages(std::span<const GifImageJob> jobs, CSize size, int nThreads,
                      const std::function<void(const GifImageJob&, const GifEncodedImage&)>& write);
