@@ -3,7 +3,6 @@
 // prints one line on stderr and exits 1; a wrong command line prints the usage on stderr and
 // exits 2. Outputs are replaced only by complete files.
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -44,7 +43,9 @@ constexpr CliCommand kCommands[] = {
      ExportXbmCommand},
     {"export-c", "[--layout rows|pages] [--invert] IN OUT.h", "C header for small displays", 2, 5,
      ExportCCommand},
-    {"import-images", "[options] BASE AT OUT.klv FILE...",
+    {"import-images",
+     "[--placement fit|fill|stretch] [--method threshold|ordered|floyd-steinberg|atkinson] "
+     "[--level N] [--gamma G] [--contrast C] [--time T] [--series] BASE AT OUT.klv FILE...",
      "PNG pictures as 1-bit frames before frame AT of BASE", 4, kAnyCount, ImportImagesCommand},
 };
 
@@ -53,9 +54,8 @@ std::string Usage() {
                       "       kalvetto-cli --help | --version\n"
                       "commands:\n";
     for (const CliCommand& c : kCommands) {
-        std::string strLine = "  " + std::string(c.name) + " " + std::string(c.synopsis);
-        strLine.resize(std::max<std::size_t>(strLine.size() + 2, 36), ' ');
-        str += strLine + std::string(c.summary) + "\n";
+        str += "  " + std::string(c.name) + " " + std::string(c.synopsis) + "\n";
+        str += "      " + std::string(c.summary) + "\n";
     }
     return str;
 }
