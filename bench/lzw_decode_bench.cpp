@@ -1,14 +1,20 @@
 // Our LZW decoder against giflib's DGifGetLine on the same 1024 × 1024 frames (all white, a
-// drawing, 50 % noise), coded once by our encoder. Each of our runs reports "x_giflib": how
-// many times faster than giflib it decoded the same frame in this run.
+// drawing, 50 % noise), coded once by our encoder. giflib reads a one-image GIF from memory
+// (open, descriptors, 1024 lines out of the sub-blocks, close), so our side of the comparison
+// does the same: the GIF import of those bytes, into a frame. The code stream alone is timed too.
+// "x_giflib" is giflib's time over ours, each the best of 7 runs.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "bench_compare.h"
+#include "document/Archive.h"
+#include "document/GifImportReader.h"
 #include "document/LzwDecoder.h"
 #include "document/LzwEncoder.h"
 #include "lzw_encode_frames.h"
@@ -31,20 +37,7 @@ std::vector<BYTE> Codes(Kind kind) {
     return codes;
 }
 
-double OursSeconds(const std::vector<BYTE>& codes, int nRuns) {
-    CLzwDecoder decoder;
-    std::vector<BYTE> out(bench_frames::kStride * kSize, 0xFF);
-    decoder.Decode(codes.data(), codes.size(), kSize, 1, out.data(), out.size());  // warm up
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < nRuns; ++i) {
-        decoder.Decode(codes.data(), codes.size(), kSize, 1, out.data(), out.size());
-        benchmark::DoNotOptimize(out.data());
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / nRuns;
-}
-
-#ifdef KALVETTO_HAVE_GIFLIB
-// The same codes as a one-image GIF, for giflib to read from memory.
+// The same codes as a one-image GIF, for giflib and our import to read from memory.
 std::vector<BYTE> GifAround(const std::vector<BYTE>& codes) {
     // Screen 1024 × 1024 with a black-and-white table; one image of the same size.
     static const BYTE head[] = {'G', 'I', 'F', '8', '9',  'a', 0, 4, 0, 4, 0x80, 0, 0, 0, 0,
@@ -64,6 +57,7 @@ std::vector<BYTE> GifAround(const std::vector<BYTE>& codes) {
     return gif;
 }
 
+#ifdef KALVETTO_HAVE_GIFLIB
 struct MemoryReader {
     const std::vector<BYTE>* pData;
     std::size_t nPos;
@@ -78,27 +72,27 @@ int ReadFromMemory(GifFileType* pGif, GifByteType* pBuf, int nWant) {
     return static_cast<int>(n);
 }
 
-double GiflibSeconds(const std::vector<BYTE>& gif, int nRuns) {
-    std::vector<GifPixelType> line(kSize);
-    if (nRuns > 1) GiflibSeconds(gif, 1);  // warm up
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < nRuns; ++i) {
-        MemoryReader reader{&gif, 0};
-        int nError = 0;
-        GifFileType* pGif = DGifOpen(&reader, ReadFromMemory, &nError);
-        GifRecordType type;
-        if (pGif == nullptr || DGifGetRecordType(pGif, &type) != GIF_OK ||
-            type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(pGif) != GIF_OK) {
-            throw std::runtime_error("giflib cannot read the frame");
-        }
-        for (int y = 0; y < kSize; ++y) {
-            if (DGifGetLine(pGif, line.data(), kSize) != GIF_OK)
-                throw std::runtime_error("giflib line");
-            benchmark::DoNotOptimize(line.data());
-        }
-        DGifCloseFile(pGif, &nError);
+// One pass of giflib over the GIF: open from memory, descriptors, every line, close.
+void GiflibDecode(const std::vector<BYTE>& gif, std::vector<GifPixelType>& line) {
+    MemoryReader reader{&gif, 0};
+    int nError = 0;
+    GifFileType* pGif = DGifOpen(&reader, ReadFromMemory, &nError);
+    GifRecordType type;
+    if (pGif == nullptr || DGifGetRecordType(pGif, &type) != GIF_OK ||
+        type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(pGif) != GIF_OK) {
+        throw std::runtime_error("giflib cannot read the frame");
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / nRuns;
+    for (int y = 0; y < kSize; ++y) {
+        if (DGifGetLine(pGif, line.data(), kSize) != GIF_OK)
+            throw std::runtime_error("giflib line");
+        benchmark::DoNotOptimize(line.data());
+    }
+    DGifCloseFile(pGif, &nError);
+}
+
+double GiflibSeconds(const std::vector<BYTE>& gif) {
+    std::vector<GifPixelType> line(kSize);
+    return benchcompare::BestSeconds([&] { GiflibDecode(gif, line); });
 }
 #endif
 
@@ -113,22 +107,42 @@ void BM_DecodeOurs(benchmark::State& state) {
     }
     if (out != bench_frames::Make(kind))
         state.SkipWithError("decoded frame differs");
-    state.SetLabel(bench_frames::Name(kind));
+    state.SetLabel(std::string(bench_frames::Name(kind)) + "; the code stream alone");
     state.SetItemsProcessed(state.iterations() * kSize * kSize);
-#ifdef KALVETTO_HAVE_GIFLIB
-    const int nRuns = kind == Kind::White ? 200 : 50;
-    state.counters["x_giflib"] = GiflibSeconds(GifAround(codes), nRuns) / OursSeconds(codes, nRuns);
-#endif
 }
 BENCHMARK(BM_DecodeOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The same work as giflib's side: the GIF read from memory into a frame.
+std::size_t ImportOnce(const std::vector<BYTE>& gif) {
+    CArchive ar{std::span<const BYTE>(gif)};
+    const GifAnimation anim = ReadGifAnimation(ar, CSize(0, 0), 0);
+    return anim.frames.size();
+}
+
+void BM_ImportOurs(benchmark::State& state) {
+    const Kind kind = static_cast<Kind>(state.range(0));
+    const auto gif = GifAround(Codes(kind));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImportOnce(gif));
+    state.SetLabel(std::string(bench_frames::Name(kind)) +
+                   "; GIF from memory into a frame, as giflib's side");
+    state.SetItemsProcessed(state.iterations() * kSize * kSize);
+#ifdef KALVETTO_HAVE_GIFLIB
+    const double ours = benchcompare::BestSeconds([&] { benchmark::DoNotOptimize(ImportOnce(gif)); });
+    state.counters["x_giflib"] = GiflibSeconds(gif) / ours;
+#endif
+}
+BENCHMARK(BM_ImportOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 #ifdef KALVETTO_HAVE_GIFLIB
 void BM_DecodeGiflib(benchmark::State& state) {
     const Kind kind = static_cast<Kind>(state.range(0));
     const auto gif = GifAround(Codes(kind));
+    std::vector<GifPixelType> line(kSize);
     for (auto _ : state)
-        benchmark::DoNotOptimize(GiflibSeconds(gif, 1));
-    state.SetLabel(bench_frames::Name(kind));
+        GiflibDecode(gif, line);
+    state.SetLabel(std::string(bench_frames::Name(kind)) +
+                   "; giflib: open from memory, descriptors, 1024 lines, close");
     state.SetItemsProcessed(state.iterations() * kSize * kSize);
 }
 BENCHMARK(BM_DecodeGiflib)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

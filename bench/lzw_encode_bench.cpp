@@ -1,12 +1,19 @@
-// Our LZW encoder against giflib's EGifPutLine on the same 1024 × 1024 frames. Each of our runs
-// reports "vs_giflib": giflib's time for the frame divided by ours.
+// Our LZW encoder against giflib's EGifPutLine on the same 1024 × 1024 frames. giflib writes a
+// whole GIF to memory (open, screen and image descriptors, 1024 lines cut into sub-blocks,
+// close), so our side of the comparison does the same (WriteGifAnimation of the one frame to
+// memory); the raw code stream alone is timed too. "vs_giflib" is giflib's time over ours, each
+// the best of 7 runs; the pixels are unpacked for giflib beforehand, outside its time.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "bench_compare.h"
+#include "document/Archive.h"
+#include "document/GifExportWriter.h"
 #include "document/LzwEncoder.h"
 #include "lzw_encode_frames.h"
 
@@ -18,7 +25,6 @@ namespace {
 
 using bench_frames::Kind;
 using bench_frames::kSize;
-using Clock = std::chrono::steady_clock;
 
 const std::vector<BYTE>& Frame(Kind k) {
     static std::map<Kind, std::vector<BYTE>> cache;
@@ -69,13 +75,8 @@ double GiflibSeconds(Kind k) {
         return it->second;
     }
     const std::vector<BYTE> lines = Unpack(Frame(k));
-    double best = 1e9;
-    for (int i = 0; i < 7; ++i) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(GiflibEncode(lines));
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return cache[k] = best;
+    return cache[k] =
+               benchcompare::BestSeconds([&] { benchmark::DoNotOptimize(GiflibEncode(lines)); });
 }
 
 void BM_GiflibEncode(benchmark::State& state) {
@@ -86,12 +87,23 @@ void BM_GiflibEncode(benchmark::State& state) {
         n = GiflibEncode(lines);
         benchmark::DoNotOptimize(n);
     }
-    state.SetLabel(bench_frames::Name(k));
+    state.SetLabel(std::string(bench_frames::Name(k)) +
+                   "; giflib: open to memory, descriptors, 1024 lines in sub-blocks, close");
     state.counters["bytes"] = static_cast<double>(n);
 }
 BENCHMARK(BM_GiflibEncode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 #endif
 
+// One frame as a whole GIF in memory: header, descriptors, the codes in sub-blocks, trailer.
+std::size_t OursGif(const std::vector<BYTE>& f) {
+    const GifExportFrame frame{f.data(), 10};
+    std::vector<BYTE> out;
+    CArchive ar(out);
+    WriteGifAnimation(ar, CSize(kSize, kSize), {&frame, 1}, 1);
+    return out.size();
+}
+
+// The raw code stream only: what the encoder itself costs.
 void BM_KalvettoEncode(benchmark::State& state) {
     const Kind k = static_cast<Kind>(state.range(0));
     const std::vector<BYTE>& f = Frame(k);
@@ -99,22 +111,33 @@ void BM_KalvettoEncode(benchmark::State& state) {
     CLzwEncoder enc;
     std::vector<BYTE> out(CLzwEncoder::MaxEncodedSize(nPixels));
     std::size_t n = 0;
-    const auto t0 = Clock::now();
     for (auto _ : state) {
         n = enc.Encode(f.data(), nPixels, kSize, 1, out.data(), out.size());
         benchmark::DoNotOptimize(n);
         benchmark::ClobberMemory();
     }
-    const double ours =
-        std::chrono::duration<double>(Clock::now() - t0).count() / state.iterations();
-    state.SetLabel(bench_frames::Name(k));
+    state.SetLabel(std::string(bench_frames::Name(k)) + "; the code stream alone");
     state.counters["bytes"] = static_cast<double>(n);
-#ifdef KALVETTO_HAVE_GIFLIB
-    state.counters["vs_giflib"] = GiflibSeconds(k) / ours;
-#else
-    (void)ours;
-#endif
 }
 BENCHMARK(BM_KalvettoEncode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The same work as giflib's side: a whole one-frame GIF to memory.
+void BM_KalvettoGifFrame(benchmark::State& state) {
+    const Kind k = static_cast<Kind>(state.range(0));
+    const std::vector<BYTE>& f = Frame(k);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        n = OursGif(f);
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetLabel(std::string(bench_frames::Name(k)) +
+                   "; whole GIF to memory, as giflib's side");
+    state.counters["bytes"] = static_cast<double>(n);
+#ifdef KALVETTO_HAVE_GIFLIB
+    const double ours = benchcompare::BestSeconds([&] { benchmark::DoNotOptimize(OursGif(f)); });
+    state.counters["vs_giflib"] = GiflibSeconds(k) / ours;
+#endif
+}
+BENCHMARK(BM_KalvettoGifFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

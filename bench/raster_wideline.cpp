@@ -1,6 +1,8 @@
 // A 64-pixel round line diagonally across a 1024 × 1024 frame: spans painted a word at a time
-// against the same pixels found by a distance test and set one by one through SetPixel (the
-// test reads every pixel of the line's box with GetPixel first, as a pixel painter would).
+// against the same pixels set one by one through SetPixel. The pixel painter finds each row's
+// pixels by a distance test walking out from the line's centre, so it tests its own pixels and
+// one more at each end of a row (not the whole bounding box): the ratio is what painting a
+// word at a time gains over a pixel at a time.
 
 #include <algorithm>
 #include <cmath>
@@ -40,21 +42,28 @@ void BM_PixelByPixelWideRoundLine(benchmark::State& state) {
     // centres (pixel corners for an even width).
     const double ax = 0.0, ay = 0.0, bx = kSize - 1.0, by = kSize - 1.0;
     const double r = kWidth / 2.0;
+    const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    auto inside = [&](int x, int y) {
+        const double px = x + 0.5, py = y + 0.5;
+        const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / l2, 0.0, 1.0);
+        const double ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+        return ex * ex + ey * ey <= r * r;
+    };
     rasterbench::Measure(state, "SetPixel width 64", [&] {
-        const int x0 = std::max(0, static_cast<int>(std::min(ax, bx) - r) - 1);
-        const int x1 = std::min(kSize, static_cast<int>(std::max(ax, bx) + r) + 2);
         const int y0 = std::max(0, static_cast<int>(std::min(ay, by) - r) - 1);
         const int y1 = std::min(kSize, static_cast<int>(std::max(ay, by) + r) + 2);
-        const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
         for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const double px = x + 0.5, py = y + 0.5;
-                const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / l2, 0.0, 1.0);
-                const double ex = px - (ax + t * dx), ey = py - (ay + t * dy);
-                if (ex * ex + ey * ey <= r * r && f.dc.GetPixel(x, y) != RGB(0, 0, 0)) {
-                    f.dc.SetPixel(x, y, RGB(0, 0, 0));
-                }
-            }
+            // The point of the segment nearest this row's centre line starts the walk; the
+            // covered pixels of a row are one run around it (the pen is convex).
+            const double t = std::clamp((y + 0.5 - ay) / dy, 0.0, 1.0);
+            const int xc = std::clamp(static_cast<int>(ax + t * dx), 0, kSize - 1);
+            int xl = xc, xr = xc + 1;
+            while (xl >= 0 && inside(xl, y))
+                --xl;
+            while (xr < kSize && inside(xr, y))
+                ++xr;
+            for (int x = xl + 1; x < xr; ++x)
+                f.dc.SetPixel(x, y, RGB(0, 0, 0));
         }
         benchmark::DoNotOptimize(f.bitmap.GetBits());
     });

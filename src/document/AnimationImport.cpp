@@ -76,6 +76,14 @@ AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, 
         return Refuse(Outcome::Unreadable, "Cannot import " + Quoted(strPath) + ": " + e.what() +
                                                " Nothing was imported.");
     }
+    // The header was read apart from the frames: frames of any other size would be read later
+    // with the animation's stride.
+    if (other.m_sizeFrame != m_sizeFrame) {
+        return Refuse(Outcome::Unreadable,
+                      "Cannot import " + Quoted(strPath) + ": its frames are not " +
+                          std::to_string(m_sizeFrame.cx) + " x " + std::to_string(m_sizeFrame.cy) +
+                          " pixels as its header says. Nothing was imported.");
+    }
     const int nTaken = static_cast<int>(other.m_frameList.size());
     // No frame at the position: the front, and the frames keep their order there.
     if (nInsertPos < 0 || nInsertPos >= GetFrameCount()) {

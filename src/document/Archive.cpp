@@ -10,6 +10,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 CArchive::CArchive(std::span<const BYTE> data, std::string strFileName)
     : m_mode(Mode::Load),
       m_strFileName(std::move(strFileName)),
+      m_pBegin(data.data()),
       m_pCur(data.data()),
       m_pEnd(data.data() + data.size()) {}
 
@@ -18,7 +19,8 @@ CArchive::CArchive(std::vector<BYTE>& sink) : m_mode(Mode::Store), m_pSink(&sink
 CArchive::CArchive(CFile& file, Mode mode)
     : m_mode(mode), m_strFileName(file.GetFileName()), m_pFile(&file) {
     if (mode == Mode::Load) {
-        m_nFileLeft = file.GetLength();
+        m_nFileLength = file.GetLength();
+        m_nFileLeft = m_nFileLength;
     } else {
         m_buffer.reserve(kBufferSize);
     }
@@ -94,6 +96,27 @@ std::span<const BYTE> CArchive::Peek(std::size_t nCount) {
     while (static_cast<std::size_t>(m_pEnd - m_pCur) < nCount && Refill()) {
     }
     return {m_pCur, std::min(nCount, static_cast<std::size_t>(m_pEnd - m_pCur))};
+}
+
+std::uint64_t CArchive::GetPosition() const {
+    const auto nBuffered = static_cast<std::uint64_t>(m_pEnd - m_pCur);
+    if (m_pFile == nullptr)
+        return static_cast<std::uint64_t>(m_pCur - m_pBegin);
+    return m_nFileLength - m_nFileLeft - nBuffered;
+}
+
+void CArchive::Seek(std::uint64_t nPosition) {
+    if (m_pFile == nullptr) {
+        if (nPosition > static_cast<std::uint64_t>(m_pEnd - m_pBegin))
+            throw CArchiveException(CArchiveException::Cause::EndOfFile);
+        m_pCur = m_pBegin + nPosition;
+        return;
+    }
+    if (nPosition > m_nFileLength)
+        throw CArchiveException(CArchiveException::Cause::EndOfFile);
+    m_pFile->Seek(nPosition);
+    m_pCur = m_pEnd = m_buffer.data();
+    m_nFileLeft = m_nFileLength - nPosition;
 }
 
 BYTE CArchive::ReadByte() {

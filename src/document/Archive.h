@@ -64,6 +64,10 @@ class CArchive {
     std::string ReadString();
     // Returns the next bytes without consuming them (fewer at the end of the data).
     std::span<const BYTE> Peek(std::size_t nCount);
+    // Where the next byte is read from, counted from the start of the data, and a return to
+    // such a place, for readers that look over the data before they build anything.
+    std::uint64_t GetPosition() const;
+    void Seek(std::uint64_t nPosition);
 
     // Storing.
     void WriteByte(BYTE b);
@@ -85,7 +89,9 @@ class CArchive {
     CFile* m_pFile = nullptr;
     std::vector<BYTE>* m_pSink = nullptr;
     std::vector<BYTE> m_buffer;  // file buffer
+    const BYTE* m_pBegin = nullptr;  // of loaded memory
     const BYTE* m_pCur = nullptr;
     const BYTE* m_pEnd = nullptr;
     std::uint64_t m_nFileLeft = 0;  // bytes of the file not yet in the buffer
+    std::uint64_t m_nFileLength = 0;
 };

@@ -103,6 +103,11 @@ void CFile::Sync() {
         Fail("Cannot write", errno);
 }
 
+void CFile::Seek(std::uint64_t nOffset) {
+    if (::lseek(m_fd, static_cast<off_t>(nOffset), SEEK_SET) < 0)
+        Fail("Cannot read", errno);
+}
+
 void CFile::Close() {
     if (m_fd >= 0) {
         ::close(m_fd);

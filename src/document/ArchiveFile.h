@@ -49,6 +49,8 @@ class CFile {
     void Write(const void* pBuf, std::size_t nCount);
     // Flushes the file's data to the disk.
     void Sync();
+    // Moves the read or write position to nOffset bytes from the start.
+    void Seek(std::uint64_t nOffset);
     void Close();
 
   private:

@@ -1,6 +1,7 @@
 #include "document/Frame.h"
 
 #include <atomic>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -13,13 +14,12 @@ CFrame::CFrame(int cx, int cy, const BYTE* pBits) : m_nId(g_nNextFrameId.fetch_a
     if (cx < 1 || cy < 1 || cx > CBitmap::kMaxDimension || cy > CBitmap::kMaxDimension) {
         throw std::invalid_argument("frame size out of range");
     }
-    std::vector<BYTE> white;
-    if (pBits == nullptr) {
-        white.assign(static_cast<std::size_t>(GetFrameByteSize({cx, cy})), 0xFF);
-        pBits = white.data();
-    }
     if (!m_bitmap.CreateBitmap(cx, cy, 1, 1, pBits))
         throw std::bad_alloc();
+    if (pBits == nullptr) {
+        // White in place: a temporary white copy would double a large frame's peak.
+        std::memset(m_bitmap.GetBits(), 0xFF, static_cast<std::size_t>(GetFrameByteSize({cx, cy})));
+    }
     if (!m_dc.CreateCompatibleDC(nullptr))
         throw std::bad_alloc();
     m_dc.SelectObject(&m_bitmap);

@@ -8,6 +8,10 @@
 #include "document/KalvettoDoc.h"
 
 void CKalvettoDoc::ExportGif(const std::string& strPath, const GifExportOptions& options) const {
+    WriteFileAtomically(strPath, [&](CArchive& ar) { WriteGif(ar, options); });
+}
+
+void CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options) const {
     const std::size_t nFrameBytes = static_cast<std::size_t>(GetFrameByteSize());
     std::vector<GifExportFrame> frames;
     frames.reserve(m_frameList.size());
@@ -25,7 +29,5 @@ void CKalvettoDoc::ExportGif(const std::string& strPath, const GifExportOptions&
         const int nTime = pFrame->m_nFrameTime != 0 ? pFrame->m_nFrameTime : m_nDefaultFrameTime;
         frames.push_back({pBits, nTime});
     }
-    WriteFileAtomically(strPath, [&](CArchive& ar) {
-        WriteGifAnimation(ar, m_sizeFrame, frames, GetGifExportThreads(), options);
-    });
+    WriteGifAnimation(ar, m_sizeFrame, frames, GetGifExportThreads(), options);
 }

@@ -21,14 +21,7 @@ int CKalvettoDoc::ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos) {
         throw CFrameLimitException(nBefore + anim.frames.size());
 
     // Every frame is built before the animation changes, so a failure changes nothing.
-    std::vector<std::unique_ptr<CFrame>> frames;
-    frames.reserve(anim.frames.size());
-    for (GifFrameBits& f : anim.frames) {
-        auto pFrame = std::make_unique<CFrame>(anim.size.cx, anim.size.cy, f.bits.data());
-        pFrame->m_nFrameTime = f.nTime;
-        frames.push_back(std::move(pFrame));
-        f.bits = {};
-    }
+    std::vector<std::unique_ptr<CFrame>>& frames = anim.frames;
     const int nTaken = static_cast<int>(frames.size());
     if (bReplace) {
         DeleteContents();

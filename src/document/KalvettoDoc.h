@@ -136,6 +136,10 @@ class CKalvettoDoc {
     // Files <base>0000.bmp, <base>0001.bmp, ... with <base> the path less the extension of its
     // last component. A failure ends the series; the earlier files stay.
     void ExportBmpSeries(const std::string& strPath) const;
+    // What the exports write, through a storing archive: the GIF, and frame nFrame of the BMP
+    // series (scratch is reused across frames). For callers that commit the files themselves.
+    void WriteGif(CArchive& ar, const GifExportOptions& options = {}) const;
+    void WriteBmpSeriesFrame(CArchive& ar, int nFrame, std::vector<BYTE>& scratch) const;
     // Reads a GIF from a loading archive. Replace: the animation becomes the GIF's frames at its
     // screen's size (the default time stays). Insert: the frames, drawn at the animation's size,
     // go before nInsertPos (the front when no frame has that index) and mark the animation

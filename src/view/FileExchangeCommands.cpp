@@ -1,21 +1,24 @@
 // Exports and imports through file dialogs.
 //
 // Each exchange runs under a progress dialog with Cancel, so its work keeps its results aside
-// and they are applied only once it has ended without a Cancel: an export writes to temporary
-// files beside the target and renames them into place; an import reads into a document of its
-// own and moves the frames over.
+// and they are applied only once it has ended without a Cancel: an export writes atomic files
+// and commits them only then; an import reads into a document of its own and moves the frames
+// over.
 
-#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "document/AnimationImport.h"
 #include "document/Archive.h"
 #include "document/ArchiveFile.h"
+#include "document/AtomicFile.h"
+#include "document/AtomicFileSeries.h"
 #include "document/BmpSeriesWriter.h"
 #include "document/GifImport.h"
 #include "document/KalvettoDoc.h"
@@ -46,19 +49,15 @@ std::string Quoted(const std::string& strPath) {
     return "\"" + strPath + "\"";
 }
 
-// A name for a temporary file in the target's folder (so that a rename puts it in place), hidden
-// and unique to this process and call.
-std::string TemporarySibling(const std::string& strTarget, const char* pszExt) {
-    static unsigned s_nCount = 0;
-    const fs::path target(strTarget);
-    const std::string strName = ".kalvetto-" + std::to_string(::getpid()) + "-" +
-                                std::to_string(++s_nCount) + "-" + target.stem().string() + pszExt;
-    return (target.parent_path() / strName).string();
-}
-
-void RemoveQuietly(const std::string& strPath) {
-    std::error_code ec;
-    fs::remove(strPath, ec);
+// Writes a file staged for the target, complete but not committed: dropping the staged file
+// removes it, Commit() puts it in place.
+std::unique_ptr<CAtomicFile> Stage(const std::string& strTarget,
+                                   const std::function<void(CArchive&)>& write) {
+    auto pFile = std::make_unique<CAtomicFile>(strTarget);
+    CArchive ar(pFile->GetFile(), CArchive::Mode::Store);
+    write(ar);
+    ar.Flush();
+    return pFile;
 }
 
 // What the user reads when an export fails: the file they chose, and why.
@@ -76,14 +75,16 @@ std::string ExportFailure(const std::string& strTarget, const std::exception_ptr
     }
 }
 
-// Renames a finished temporary file over the target; an empty string on success.
-std::string MoveIntoPlace(const std::string& strTemp, const std::string& strTarget) {
-    std::error_code ec;
-    fs::rename(strTemp, strTarget, ec);
-    if (!ec)
+// Puts staged files in place; an empty string on success, else what went wrong.
+template <class Staged>
+std::string Commit(Staged& staged) {
+    try {
+        staged.Commit();
         return {};
-    RemoveQuietly(strTemp);
-    return "Cannot write " + Quoted(strTarget) + ": " + ec.message() + ".";
+    } catch (const CFileException& e) {
+        return "Cannot write " + Quoted(e.GetPath()) + ": " +
+               (e.GetErrno() != 0 ? std::strerror(e.GetErrno()) : e.what()) + ".";
+    }
 }
 
 // "<name>.gif" beside the animation's file, or "Untitled.gif" for one never saved.
@@ -146,28 +147,28 @@ void CKalvettoView::OnFileExportGif() {
     if (!m_pViewDialogs->DoGifOptionsDlg(options))
         return;
 
-    const std::string strTemp = TemporarySibling(*path, ".gif");
+    std::unique_ptr<CAtomicFile> pStaged;
     std::exception_ptr error;
     const bool bDone = m_pViewDialogs->RunWithProgress("Export animated GIF", [&](IProgressSink&) {
         try {
-            m_pDoc->ExportGif(strTemp, options);
+            pStaged = Stage(*path, [&](CArchive& ar) { m_pDoc->WriteGif(ar, options); });
         } catch (...) {
             error = std::current_exception();
         }
     });
-    if (!bDone || error) {
-        RemoveQuietly(strTemp);
-        if (bDone)
-            m_pPrompts->MessageBox(ExportFailure(*path, error), kErrorCaption);
+    if (!bDone)
+        return;  // a Cancel: the staged file goes, the target stays as it was
+    if (error) {
+        m_pPrompts->MessageBox(ExportFailure(*path, error), kErrorCaption);
         return;
     }
-    const std::string strFailure = MoveIntoPlace(strTemp, *path);
+    const std::string strFailure = Commit(*pStaged);
     if (!strFailure.empty())
         m_pPrompts->MessageBox(strFailure, kErrorCaption);
 }
 
-// The numbered names come from the chosen path as it is; the series is written under temporary
-// names first, so a failure or a Cancel leaves none of it.
+// The numbered names come from the chosen path as it is; the whole series is staged first, so a
+// failure or a Cancel leaves none of it.
 void CKalvettoView::OnFileExportBmp() {
     if (m_pViewDialogs == nullptr)
         return;
@@ -176,37 +177,33 @@ void CKalvettoView::OnFileExportBmp() {
     if (!path)
         return;
 
-    const std::string strTemp = TemporarySibling(*path, ".bmp");
-    const std::string strTempBase = GetBmpSeriesBaseName(strTemp);
-    const int nFrames = m_pDoc->GetFrameCount();
-    const auto removeTemporaries = [&] {
-        for (int i = 0; i < nFrames; ++i)
-            RemoveQuietly(GetBmpSeriesFileName(strTempBase, i));
-    };
+    const std::string strBase = GetBmpSeriesBaseName(*path);
+    std::unique_ptr<CAtomicFileSeries> pStaged;
     std::exception_ptr error;
     const bool bDone = m_pViewDialogs->RunWithProgress("Export BMP series", [&](IProgressSink&) {
         try {
-            m_pDoc->ExportBmpSeries(strTemp);
+            std::vector<std::string> names;
+            for (int i = 0; i < m_pDoc->GetFrameCount(); ++i)
+                names.push_back(GetBmpSeriesFileName(strBase, i));
+            pStaged = std::make_unique<CAtomicFileSeries>(std::move(names));
+            std::vector<BYTE> scratch;
+            for (int i = 0; i < m_pDoc->GetFrameCount(); ++i) {
+                pStaged->Write(static_cast<std::size_t>(i),
+                               [&](CArchive& ar) { m_pDoc->WriteBmpSeriesFrame(ar, i, scratch); });
+            }
         } catch (...) {
             error = std::current_exception();
         }
     });
-    if (!bDone || error) {
-        removeTemporaries();
-        if (bDone)
-            m_pPrompts->MessageBox(ExportFailure(*path, error), kErrorCaption);
+    if (!bDone)
+        return;  // a Cancel: the staged files go
+    if (error) {
+        m_pPrompts->MessageBox(ExportFailure(*path, error), kErrorCaption);
         return;
     }
-    const std::string strBase = GetBmpSeriesBaseName(*path);
-    for (int i = 0; i < nFrames; ++i) {
-        const std::string strFailure =
-            MoveIntoPlace(GetBmpSeriesFileName(strTempBase, i), GetBmpSeriesFileName(strBase, i));
-        if (!strFailure.empty()) {
-            removeTemporaries();
-            m_pPrompts->MessageBox(strFailure, kErrorCaption);
-            return;
-        }
-    }
+    const std::string strFailure = Commit(*pStaged);
+    if (!strFailure.empty())
+        m_pPrompts->MessageBox(strFailure, kErrorCaption);
 }
 
 // Moves the frames read into `imported` before the current frame (the front when it names no
@@ -217,11 +214,11 @@ bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::stri
     if (nTaken == 0)
         return true;
     if (!m_pDoc->CanAddFrames(static_cast<std::uint64_t>(nTaken))) {
-        m_pPrompts->MessageBox("Cannot import " + Quoted(strPath) + ": " +
-                                   FrameLimitMessage(static_cast<std::uint64_t>(
-                                       m_pDoc->GetFrameCount() + nTaken)) +
-                                   " Nothing was imported.",
-                               kErrorCaption);
+        m_pPrompts->MessageBox(
+            "Cannot import " + Quoted(strPath) + ": " +
+                FrameLimitMessage(static_cast<std::uint64_t>(m_pDoc->GetFrameCount() + nTaken)) +
+                " Nothing was imported.",
+            kErrorCaption);
         return false;
     }
     try {

@@ -44,6 +44,16 @@ QImage Sample() {
     return image;
 }
 
+quint32 Crc32(const QByteArray& bytes) {
+    quint32 c = 0xFFFFFFFFu;
+    for (char ch : bytes) {
+        c ^= static_cast<unsigned char>(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
 }  // namespace
 
 TEST(QtPictureReader, ReadsGreyLevelsOverWhiteFromEveryFormat) {
@@ -152,6 +162,49 @@ TEST(QtPictureReader, RefusalsNameTheFile) {
         ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
         out.write(in.read(40));
     }
+    // 65535 × 65535 pixels declared by a PNG of 65 bytes: signature, IHDR, an IDAT of an empty
+    // zlib stream and IEND, every chunk with its checksum.
+    const QString strHugePng = dir.filePath(QStringLiteral("huge.png"));
+    {
+        QFile out(strHugePng);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const auto chunk = [&out](const char* type, const QByteArray& data) {
+            QByteArray c = QByteArray(type) + data;
+            const quint32 crc = Crc32(c);
+            QByteArray length(4, 0), sum(4, 0);
+            for (int k = 0; k < 4; ++k) {
+                length[k] = char(data.size() >> (24 - 8 * k));
+                sum[k] = char(crc >> (24 - 8 * k));
+            }
+            out.write(length + c + sum);
+        };
+        out.write(QByteArray("\x89PNG\r\n\x1a\n", 8));
+        chunk("IHDR", QByteArray("\0\0\xff\xff\0\0\xff\xff\x08\0\0\0\0", 13));
+        chunk("IDAT", QByteArray("\x78\x9c\x03\0\0\0\0\x01", 8));
+        chunk("IEND", QByteArray());
+    }
+    // The two headers of a 24-bit BMP declaring as many, without its rows: Qt reads no size from
+    // it, and its allocation limit refuses the picture.
+    const QString strHugeBmp = dir.filePath(QStringLiteral("huge.bmp"));
+    {
+        QFile out(strHugeBmp);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        QByteArray bmp(54, 0);
+        const auto put = [&bmp](int at, quint32 v, int n) {
+            for (int k = 0; k < n; ++k)
+                bmp[at + k] = char(v >> (8 * k));
+        };
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        put(2, 54, 4);      // bfSize
+        put(10, 54, 4);     // bfOffBits
+        put(14, 40, 4);     // biSize
+        put(18, 65535, 4);  // biWidth
+        put(22, 65535, 4);  // biHeight
+        put(26, 1, 2);      // biPlanes
+        put(28, 24, 2);     // biBitCount
+        out.write(bmp);
+    }
     const QString strText = dir.filePath(QStringLiteral("notes.png"));
     {
         QFile out(strText);
@@ -165,6 +218,8 @@ TEST(QtPictureReader, RefusalsNameTheFile) {
     };
     const Case cases[] = {
         {strBig, 64 * 64 - 1, "too large"},
+        {strHugePng, std::uint64_t{1} << 30, "too large"},
+        {strHugeBmp, std::uint64_t{1} << 30, "Cannot read"},
         {strCut, 1 << 20, "Cannot read"},
         {strText, 1 << 20, "Cannot read"},
         {dir.filePath(QStringLiteral("missing.png")), 1 << 20, "Cannot read"},

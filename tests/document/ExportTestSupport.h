@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceTools.h"
 #include "document/KalvettoDoc.h"
 #include "raster/Types.h"
 
@@ -21,8 +22,8 @@ namespace exporttest {
 
 namespace fs = std::filesystem;
 
-inline constexpr const char* kPython = "/usr/bin/python3";
-inline constexpr const char* kConvert = "/usr/bin/convert";
+inline const std::string kPython = reftools::FindPythonWithPillow();
+inline const std::string kConvert = reftools::FindOnPath("convert");
 
 // Runs a shell command; returns its exit status, its standard output in *pOut.
 inline int RunCommand(const std::string& cmd, std::string* pOut = nullptr) {
@@ -40,8 +41,7 @@ inline int RunCommand(const std::string& cmd, std::string* pOut = nullptr) {
 }
 
 inline bool HavePillow() {
-    return ::access(kPython, X_OK) == 0 &&
-           RunCommand(std::string(kPython) + " -c 'import PIL'") == 0;
+    return !kPython.empty();
 }
 
 // Pillow's view of a picture file: "W H MODE" and a line of '0' (black) and '1' (white) per row.

@@ -5,12 +5,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "document/GifExportWriter.h"
 #include "document/GifImport.h"
 #include "document/MemoryBudget.h"
+#include "AllocTracker.h"
 #include "GifTestSupport.h"
 
 namespace {
@@ -417,3 +419,73 @@ TEST(GifImport, AGifWithoutImagesOpensAsOneWhiteFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The budget for one test, the previous one back afterwards.
+class BudgetScope {
+  public:
+    explicit BudgetScope(std::uint64_t nBytes) : m_nBefore(GetMemoryBudget()) {
+        SetMemoryBudget(nBytes);
+    }
+    ~BudgetScope() { SetMemoryBudget(m_nBefore); }
+    BudgetScope(const BudgetScope&) = delete;
+    BudgetScope& operator=(const BudgetScope&) = delete;
+
+  private:
+    std::uint64_t m_nBefore;
+};
+
+}  // namespace
+
+// What an import holds at its peak: the frames it builds and a few MiB besides (the decoder's
+// window and tables), not the code bytes again nor a second copy of the pictures.
+TEST(GifImport, PeakMemoryIsTheFramesAndAFewMiB) {
+    struct Case {
+        const char* pszName;
+        std::vector<BYTE> gif;
+        int nFrames;
+        CSize size;
+        std::uint64_t nBudget;
+    };
+    std::vector<Case> cases;
+    {
+        // Many 1 × 1 images on a big screen: each a whole frame, within a small budget.
+        GifBuilder g;
+        g.Header(1024, 1024, {kBlack, kWhite});
+        for (int i = 0; i < 300; ++i) {
+            g.Image(i, 0, 1, 1, {0});
+        }
+        g.Trailer();
+        cases.push_back({"300 images of 1 x 1", std::move(g.bytes), 300, CSize(1024, 1024),
+                         std::uint64_t{64} << 20});
+    }
+    {
+        // One large frame of noise, whose codes are larger than its pixels.
+        CKalvettoDoc src;
+        MakeDoc(src, 8000, 4000, 1);
+        std::mt19937 rng(9);
+        BYTE* p = src.m_frameList[0]->m_bitmap.GetBits();
+        for (std::uint64_t i = 0; i < src.GetFrameByteSize(); ++i) {
+            p[i] = static_cast<BYTE>(rng());
+        }
+        cases.push_back({"one noise frame", ExportToBytes(src), 1, CSize(8000, 4000),
+                         kDefaultMemoryBudget});
+    }
+    for (const Case& c : cases) {
+        const BudgetScope budget(c.nBudget);
+        const std::uint64_t nRaw = c.nFrames * GetFrameByteSize(c.size);
+        CKalvettoDoc doc;
+        const std::size_t nPeak = alloctrack::PeakBytesDuring([&] { LoadBytes(doc, c.gif); });
+        EXPECT_EQ(doc.GetFrameCount(), c.nFrames) << c.pszName;
+        EXPECT_LE(nPeak, nRaw * 13 / 10 + (std::uint64_t{3} << 20)) << c.pszName;
+        EXPECT_LE(nPeak, GetAnimationMemoryNeed(c.nFrames, c.size)) << c.pszName;
+    }
+    // Pixels drawn where the images said.
+    const BudgetScope budget(cases[0].nBudget);
+    CKalvettoDoc doc;
+    LoadBytes(doc, cases[0].gif);
+    EXPECT_EQ(Pixel(doc, 0, 0, 0), 0);
+    EXPECT_EQ(Pixel(doc, 299, 298, 0), 0);
+    EXPECT_EQ(Pixel(doc, 299, 300, 0), 1);
+}

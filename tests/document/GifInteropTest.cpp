@@ -1,6 +1,6 @@
 // Our GIFs and BMPs read by independent readers (giflib, Pillow, ImageMagick), and GIFs
 // written by other programs (giflib, ImageMagick, gifsicle, Pillow) read by us. The files are
-// made at test time; a missing tool skips its test with the reason.
+// made at test time; a missing tool skips its test with the reason, or fails it under scripts/test.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "document/GifImport.h"
 #include "GifOptimizeCases.h"
 #include "GifTestSupport.h"
+#include "ReferenceTools.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB
 #include <gif_lib.h>
@@ -29,8 +30,9 @@ namespace {
 using namespace giftest;
 namespace fs = std::filesystem;
 
-constexpr const char* kPython = "/usr/bin/python3";
-constexpr const char* kConvert = "/usr/bin/convert";
+const std::string kPython = reftools::FindPythonWithPillow();
+const std::string kConvert = reftools::FindOnPath("convert");
+const std::string kGifsicle = reftools::FindOnPath("gifsicle");
 
 // Runs a shell command; returns its exit status and, when asked, its standard output.
 int RunCommand(const std::string& cmd, std::string* pOut = nullptr) {
@@ -50,11 +52,8 @@ int RunCommand(const std::string& cmd, std::string* pOut = nullptr) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool HaveTool(const std::string& path) {
-    return ::access(path.c_str(), X_OK) == 0;
-}
 bool HavePillow() {
-    return HaveTool(kPython) && RunCommand(std::string(kPython) + " -c 'import PIL'") == 0;
+    return !kPython.empty();
 }
 
 std::vector<BYTE> ReadAll(const std::string& path) {
@@ -261,9 +260,7 @@ TEST_F(GifInterop, GifsWrittenByGiflibAreImported) {
 #endif  // KALVETTO_HAVE_GIFLIB
 
 TEST_F(GifInterop, GifsWrittenByImageMagickAreImported) {
-    if (!HaveTool(kConvert)) {
-        GTEST_SKIP() << "ImageMagick's convert is not installed";
-    }
+    REQUIRE_REFERENCE(!kConvert.empty(), "ImageMagick's convert");
     CKalvettoDoc src;
     MakeAnimation(src, 45, 23, 3);
     for (int i = 0; i < 3; ++i) {
@@ -291,14 +288,12 @@ TEST_F(GifInterop, GifsWrittenByImageMagickAreImported) {
 }
 
 TEST_F(GifInterop, GifsRewrittenByGifsicleAreImported) {
-    if (!HaveTool("/usr/bin/gifsicle")) {
-        GTEST_SKIP() << "gifsicle is not installed";
-    }
+    REQUIRE_REFERENCE(!kGifsicle.empty(), "gifsicle");
     CKalvettoDoc src;
     MakeAnimation(src, 64, 40, 6);
     src.ExportGif(Path("ours.gif"));
     for (const char* opts : {"-O3", "--interlace", "-O2 --interlace"}) {
-        ASSERT_EQ(RunCommand(std::string("/usr/bin/gifsicle ") + opts + " " + Path("ours.gif") +
+        ASSERT_EQ(RunCommand(kGifsicle + " " + opts + " " + Path("ours.gif") +
                              " -o " + Path("gs.gif")),
                   0)
             << opts;
@@ -312,9 +307,7 @@ TEST_F(GifInterop, GifsRewrittenByGifsicleAreImported) {
 }
 
 TEST_F(GifInterop, GifsWrittenByPillowAreImported) {
-    if (!HavePillow()) {
-        GTEST_SKIP() << "Python with Pillow is not installed";
-    }
+    REQUIRE_REFERENCE(HavePillow(), "Python with Pillow");
     CKalvettoDoc src;
     MakeAnimation(src, 50, 30, 4);
     for (int i = 0; i < 4; ++i) {
@@ -348,10 +341,13 @@ TEST_F(GifInterop, GifsWrittenByPillowAreImported) {
 }
 
 TEST_F(GifInterop, OurBmpsAreReadWithTheSamePixels) {
-    const bool bPillow = HavePillow(), bMagick = HaveTool(kConvert);
-    if (!bPillow && !bMagick) {
-        GTEST_SKIP() << "neither Pillow nor ImageMagick is installed";
+    const bool bPillow = HavePillow(), bMagick = !kConvert.empty();
+    // Either one reads them; where references are required, both must be there.
+    if (reftools::ReferencesRequired()) {
+        REQUIRE_REFERENCE(bPillow, "Python with Pillow");
+        REQUIRE_REFERENCE(bMagick, "ImageMagick's convert");
     }
+    REQUIRE_REFERENCE(bPillow || bMagick, "Pillow or ImageMagick");
     for (int w : {1, 3, 10, 33, 100}) {
         CKalvettoDoc doc;
         MakeAnimation(doc, w, 13, 2);
@@ -433,10 +429,13 @@ std::vector<std::string> ReadPbm(const std::string& path) {
 // Pillow and ImageMagick compose the frames of our optimised files (images of changed
 // rectangles, left in place, transparent where unchanged) into the animation's pictures.
 TEST_F(GifInterop, OptimisedFilesShowTheSameToPillowAndImageMagick) {
-    const bool bPillow = HavePillow(), bMagick = HaveTool(kConvert);
-    if (!bPillow && !bMagick) {
-        GTEST_SKIP() << "neither Pillow nor ImageMagick is installed";
+    const bool bPillow = HavePillow(), bMagick = !kConvert.empty();
+    // Either one reads them; where references are required, both must be there.
+    if (reftools::ReferencesRequired()) {
+        REQUIRE_REFERENCE(bPillow, "Python with Pillow");
+        REQUIRE_REFERENCE(bMagick, "ImageMagick's convert");
     }
+    REQUIRE_REFERENCE(bPillow || bMagick, "Pillow or ImageMagick");
     const std::string script =
         "import sys\n"
         "from PIL import Image, ImageSequence\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/LzwDecoder.h"
+#include "AllocTracker.h"
 #include "LzwTestStreams.h"
 
 using lzwtest::CodePacker;
@@ -247,4 +248,120 @@ TEST(LzwDecoder, OutputIsBoundedByInput) {
     CLzwDecoder decoder;
     const auto out = decoder.DecodeIndices(codes.data(), codes.size(), 2, 2, 1u << 20);
     EXPECT_EQ(out.size(), 1u + 2 + 3 + 4 + 5 + 6);
+}
+
+namespace {
+
+// Code bytes in pieces of 1 to 255 bytes, as a GIF's data sub-blocks split them.
+class Pieces : public ILzwCodeSource {
+  public:
+    Pieces(const std::vector<BYTE>& codes, unsigned nSeed) : m_codes(codes), m_rng(nSeed) {}
+    std::span<const BYTE> NextCodes() override {
+        const std::size_t n = std::min<std::size_t>(1 + m_rng() % 255, m_codes.size() - m_nPos);
+        const std::span<const BYTE> piece(m_codes.data() + m_nPos, n);
+        m_nPos += n;
+        return piece;
+    }
+
+  private:
+    const std::vector<BYTE>& m_codes;
+    std::mt19937 m_rng;
+    std::size_t m_nPos = 0;
+};
+
+// Collects rows, checking that each one is whole but for a last short one.
+class Rows : public ILzwRowSink {
+  public:
+    explicit Rows(int nWidth) : m_nWidth(nWidth) {}
+    void OnRow(std::int64_t nRow, const BYTE* p, int n) override {
+        EXPECT_EQ(nRow, m_nRows++);
+        EXPECT_FALSE(m_bShort) << "a row after a short one";
+        m_bShort = n != m_nWidth;
+        pixels.insert(pixels.end(), p, p + n);
+    }
+    std::vector<BYTE> pixels;
+
+  private:
+    int m_nWidth;
+    std::int64_t m_nRows = 0;
+    bool m_bShort = false;
+};
+
+}  // namespace
+
+// Streams longer than the decoder's window, with and without clear codes once the table is
+// full: every pixel comes out in order, whatever the row width and however the bytes are cut.
+TEST(LzwDecoder, LongStreamsInPiecesComeOutWholeRowByRow) {
+    struct Case {
+        int nCodeSize, nSymbols;
+        lzwtest::FullTable full;
+        int nRowWidth;
+    } cases[] = {
+        {2, 2, lzwtest::FullTable::Clear, 1},       {2, 2, lzwtest::FullTable::KeepGoing, 33},
+        {8, 200, lzwtest::FullTable::Clear, 1000},  {8, 200, lzwtest::FullTable::KeepGoing, 4099},
+        {5, 32, lzwtest::FullTable::KeepGoing, 7},
+    };
+    CLzwDecoder decoder;  // one object for every case, as the reader keeps it
+    for (const Case& c : cases) {
+        std::vector<BYTE> symbols(300000);
+        std::mt19937 rng(static_cast<unsigned>(c.nRowWidth));
+        for (std::size_t i = 0; i < symbols.size(); ++i) {
+            // Runs as well as noise, so that strings of many lengths are made.
+            symbols[i] = (i / 5000) % 2 ? static_cast<BYTE>(rng() % c.nSymbols) : BYTE{1};
+        }
+        const auto codes = lzwtest::Encode(symbols, c.nCodeSize, c.full);
+        Pieces pieces(codes, static_cast<unsigned>(c.nCodeSize));
+        Rows rows(c.nRowWidth);
+        const LzwResult r = decoder.DecodeRows(
+            pieces, {c.nCodeSize, c.nSymbols, -1, c.nRowWidth, UINT64_MAX}, rows);
+        EXPECT_EQ(r, LzwResult::EndCode) << c.nCodeSize << " / " << c.nRowWidth;
+        EXPECT_EQ(decoder.GetPixelCount(), symbols.size());
+        EXPECT_TRUE(rows.pixels == symbols) << c.nCodeSize << " / " << c.nRowWidth;
+    }
+}
+
+// A table filled with ever longer strings and then used without a clear code: the decoder keeps
+// what the table refers to (about 8 MiB here) and the row being built, not the 90 million
+// pixels the codes stand for.
+TEST(LzwDecoder, AFullTableWithoutClearCodesDecodesInBoundedMemory) {
+    constexpr int kRepeats = 20000;
+    CodePacker p;
+    unsigned nWidth = 3;
+    auto put = [&](unsigned nCode, unsigned nNextAfter) {
+        p.Put(nCode, nWidth);
+        if (nNextAfter == (1u << nWidth) && nWidth < 12)
+            ++nWidth;
+    };
+    put(4, 6);
+    put(0, 6);
+    for (unsigned c = 6; c < 4096; ++c)
+        put(c, c + 1);  // each the string being defined: one 0 longer than the one before
+    for (int i = 0; i < kRepeats; ++i)
+        put(4095, 4096);
+    put(5, 4096);
+    const auto codes = p.Bytes();
+    std::uint64_t nWant = 1 + std::uint64_t{kRepeats} * 4091;
+    for (std::uint64_t n = 2; n <= 4091; ++n)
+        nWant += n;
+
+    class Count : public ILzwRowSink {
+      public:
+        void OnRow(std::int64_t, const BYTE* p, int n) override {
+            for (int i = 0; i < n; ++i)
+                nNonZero += p[i] != 0;
+            nPixels += static_cast<std::uint64_t>(n);
+        }
+        std::uint64_t nPixels = 0, nNonZero = 0;
+    } count;
+    CLzwDecoder decoder;
+    LzwResult r = LzwResult::InputEnd;
+    const std::size_t nPeak = alloctrack::PeakBytesDuring([&] {
+        Pieces pieces(codes, 1);
+        r = decoder.DecodeRows(pieces, {2, 2, -1, 1000, UINT64_MAX}, count);
+    });
+    EXPECT_EQ(r, LzwResult::EndCode);
+    EXPECT_EQ(count.nPixels, nWant);
+    EXPECT_EQ(count.nNonZero, 0u);
+    EXPECT_GT(nWant, std::uint64_t{80} << 20);
+    EXPECT_LT(nPeak, std::size_t{32} << 20);
 }

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "document/GifImportLzw.h"
+#include "document/Archive.h"
+#include "document/GifExportWriter.h"
 #include "document/LzwDecoder.h"
 #include "document/LzwEncoder.h"
 
@@ -107,13 +109,14 @@ CodeTrace ReadCodes(const std::vector<BYTE>& data) {
     return t;
 }
 
-// Decodes a stream back into a frame (filler bits 0).
-class FrameSink : public CGifLzwDecoder::IRowSink {
+// Decodes a stream back into a frame (filler bits 0) the way the GIF import does: in pieces of
+// at most 255 bytes, a row at a time.
+class FrameSink : public ILzwRowSink {
   public:
     explicit FrameSink(MonoFrame& f) : m_f(f) {}
-    void OnRow(int nRow, const BYTE* p, int n) override {
+    void OnRow(std::int64_t nRow, const BYTE* p, int n) override {
         for (int x = 0; x < n; ++x) {
-            m_f.Set(x, nRow, p[x]);
+            m_f.Set(x, static_cast<int>(nRow), p[x]);
         }
     }
 
@@ -121,13 +124,29 @@ class FrameSink : public CGifLzwDecoder::IRowSink {
     MonoFrame& m_f;
 };
 
+class SubBlocks : public ILzwCodeSource {
+  public:
+    explicit SubBlocks(const std::vector<BYTE>& data) : m_data(data) {}
+    std::span<const BYTE> NextCodes() override {
+        const std::size_t n = std::min<std::size_t>(255, m_data.size() - m_nPos);
+        const std::span<const BYTE> piece(m_data.data() + m_nPos, n);
+        m_nPos += n;
+        return piece;
+    }
+
+  private:
+    const std::vector<BYTE>& m_data;
+    std::size_t m_nPos = 0;
+};
+
 MonoFrame Decode(const std::vector<BYTE>& data, int w, int h, std::int64_t* pnPixels = nullptr) {
-    static CGifLzwDecoder dec;
+    static CLzwDecoder dec;
     MonoFrame f(w, h);
     FrameSink sink(f);
-    const std::int64_t n = dec.Decode(data.data(), data.size(), 2, w, h, 2, sink);
+    SubBlocks blocks(data);
+    dec.DecodeRows(blocks, {2, 2, -1, w, static_cast<std::uint64_t>(w) * h}, sink);
     if (pnPixels) {
-        *pnPixels = n;
+        *pnPixels = static_cast<std::int64_t>(dec.GetPixelCount());
     }
     return f;
 }
@@ -258,3 +277,108 @@ TEST(LzwEncoder, NeverWritesPastASmallBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reader that takes nothing on trust, written apart from the decoder under test: each code
+// must be valid and read at the width a GIF reader reads it, exactly nPixels pixels must come
+// before the end code, and only zero bits may follow it, in the last byte. Returns what was
+// wrong, or an empty string; the pixels go to *pPixels.
+std::string StrictDecode(const std::vector<BYTE>& bytes, std::size_t nPixels,
+                         std::vector<BYTE>* pPixels) {
+    std::vector<int> prefix(4096, -1);
+    std::vector<BYTE> suffix(4096, 0);
+    for (int i = 0; i < 4; ++i)
+        suffix[i] = static_cast<BYTE>(i);
+    unsigned nNext = 6, nWidth = 3;
+    int nPrev = -1;
+    std::size_t nBit = 0;
+    std::vector<BYTE>& out = *pPixels;
+    auto read = [&](unsigned& c) {
+        if (nBit + nWidth > bytes.size() * 8)
+            return false;
+        c = 0;
+        for (unsigned i = 0; i < nWidth; ++i, ++nBit)
+            c |= ((bytes[nBit / 8] >> (nBit % 8)) & 1u) << i;
+        return true;
+    };
+    auto string = [&](int c) {
+        std::vector<BYTE> s;
+        for (; c >= 0; c = prefix[c])
+            s.insert(s.begin(), suffix[c]);
+        return s;
+    };
+    for (;;) {
+        unsigned c;
+        if (!read(c))
+            return "no end code";
+        if (c == 5) {
+            if (out.size() != nPixels)
+                return "end code after " + std::to_string(out.size()) + " pixels";
+            break;
+        }
+        if (c == 4) {
+            nNext = 6, nWidth = 3, nPrev = -1;
+            continue;
+        }
+        if (c == 2 || c == 3 || c > nNext || (c == nNext && nPrev < 0))
+            return "invalid code " + std::to_string(c);
+        std::vector<BYTE> s = c < nNext ? string(static_cast<int>(c)) : string(nPrev);
+        if (c == nNext)
+            s.push_back(s[0]);
+        out.insert(out.end(), s.begin(), s.end());
+        if (out.size() > nPixels)
+            return "more pixels than the frame holds";
+        if (nPrev >= 0 && nNext < 4096) {
+            prefix[nNext] = nPrev;
+            suffix[nNext] = s[0];
+            ++nNext;
+        }
+        nPrev = static_cast<int>(c);
+        if (nNext == (1u << nWidth) && nWidth < 12)
+            ++nWidth;
+    }
+    if ((nBit + 7) / 8 != bytes.size())
+        return "bytes after the end code";
+    if (nBit % 8 != 0 && (bytes.back() >> (nBit % 8)) != 0)
+        return "bits after the end code";
+    return {};
+}
+
+// The code bytes of the first image of a GIF, its sub-blocks joined.
+std::vector<BYTE> FirstImageCodes(const std::vector<BYTE>& gif) {
+    std::size_t i = 13 + ((gif[10] & 0x80) ? 3u << ((gif[10] & 7) + 1) : 0);
+    while (i < gif.size() && gif[i] == 0x21) {  // extensions: label, then sub-blocks
+        for (i += 2; gif[i] != 0; i += gif[i] + 1) {
+        }
+        ++i;
+    }
+    EXPECT_EQ(gif.at(i), 0x2C);
+    const BYTE nPacked = gif[i + 9];
+    i += 10 + ((nPacked & 0x80) ? 3u << ((nPacked & 7) + 1) : 0);
+    EXPECT_EQ(gif.at(i), 2);  // minimum code size
+    std::vector<BYTE> codes;
+    for (++i; gif.at(i) != 0; i += gif[i] + 1)
+        codes.insert(codes.end(), gif.begin() + static_cast<long>(i + 1),
+                     gif.begin() + static_cast<long>(i + 1 + gif[i]));
+    return codes;
+}
+
+}  // namespace
+
+// Every white row from 1 to 400 pixels, as the GIF export writes it, read by the strict reader:
+// the end code comes right after the last pixel at the width readers expect, and nothing else.
+TEST(LzwEncoder, WhiteRowsOfEveryWidthEndExactlyForAStrictReader) {
+    for (int w = 1; w <= 400; ++w) {
+        const std::vector<BYTE> white(static_cast<std::size_t>(2 * ((w + 15) / 16)), 0xFF);
+        const GifExportFrame frame{white.data(), 10};
+        std::vector<BYTE> gif;
+        CArchive ar(gif);
+        WriteGifAnimation(ar, CSize(w, 1), {&frame, 1}, 1);
+        std::vector<BYTE> pixels;
+        const std::string strWrong =
+            StrictDecode(FirstImageCodes(gif), static_cast<std::size_t>(w), &pixels);
+        ASSERT_EQ(strWrong, "") << "width " << w;
+        ASSERT_EQ(pixels, std::vector<BYTE>(static_cast<std::size_t>(w), 1)) << "width " << w;
+    }
+}

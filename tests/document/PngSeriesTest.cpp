@@ -26,8 +26,7 @@ TEST(PngSeriesNames, NumberedAsTheBmpSeries) {
 // Widths on both sides of byte and word boundaries: the padding of the frame rows must not
 // reach the picture.
 TEST_F(PngSeries, PillowReadsEveryFrameWithExactPixels) {
-    if (!HavePillow())
-        GTEST_SKIP() << "Python with Pillow is not installed";
+    REQUIRE_REFERENCE(HavePillow(), "Python with Pillow");
     const std::pair<int, int> sizes[] = {{1, 1}, {7, 3}, {8, 2}, {9, 5}, {15, 4},
                                          {16, 1}, {17, 6}, {33, 7}};
     for (const auto& [w, h] : sizes) {

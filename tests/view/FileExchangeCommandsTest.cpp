@@ -6,6 +6,9 @@
 #include <fstream>
 #include <random>
 
+#include <gtest/gtest-spi.h>
+#include <sys/resource.h>
+
 #include "PlayerViewFakes.h"
 #include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
@@ -53,7 +56,13 @@ void WriteAnimation(const std::string& strPath, int nFrames, CSize sizeFrame, bo
 }
 
 bool IsBlack(CKalvettoDoc& doc, int nFrame, int x, int y) {
-    const BitmapData& d = *doc.GetFrameBitmap(nFrame)->Data();
+    const CBitmap* pBitmap = doc.GetFrameBitmap(nFrame);
+    if (pBitmap == nullptr || x >= pBitmap->GetWidth() || y >= pBitmap->GetHeight()) {
+        ADD_FAILURE() << "no pixel (" << x << ", " << y << ") in frame " << nFrame << " of "
+                      << doc.GetFrameCount();
+        return false;
+    }
+    const BitmapData& d = *pBitmap->Data();
     return (d.MonoRow(y)[x >> 3] & (0x80u >> (x & 7))) == 0;
 }
 
@@ -86,7 +95,7 @@ TEST_P(ImportAtCurrentFrame, InsertsBeforeItUpdatesTheSegmentRangeAndForgetsTheH
     f.dialogs.paths = {strPath};
     EXPECT_TRUE(f.view->OnCommand(c.nID));
 
-    EXPECT_EQ(f.doc.GetFrameCount(), 9);
+    ASSERT_EQ(f.doc.GetFrameCount(), 9) << (f.prompts.messages.empty() ? "" : f.prompts.messages[0]);
     EXPECT_EQ(f.frameWnd.nSegmentRange, 9);
     EXPECT_EQ(f.view->m_nCurFrame, 2);
     // Index 2 is now the first imported frame (its dot at (0, 0)); the old frame 2 is at 6.
@@ -376,6 +385,70 @@ TEST(ImportAnimation, AFileWithoutFramesSaysSo) {
     EXPECT_EQ(f.doc.GetFrameCount(), 2);
     ASSERT_EQ(f.prompts.messages.size(), 1u) << "silent";
     EXPECT_NE(f.prompts.messages[0].find("empty.klv"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadAll(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A Cancel over an earlier series leaves it byte for byte; a completed export replaces it.
+TEST(ExportBmp, ACancelLeavesTheEarlierSeriesAndACompletedExportReplacesIt) {
+    ScratchDir dir;
+    const std::vector<std::string> names = {"walk0000.bmp", "walk0001.bmp", "walk0002.bmp"};
+    for (const auto& name : names) {
+        std::ofstream(dir / name) << "earlier " << name;
+    }
+    for (const bool bCancel : {true, false}) {
+        PlayerFixture f(3);
+        f.dialogs.paths = {dir / "walk.bmp"};
+        f.dialogs.bCancel = bCancel;
+        f.view->OnCommand(ID_FILE_EXPORT_BMP);
+        EXPECT_TRUE(f.prompts.messages.empty());
+        for (const auto& name : names) {
+            const std::string strContent = ReadAll(dir / name);
+            if (bCancel) {
+                EXPECT_EQ(strContent, "earlier " + name);
+            } else {
+                EXPECT_EQ(strContent.substr(0, 2), "BM") << name;
+            }
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 3);
+    }
+}
+
+// Every file of a series is staged before the first is committed, yet a series longer than the
+// descriptors a process may hold is written: a staged file keeps none open.
+TEST(ExportBmp, ASeriesLongerThanTheDescriptorLimitIsWritten) {
+    ScratchDir dir;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = std::min<rlim_t>(old.rlim_cur, 128);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &small), 0);
+    PlayerFixture f(300, CSize(9, 5));
+    f.dialogs.paths = {dir / "long.bmp"};
+    f.view->OnCommand(ID_FILE_EXPORT_BMP);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_TRUE(f.prompts.messages.empty()) << f.prompts.messages[0];
+    EXPECT_TRUE(fs::exists(dir / "long0299.bmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 300);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileExchangeFixtures, AMissingFrameFailsTheTestInsteadOfCrashingIt) {
+    CKalvettoDoc doc;
+    doc.SetFrameSize(CSize(8, 8));
+    doc.AddFrame();
+    EXPECT_NONFATAL_FAILURE(IsBlack(doc, 5, 0, 0), "in frame 5 of 1");
+    EXPECT_NONFATAL_FAILURE(IsBlack(doc, 0, 8, 0), "no pixel (8, 0)");
 }
 
 }  // namespace
