@@ -14,9 +14,11 @@
 
 #include "app/GifExportSettings.h"
 #include "dialogs/CAnimPropertyDlg.h"
+#include "dialogs/CCArrayOptionDlg.h"
 #include "dialogs/CGifOptionsDlg.h"
 #include "dialogs/CNewOptionDlg.h"
 #include "dialogs/CPlayDlg.h"
+#include "dialogs/CSheetOptionDlg.h"
 #include "dialogs/CViewOptionDlg.h"
 
 CSize CQtViewDialogs::RunNewOptionDlg(CSize sizePreset) {
@@ -42,6 +44,25 @@ bool CQtViewDialogs::DoAnimPropertyDlg(int& nDefaultTime) {
     if (dlg.DoModal() != IDOK)
         return false;
     nDefaultTime = dlg.m_nDefaultTime;
+    return true;
+}
+
+bool CQtViewDialogs::DoSheetOptionDlg(int& nColumns, int nFrames) {
+    CSheetOptionDlg dlg(m_pParent);
+    dlg.m_nColumns = nColumns;
+    dlg.m_nMaxColumns = nFrames;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    nColumns = dlg.m_nColumns;
+    return true;
+}
+
+bool CQtViewDialogs::DoCArrayOptionDlg(CArrayOptions& options) {
+    CCArrayOptionDlg dlg(m_pParent);
+    dlg.m_options = options;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    options = dlg.m_options;
     return true;
 }
 

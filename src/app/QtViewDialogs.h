@@ -27,6 +27,8 @@ class CQtViewDialogs : public IViewDialogsPort {
     bool DoGifOptionsDlg(GifExportOptions& options) override;
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override;
+    bool DoSheetOptionDlg(int& nColumns, int nFrames) override;
+    bool DoCArrayOptionDlg(CArrayOptions& options) override;
 
     // Where the choices of "Animated GIF options" are remembered; none: not remembered.
     void SetSettings(QSettings* pSettings) { m_pSettings = pSettings; }

@@ -22,6 +22,15 @@ constexpr StringEntry kStrings[] = {
     {32810,
      "Saves the animation as a sequence of bitmap files\nSaves the animation as a sequence of "
      "bitmap files"},
+    {32901,
+     "Saves the animation as a sequence of 1-bit PNG files\nSaves the animation as a sequence "
+     "of PNG files"},
+    {32902,
+     "Saves the frames in a grid in one PNG file, with a JSON file of their places and "
+     "times\nSaves the animation as a sprite sheet"},
+    {32903, "Saves the animation as X11 bitmap source\nSaves the animation as XBM"},
+    {32904,
+     "Saves the animation as a C header for small displays\nSaves the animation as a C array"},
     {57643, "Undo the last action (Middle mouse button)\nUndo (Middle mouse button)"},
     {57644, "Redo the last action\nRedo"},
     {57635, "Cut the selection and move it in the clipboard\nCut"},

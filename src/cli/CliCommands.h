@@ -10,4 +10,7 @@ int ExportBmpCommand(const CliArgs& args);
 int ConvertCommand(const CliArgs& args);
 int InsertCommand(const CliArgs& args);
 int ExportPngCommand(const CliArgs& args);
+int ExportSheetCommand(const CliArgs& args);
+int ExportXbmCommand(const CliArgs& args);
+int ExportCCommand(const CliArgs& args);
 int ImportImagesCommand(const CliArgs& args);

@@ -38,6 +38,12 @@ constexpr CliCommand kCommands[] = {
      4, InsertCommand},
     {"export-png", "IN OUT.png", "numbered 1-bit PNG files, one per frame", 2, 2,
      ExportPngCommand},
+    {"export-sheet", "[--columns N] IN OUT.png", "the frames in a grid in one PNG, and OUT.json", 2,
+     4, ExportSheetCommand},
+    {"export-xbm", "IN OUT.xbm", "X11 bitmap source, one array per frame", 2, 2,
+     ExportXbmCommand},
+    {"export-c", "[--layout rows|pages] [--invert] IN OUT.h", "C header for small displays", 2, 5,
+     ExportCCommand},
     {"import-images", "[options] BASE AT OUT.klv FILE...",
      "PNG pictures as 1-bit frames before frame AT of BASE", 4, kAnyCount, ImportImagesCommand},
 };

@@ -4,12 +4,15 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "document/KalvettoDoc.h"
 
 CExportFrames::CExportFrames(const CKalvettoDoc& doc)
     : m_size(doc.GetFrameSize()), m_nStride(2 * ((static_cast<std::size_t>(m_size.cx) + 15) / 16)) {
+    if (doc.m_frameList.empty())
+        throw std::invalid_argument("The animation has no frames.");
     const std::size_t nFrameBytes = static_cast<std::size_t>(doc.GetFrameByteSize());
     m_frames.reserve(doc.m_frameList.size());
     for (const auto& pFrame : doc.m_frameList) {
@@ -34,6 +37,7 @@ void RunExportTasks(std::size_t nCount, int nThreads, const std::function<void(s
     std::size_t nDone = 0;
     bool bCancelled = false;
     std::exception_ptr error;
+    std::size_t nErrorAt = nCount;  // the failure of the first file is the one reported
 
     const auto run = [&] {
         while (!bStop) {
@@ -44,8 +48,10 @@ void RunExportTasks(std::size_t nCount, int nThreads, const std::function<void(s
                 task(i);
             } catch (...) {
                 const std::lock_guard lock(mutex);
-                if (!error)
+                if (i < nErrorAt) {
                     error = std::current_exception();
+                    nErrorAt = i;
+                }
                 bStop = true;
                 return;
             }

@@ -20,7 +20,7 @@ struct ExportFrame {
 
 // The frames of an animation, read in place; one of another size (never made by the editor) is
 // copied into a white frame of the animation's size first. Borrowed from the document: it must
-// not change while this lives.
+// not change while this lives. Throws std::invalid_argument for an animation without frames.
 class CExportFrames {
   public:
     explicit CExportFrames(const CKalvettoDoc& doc);
@@ -46,8 +46,8 @@ class CExportCancelled : public std::runtime_error {
 };
 
 // Runs task(i) for i in [0, nCount) on up to nThreads threads (the caller's included), telling
-// progress after each. The first failure stops the rest and is rethrown; a progress that asks
-// to stop ends with CExportCancelled.
+// progress after each. A failure stops the rest; of the tasks that failed, the lowest one's
+// exception is rethrown. A progress that asks to stop ends with CExportCancelled.
 void RunExportTasks(std::size_t nCount, int nThreads, const std::function<void(std::size_t)>& task,
                     const ExportProgress& progress);
 

@@ -14,21 +14,27 @@ std::string GetPngSeriesFileName(const std::string& strBaseName, int nFrame) {
     return strBaseName + sz + ".png";
 }
 
-void ExportPngSeries(const CKalvettoDoc& doc, const std::string& strPath,
-                     const ExportProgress& progress, int nThreads) {
+std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
+                                                    const std::string& strPath,
+                                                    const ExportProgress& progress, int nThreads) {
     const CExportFrames frames(doc);
     const std::string strBase = GetBmpSeriesBaseName(strPath);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
         names.push_back(GetPngSeriesFileName(strBase, static_cast<int>(i)));
-    CAtomicFileSeries files(std::move(names));
+    auto pFiles = std::make_unique<CAtomicFileSeries>(std::move(names));
     RunExportTasks(
-        files.GetCount(), nThreads,
+        pFiles->GetCount(), nThreads,
         [&](std::size_t i) {
-            files.Write(i, [&](CArchive& ar) {
+            pFiles->Write(i, [&](CArchive& ar) {
                 WriteMonoPng(ar, frames.GetFrames()[i].pBits, frames.GetSize(), frames.GetStride());
             });
         },
         progress);
-    files.Commit();
+    return pFiles;
+}
+
+void ExportPngSeries(const CKalvettoDoc& doc, const std::string& strPath,
+                     const ExportProgress& progress, int nThreads) {
+    PreparePngSeries(doc, strPath, progress, nThreads)->Commit();
 }

@@ -16,6 +16,11 @@ constexpr UINT ID_FILE_IMPORT_KLV = 32823;
 constexpr UINT ID_FILE_IMPORT_GIF = 148;
 constexpr UINT ID_FILE_EXPORT_GIF = 32771;
 constexpr UINT ID_FILE_EXPORT_BMP = 32810;
+// File > Export, after the items above: 1-bit pictures for other programs and small displays.
+constexpr UINT ID_FILE_EXPORT_PNG = 32901;
+constexpr UINT ID_FILE_EXPORT_SHEET = 32902;
+constexpr UINT ID_FILE_EXPORT_XBM = 32903;
+constexpr UINT ID_FILE_EXPORT_C = 32904;
 constexpr UINT ID_FILE_IMPORT_IMAGES = 32950;  // "Import image sequence..."
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_APP_ABOUT = 57664;

@@ -20,7 +20,7 @@ bool CKalvettoView::OnCommand(UINT nID) {
            RouteHistoryCommand(nID, nullptr) ||
            RouteOverlayCommand(nID, nullptr) || RouteToolCommand(nID, nullptr) ||
            RouteSelectionCommand(nID, nullptr) || RouteZoomPreviewCommand(nID, nullptr) ||
-           RouteFileExchangeCommand(nID, nullptr);
+           RouteFileExchangeCommand(nID, nullptr) || RoutePictureExportCommand(nID, nullptr);
 }
 
 bool CKalvettoView::OnUpdateCommand(UINT nID, CCmdUI& ui) {
@@ -28,5 +28,5 @@ bool CKalvettoView::OnUpdateCommand(UINT nID, CCmdUI& ui) {
            RouteHistoryCommand(nID, &ui) ||
            RouteOverlayCommand(nID, &ui) || RouteToolCommand(nID, &ui) ||
            RouteSelectionCommand(nID, &ui) || RouteZoomPreviewCommand(nID, &ui) ||
-           RouteFileExchangeCommand(nID, &ui);
+           RouteFileExchangeCommand(nID, &ui) || RoutePictureExportCommand(nID, &ui);
 }

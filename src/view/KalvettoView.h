@@ -226,6 +226,7 @@ class CKalvettoView {
     bool RouteSelectionCommand(UINT nID, CCmdUI* pUI);
     bool RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI);
     bool RouteFileExchangeCommand(UINT nID, CCmdUI* pUI);
+    bool RoutePictureExportCommand(UINT nID, CCmdUI* pUI);
 
     // --- tools ---
     // The rubber-band preview of the line and area shapes, drawn into the compose image.
@@ -391,6 +392,11 @@ class CKalvettoView {
     void OnFileExportBmp();
     void OnFileImportGif();
     void OnFileImportAnimation();
+    // PNG series, sprite sheet, XBM and C array: a save dialog, then the export under a
+    // progress dialog.
+    void OnFileExportPicture(UINT nID);
+    // The C array's options of the last export, offered again by the next.
+    CArrayOptions m_cArrayOptions;
     // The canvas scroll total for the zoom factor: the magnified frame and the margins.
     CSize GetZoomedScrollTotal() const;
     // Moves the frames an import read aside into the animation before the current frame.

@@ -136,10 +136,17 @@ void CTimelineModel::Sync() {
         nOnionLast = nCurrent + std::min(std::max(0, doc.GetNextOverlayCount()), n - 1 - nCurrent);
     const bool bCurrent = nCurrent != m_nCurrent;
     if (bCurrent || nOnionFirst != m_nOnionFirst || nOnionLast != m_nOnionLast) {
-        mark(std::min(m_nOnionFirst, nOnionFirst), std::max(m_nOnionFirst, nOnionFirst));
-        mark(std::min(m_nOnionLast, nOnionLast), std::max(m_nOnionLast, nOnionLast));
-        mark(std::min(m_nCurrent, nCurrent), std::min(m_nCurrent, nCurrent));
-        mark(std::max(m_nCurrent, nCurrent), std::max(m_nCurrent, nCurrent));
+        // The cells whose marks change: both current cells and both onion ranges when the
+        // current frame moved, otherwise the ends of the onion skin that moved.
+        if (bCurrent) {
+            mark(m_nOnionFirst, m_nOnionLast);
+            mark(nOnionFirst, nOnionLast);
+        } else {
+            if (nOnionFirst != m_nOnionFirst)
+                mark(std::min(m_nOnionFirst, nOnionFirst), std::max(m_nOnionFirst, nOnionFirst) - 1);
+            if (nOnionLast != m_nOnionLast)
+                mark(std::min(m_nOnionLast, nOnionLast) + 1, std::max(m_nOnionLast, nOnionLast));
+        }
         m_nCurrent = nCurrent;
         m_nOnionFirst = nOnionFirst;
         m_nOnionLast = nOnionLast;

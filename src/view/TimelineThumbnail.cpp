@@ -9,17 +9,6 @@
 
 namespace {
 
-// Black pixels of row in [x0, x1): the frame layout has 1 for white.
-int CountBlack(const BYTE* row, int rowBytes, int x0, int x1) {
-    int n = 0;
-    for (int x = x0; x < x1; x += 64) {
-        const int k = std::min(64, x1 - x);
-        const std::uint64_t bits = ~mono::Fetch(row, rowBytes, x) & mono::RangeMask(0, k);
-        n += std::popcount(bits);
-    }
-    return n;
-}
-
 void Magnify(const BitmapData& frame, CThumbnail& thumb) {
     for (int y = 0; y < thumb.cy; ++y) {
         const BYTE* row = frame.MonoRow(static_cast<int>(static_cast<long long>(y) * frame.height /
@@ -32,10 +21,24 @@ void Magnify(const BitmapData& frame, CThumbnail& thumb) {
     }
 }
 
-void Minify(const BitmapData& frame, CThumbnail& thumb) {
+// Inlined twice: into a build for processors with a popcount instruction, and a plain one.
+[[gnu::always_inline]] inline void MinifyBody(const BitmapData& frame, CThumbnail& thumb) {
+    // Black pixels left of x, for every bin edge x, from a running count over the row's words:
+    // a row costs one popcount a word and one an edge, whatever the bin width.
+    const int nWords = (frame.width + 63) / 64;
+    const int nLastBits = frame.width - 64 * (nWords - 1);
+    const std::uint64_t lastMask = nLastBits == 64 ? ~0ull : ~(~0ull >> nLastBits);
+    std::vector<int> edgeWord(static_cast<std::size_t>(thumb.cx) + 1);
+    std::vector<std::uint64_t> edgeMask(static_cast<std::size_t>(thumb.cx) + 1);
     std::vector<int> xb(static_cast<std::size_t>(thumb.cx) + 1);
-    for (int j = 0; j <= thumb.cx; ++j)
+    for (int j = 0; j <= thumb.cx; ++j) {
         xb[j] = static_cast<int>(static_cast<long long>(j) * frame.width / thumb.cx);
+        edgeWord[j] = xb[j] >> 6;
+        const int b = xb[j] & 63;
+        edgeMask[j] = b == 0 ? 0 : ~(~0ull >> b);
+    }
+    std::vector<std::uint64_t> words(static_cast<std::size_t>(nWords) + 1, 0);
+    std::vector<int> before(static_cast<std::size_t>(nWords) + 1, 0);
     std::vector<int> count(static_cast<std::size_t>(thumb.cx));
     for (int i = 0; i < thumb.cy; ++i) {
         const int y0 = static_cast<int>(static_cast<long long>(i) * frame.height / thumb.cy);
@@ -43,8 +46,20 @@ void Minify(const BitmapData& frame, CThumbnail& thumb) {
         std::fill(count.begin(), count.end(), 0);
         for (int y = y0; y < y1; ++y) {
             const BYTE* row = frame.MonoRow(y);
-            for (int j = 0; j < thumb.cx; ++j)
-                count[j] += CountBlack(row, frame.stride, xb[j], xb[j + 1]);
+            for (int w = 0; w < nWords; ++w) {
+                std::uint64_t black = ~mono::Load(row + 8 * w, std::min(8, frame.stride - 8 * w));
+                if (w == nWords - 1)
+                    black &= lastMask;
+                words[w] = black;
+                before[w + 1] = before[w] + std::popcount(black);
+            }
+            int left = 0;  // black pixels left of the bin's left edge
+            for (int j = 0; j < thumb.cx; ++j) {
+                const int e = edgeWord[j + 1];
+                const int right = before[e] + std::popcount(words[e] & edgeMask[j + 1]);
+                count[j] += right - left;
+                left = right;
+            }
         }
         std::uint8_t* out = thumb.grey.data() + static_cast<std::size_t>(i) * thumb.cx;
         for (int j = 0; j < thumb.cx; ++j) {
@@ -62,6 +77,28 @@ void Minify(const BitmapData& frame, CThumbnail& thumb) {
             out[j] = static_cast<std::uint8_t>(std::lround(255.0 * (1.0 - dark)));
         }
     }
+}
+
+void MinifyPlain(const BitmapData& frame, CThumbnail& thumb) {
+    MinifyBody(frame, thumb);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KALVETTO_POPCNT_DISPATCH 1
+__attribute__((target("popcnt"))) void MinifyPopcnt(const BitmapData& frame, CThumbnail& thumb) {
+    MinifyBody(frame, thumb);
+}
+#endif
+
+void Minify(const BitmapData& frame, CThumbnail& thumb) {
+#ifdef KALVETTO_POPCNT_DISPATCH
+    static const bool bPopcnt = __builtin_cpu_supports("popcnt");
+    if (bPopcnt) {
+        MinifyPopcnt(frame, thumb);
+        return;
+    }
+#endif
+    MinifyPlain(frame, thumb);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "document/CArrayWriter.h"
 #include "document/GifExportOptions.h"
 
 class CKalvettoDoc;
@@ -55,4 +56,8 @@ class IViewDialogsPort {
     // throws the results away.
     virtual bool RunWithProgress(const std::string& strCaption,
                                  const std::function<void(IProgressSink&)>& work) = 0;
+    // The options of the sprite sheet (columns, 1 to nFrames) and of the C array, asked before
+    // their file dialog. True on OK with the options changed, false on Cancel.
+    virtual bool DoSheetOptionDlg(int& nColumns, int nFrames) = 0;
+    virtual bool DoCArrayOptionDlg(CArrayOptions& options) = 0;
 };

@@ -46,6 +46,20 @@ def bouncing_ball(width, height, count):
     return frames
 
 
+def marked(width, height, count):
+    """Black frames, frame i with a white 6 x 6 mark at (4 + 8 i, 4): the order can be read back."""
+    frames = []
+    for i in range(count):
+        mark = {(x, y) for x in range(4 + 8 * i, 10 + 8 * i) for y in range(4, 10)}
+        frames.append((0, {(x, y) for x in range(width) for y in range(height)} - mark))
+    return frames
+
+
+def marks(bits, width):
+    """The marks of a frame written by marked(), as 1-based frame numbers."""
+    return [i + 1 for i in range((width - 10) // 8 + 1) if not black(bits, width, 6 + 8 * i, 6)]
+
+
 def read(path):
     data = open(path, "rb").read()
     assert data[:12] == bytes([11]) + b"KALVETTO001", "not a version-001 file"
@@ -72,6 +86,15 @@ if __name__ == "__main__":
         # ball FILE WIDTH HEIGHT COUNT: a bouncing ball of COUNT frames.
         w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
         write_frames(sys.argv[2], w, h, bouncing_ball(w, h, n))
+    elif cmd == "marked":
+        # marked FILE WIDTH HEIGHT COUNT: black frames numbered by a white mark.
+        w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+        write_frames(sys.argv[2], w, h, marked(w, h, n))
+    elif cmd == "order":
+        # order FILE: the frames' numbers by their marks, then their own times.
+        width, height, _, frames = read(sys.argv[2])
+        print(" ".join("+".join(map(str, marks(bits, width))) for _, bits in frames))
+        print(" ".join(str(t) for t, _ in frames))
     elif cmd == "check-stroke":
         # check-stroke FILE Y X0 X1 COUNT: COUNT frames; in the first, row Y is black from X0 to
         # X1 and everything else white.

@@ -73,6 +73,20 @@ class FakeViewDialogs : public IViewDialogsPort {
             paths.pop_front();
         return path;
     }
+    bool DoSheetOptionDlg(int& nColumns, int nFrames) override {
+        sheetPresets.push_back({nColumns, nFrames});
+        return answers.empty() || Answer(nColumns);  // none left: OK as offered
+    }
+    bool DoCArrayOptionDlg(CArrayOptions& options) override {
+        cArrayPresets.push_back(options);
+        if (cArrayAnswers.empty())
+            return true;
+        const std::optional<CArrayOptions> answer = cArrayAnswers.front();
+        cArrayAnswers.pop_front();
+        if (answer)
+            options = *answer;
+        return answer.has_value();
+    }
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override {
         progressCaptions.push_back(strCaption);
@@ -85,6 +99,9 @@ class FakeViewDialogs : public IViewDialogsPort {
     std::deque<std::optional<int>> answers;
     std::deque<std::optional<std::string>> paths;
     bool bCancel = false;  // the user cancels the progress dialog
+    std::deque<std::optional<CArrayOptions>> cArrayAnswers;  // none left: OK as offered
+    std::vector<std::pair<int, int>> sheetPresets;  // columns offered, frame count
+    std::vector<CArrayOptions> cArrayPresets;
     // "Animated GIF options": OK with these choices (with what it showed when unset), or Cancel.
     std::optional<GifExportOptions> gifOptionsAnswer;
     bool bGifOptionsCancel = false;

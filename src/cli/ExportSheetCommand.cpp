@@ -1,0 +1,31 @@
+// export-sheet: the frames in a grid in one PNG, and the JSON that names their places.
+
+#include <string>
+#include <vector>
+
+#include "cli/CliCommands.h"
+#include "document/KalvettoDoc.h"
+#include "document/SpriteSheet.h"
+
+int ExportSheetCommand(const CliArgs& args) {
+    int nColumns = 0;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--columns") {
+            if (i + 1 == args.size())
+                throw CCliUsageError("--columns needs a number");
+            nColumns = ParseCliInt(args[++i], "--columns must be a number of 1 or more");
+            if (nColumns < 1)
+                throw CCliError("--columns must be a number of 1 or more, not \"" + args[i] +
+                                "\"");
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2)
+        throw CCliUsageError("export-sheet takes IN and OUT.png");
+    CKalvettoDoc doc;
+    OpenCliInput(doc, files[0]);
+    ExportSpriteSheet(doc, files[1], nColumns);
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// "C array": the byte layout of the frames and which pixels set bits.
+
+#include "dialogs/CSettingsDlg.h"
+#include "document/CArrayWriter.h"
+
+class QCheckBox;
+class QRadioButton;
+
+class CCArrayOptionDlg : public CSettingsDlg {
+    Q_OBJECT
+  public:
+    static constexpr int IDC_ROWS = 1011;
+    static constexpr int IDC_PAGES = 1012;
+    static constexpr int IDC_INVERT = 1013;
+
+    explicit CCArrayOptionDlg(QWidget* pParent = nullptr);
+
+    CArrayOptions m_options;
+
+  protected:
+    void OnInitDialog() override;
+    bool OnCheckFields() override;
+
+  private:
+    QRadioButton* m_pRows = nullptr;
+    QRadioButton* m_pPages = nullptr;
+    QCheckBox* m_pInvert = nullptr;
+};

@@ -1,0 +1,143 @@
+// The picture exports of kalvetto-cli: the files each writes, its options, and the failures
+// that leave nothing behind.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "document/KalvettoDoc.h"
+#include "document/OpenDocument.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int nExit = -1;
+    std::string strErr;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ExportCommands : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-cli-XXXXXX").string();
+        m_dir = ::mkdtemp(strTemplate.data());
+        // A 10 × 9 animation of 5 frames.
+        CKalvettoDoc doc;
+        doc.m_sizeFrame = CSize(10, 9);
+        for (int i = 0; i < 5; ++i)
+            doc.AddFrame();
+        SaveDocumentFile(doc, P("a.klv"));
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string P(const std::string& strName) const { return (m_dir / strName).string(); }
+
+    Result Run(const std::vector<std::string>& args) const {
+        std::string strCmd = "'" + std::string(KALVETTO_CLI) + "'";
+        for (const auto& a : args)
+            strCmd += " '" + a + "'";
+        strCmd += " >/dev/null 2>'" + P("stderr") + "'";
+        const int nStatus = std::system(strCmd.c_str());
+        return {WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1, ReadText(P("stderr"))};
+    }
+
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_dir)) {
+            const std::string name = e.path().filename().string();
+            if (name != "a.klv" && name != "stderr")
+                names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(ExportCommands, EachWritesItsFiles) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> files;
+        std::string strStart;  // of the first file
+    };
+    const std::vector<Case> cases = {
+        {{"export-png", P("a.klv"), P("w.png")},
+         {"w0000.png", "w0001.png", "w0002.png", "w0003.png", "w0004.png"},
+         "\x89PNG"},
+        {{"export-sheet", P("a.klv"), P("s.png")}, {"s.json", "s.png"}, "{ \"frames\": ["},
+        {{"export-xbm", P("a.klv"), P("x.xbm")}, {"x.xbm"}, "#define x_width 10\n"},
+        {{"export-c", P("a.klv"), P("c.h")}, {"c.h"}, "/* c: 5 frames of 10 x 9"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run(c.args);
+        ASSERT_EQ(r.nExit, 0) << c.args[0] << ": " << r.strErr;
+        EXPECT_EQ(r.strErr, "");
+        EXPECT_EQ(Files(), c.files) << c.args[0];
+        EXPECT_EQ(ReadText(m_dir / c.files[0]).substr(0, c.strStart.size()), c.strStart)
+            << c.args[0];
+        for (const std::string& f : c.files)
+            fs::remove(m_dir / f);
+    }
+}
+
+TEST_F(ExportCommands, OptionsShapeTheOutput) {
+    ASSERT_EQ(Run({"export-sheet", "--columns", "5", P("a.klv"), P("s.png")}).nExit, 0);
+    EXPECT_NE(ReadText(P("s.json")).find("\"size\": { \"w\": 50, \"h\": 9 }"), std::string::npos);
+    ASSERT_EQ(Run({"export-sheet", P("a.klv"), P("t.png"), "--columns", "1"}).nExit, 0);
+    EXPECT_NE(ReadText(P("t.json")).find("\"size\": { \"w\": 10, \"h\": 45 }"), std::string::npos);
+
+    // 10 columns of 9 rows: 20 bytes a frame in rows, 20 in pages (two pages of 10 columns).
+    ASSERT_EQ(Run({"export-c", "--layout", "pages", "--invert", P("a.klv"), P("p.h")}).nExit, 0);
+    const std::string pages = ReadText(P("p.h"));
+    EXPECT_NE(pages.find("a set bit white"), std::string::npos);
+    EXPECT_NE(pages.find("Pages of 8 rows"), std::string::npos);
+    EXPECT_NE(pages.find("p_frames[p_count][20]"), std::string::npos);
+    // White frames with white set: every byte of the first page is 0xff, of the second 0x01.
+    EXPECT_NE(pages.find("0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01"),
+              std::string::npos);
+}
+
+TEST_F(ExportCommands, FailuresPrintOneLineAndLeaveNothing) {
+    std::ofstream(P("junk.klv")) << "not an animation";
+    struct Case {
+        std::vector<std::string> args;
+        int nExit;
+        std::string strInMessage;
+    };
+    const std::vector<Case> cases = {
+        {{"export-png", P("junk.klv"), P("o.png")}, 1, "junk.klv"},
+        {{"export-png", P("a.klv"), P("no-such-folder/o.png")}, 1, "o0000.png"},
+        {{"export-sheet", "--columns", "0", P("a.klv"), P("o.png")}, 1, "--columns"},
+        {{"export-sheet", "--columns", "x", P("a.klv"), P("o.png")}, 1, "--columns"},
+        {{"export-sheet", P("a.klv"), P("o.json")}, 1, "o.json"},
+        {{"export-sheet", P("a.klv")}, 2, "export-sheet"},
+        {{"export-sheet", P("a.klv"), P("o.png"), "--columns"}, 2, "--columns"},
+        {{"export-xbm", P("a.klv"), P("no-such-folder/o.xbm")}, 1, "o.xbm"},
+        {{"export-c", "--layout", "columns", P("a.klv"), P("o.h")}, 2, "--layout"},
+        {{"export-c", P("a.klv"), P("o.h"), P("p.h")}, 2, "export-c"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.nExit, c.nExit) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(r.strErr.rfind("kalvetto-cli: ", 0), 0u) << r.strErr;
+        EXPECT_NE(r.strErr.find(c.strInMessage), std::string::npos) << r.strErr;
+        EXPECT_EQ(Files(), std::vector<std::string>{"junk.klv"}) << c.args[0];
+    }
+}
