@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/AppCommands.h"
-#include "app/CanvasWidget.h"
 #include "dialogs/CRecoverDlg.h"
 #include "document/KalvettoDoc.h"
 #include "document/RecoveryService.h"
@@ -60,8 +59,11 @@ QString Row(const RecoveryEntry& entry, int nFrames) {
 }  // namespace
 
 CRecoveryShell::CRecoveryShell(CKalvettoDoc& doc, CAppCommands& commands,
-                               const CCanvasWidget& canvas, const QSettings& settings)
-    : m_doc(doc), m_commands(commands), m_canvas(canvas), m_pClock(std::make_unique<CQtClock>()) {
+                               std::function<bool()> busy, const QSettings& settings)
+    : m_doc(doc),
+      m_commands(commands),
+      m_busy(std::move(busy)),
+      m_pClock(std::make_unique<CQtClock>()) {
     m_pStore = std::make_unique<CRecoveryStore>(
         RecoveryFolder().toStdString(), static_cast<long>(::getpid()),
         QDateTime::currentMSecsSinceEpoch());
@@ -69,7 +71,7 @@ CRecoveryShell::CRecoveryShell(CKalvettoDoc& doc, CAppCommands& commands,
                                                     ReadIntervalMs(settings));
     m_commands.SetDocumentSettledHandler([this] { m_pService->Forget(); });
     connect(&m_timer, &QTimer::timeout, this,
-            [this] { m_pService->Tick(m_canvas.GetCapture()); });
+            [this] { m_pService->Tick(m_busy()); });
     if (ReadIntervalMs(settings) > 0)
         m_timer.start(kTickMs);
 }

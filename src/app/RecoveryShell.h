@@ -9,10 +9,10 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CAppCommands;
-class CCanvasWidget;
 class CKalvettoDoc;
 class CRecoveryService;
 class CRecoveryStore;
@@ -23,7 +23,9 @@ class QWidget;
 class CRecoveryShell : public QObject {
     Q_OBJECT
   public:
-    CRecoveryShell(CKalvettoDoc& doc, CAppCommands& commands, const CCanvasWidget& canvas,
+    // busy() tells whether the frames are not what the user sees yet: a gesture in progress,
+    // or a floating picture not yet put down. No copy is taken then.
+    CRecoveryShell(CKalvettoDoc& doc, CAppCommands& commands, std::function<bool()> busy,
                    const QSettings& settings);
     ~CRecoveryShell() override;
 
@@ -38,7 +40,7 @@ class CRecoveryShell : public QObject {
   private:
     CKalvettoDoc& m_doc;
     CAppCommands& m_commands;
-    const CCanvasWidget& m_canvas;
+    std::function<bool()> m_busy;
     std::unique_ptr<IRecoveryClock> m_pClock;
     std::unique_ptr<CRecoveryStore> m_pStore;
     std::unique_ptr<CRecoveryService> m_pService;

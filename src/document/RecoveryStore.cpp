@@ -73,7 +73,11 @@ CRecoveryStore::CRecoveryStore(std::string strFolder, long nPid, std::int64_t nS
 
 void CRecoveryStore::MakeFolder() const {
     std::error_code ec;
-    fs::create_directories(m_strFolder, ec);
+    // The copies are the user's drawings: others on the machine need not read them.
+    if (fs::create_directories(m_strFolder, ec)) {
+        std::error_code ecMode;
+        fs::permissions(m_strFolder, fs::perms::owner_all, ecMode);
+    }
     if (ec)
         FailFs("Cannot make the folder", m_strFolder, ec);
 }
