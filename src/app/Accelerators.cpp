@@ -83,7 +83,7 @@ std::optional<UINT> FindAccelerator(const QKeyEvent& event) {
 }
 
 CAcceleratorFilter::CAcceleratorFilter(QWidget* mainWindow, CCommandActions& actions)
-    : QObject(mainWindow), m_pMainWindow(mainWindow), m_actions(actions) {
+    : m_pMainWindow(mainWindow), m_actions(actions) {
     qApp->installEventFilter(this);
 }
 

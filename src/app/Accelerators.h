@@ -32,7 +32,8 @@ std::optional<UINT> FindAccelerator(const QKeyEvent& event);
 class CAcceleratorFilter : public QObject {
     Q_OBJECT
   public:
-    // Watches the key presses of the application for the widgets inside mainWindow.
+    // Watches the key presses of the application for the widgets inside mainWindow. Not a Qt
+    // child of the window: its owner ends it before the actions it refers to.
     CAcceleratorFilter(QWidget* mainWindow, CCommandActions& actions);
     ~CAcceleratorFilter() override;
 

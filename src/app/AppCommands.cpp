@@ -13,7 +13,6 @@
 #include "document/ArchiveFile.h"
 #include "document/GifImport.h"
 #include "document/KalvettoDoc.h"
-#include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
 #include "view/KalvettoView.h"
 
@@ -160,11 +159,7 @@ bool CAppCommands::LoadFile(const QString& strPath) {
     } catch (const CArchiveException& e) {
         m_prompts.ShowFileError(QString::fromUtf8(e.what()), QString());
         return false;
-    } catch (const CMemoryBudgetException& e) {
-        m_prompts.ShowFileError(QStringLiteral("Failed to open document."),
-                                QString::fromUtf8(e.what()));
-        return false;
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // the memory budget's refusal among them
         m_prompts.ShowFileError(QStringLiteral("Failed to open document."),
                                 QString::fromUtf8(e.what()));
         return false;

@@ -1,7 +1,5 @@
-// ============================================================================================
 // The composition root: the one place where the shell's objects are made and wired. A new port
 // of the view is made here, beside the others, and handed to the view.
-// ============================================================================================
 #include "app/CompositionRoot.h"
 
 #include "app/AppCommands.h"
@@ -60,9 +58,8 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
     QObject::connect(parts->pFrame.get(), &CMainFrame::filesDropped, parts->pFrame.get(),
                      [commands](const QStringList& paths) { commands->OnDropFiles(paths); });
 
-    // --- selection: make the clipboard, font dialog and glyph source here and give them to the
-    // view; the selection marks are painted through pCanvas->SetOverlayPainter and repainted
-    // with pCanvas->RepaintShown ---
+    // The selection's ports: clipboard, picture files, font dialog and glyphs. Its marks are
+    // painted over the canvas by the overlay painter.
     parts->pClipboard = std::make_unique<CQtClipboard>();
     parts->pPictureFile = std::make_unique<CQtPictureFile>(parts->pFrame.get());
     parts->pFontPort = std::make_unique<CQtFontPort>(parts->pFrame.get());
@@ -77,12 +74,9 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
             PaintSelectionMarks(painter, pView->GetSelectionMarks());
         });
     }
-    // --- end selection ---
 
-    // --- player: make the preview player, the settings dialogs and the import/export file
-    // dialogs here and give them to the view. The "New" size dialog goes either to
-    // pCommands->SetNewOptionDialog, or as a whole new-document port to pDoc->SetNewDocumentPort
-    // (which then replaces pCommands as the keeper of the first-new-animation flag) ---
+    // The dialogs of the view: zoom, properties, preview player and the import and export file
+    // dialogs; the "New" size dialog is the file commands'.
     parts->pViewDialogs = std::make_unique<CQtViewDialogs>(parts->pFrame.get());
     parts->pView->SetViewDialogsPort(parts->pViewDialogs.get());
     // Runs with scripted prompts keep the presets of "New".
@@ -91,18 +85,16 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
             return dialogs->RunNewOptionDlg(size);
         });
     }
-    // --- end player ---
 
     parts->pImageImport = std::make_unique<CQtImageImport>(parts->pFrame.get());
     parts->pView->SetImageImportPort(parts->pImageImport.get());
 
-    // --- timeline ---
+    // The timeline bar, which repaints its current cell after each presented picture.
     parts->pTimeline = MakeTimelineBar(*parts->pFrame, *parts->pDoc, *parts->pView);
     {
         CTimelineStrip* pStrip = parts->pTimeline;
         parts->pCanvas->SetPresentListener([pStrip] { pStrip->OnPicturePresented(); });
     }
-    // --- end timeline ---
 
     return parts;
 }

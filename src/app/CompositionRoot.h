@@ -36,21 +36,18 @@ struct CShellParts {
     std::unique_ptr<CKalvettoView> pView;
     std::unique_ptr<CAppCommands> pCommands;
 
-    // --- selection: clipboard, font dialog and glyph source ports ---
+    // The selection's ports.
     std::unique_ptr<CQtClipboard> pClipboard;
     std::unique_ptr<CQtPictureFile> pPictureFile;
     std::unique_ptr<CQtFontPort> pFontPort;
     std::unique_ptr<CQtGlyphSource> pGlyphs;
     std::unique_ptr<CQtSelectionMarks> pSelMarks;
-    // --- end selection ---
 
-    // --- timeline: the frame strip in the Timeline bar (owned by the bar) ---
+    // The frame strip in the Timeline bar (owned by the bar).
     CTimelineStrip* pTimeline = nullptr;
-    // --- end timeline ---
 
-    // --- player: preview player, zoom/properties/new dialogs, import/export file dialogs ---
+    // The view's dialogs: zoom, properties, preview player, import and export files.
     std::unique_ptr<CQtViewDialogs> pViewDialogs;
-    // --- end player ---
 
     // "Import image sequence...": its file and options dialogs and Qt's picture decoders.
     std::unique_ptr<CQtImageImport> pImageImport;

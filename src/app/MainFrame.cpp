@@ -25,20 +25,6 @@
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
 
-namespace {
-
-// The view's zoom entry point belongs to the zoom commands; until it is there the field sets
-// the factor directly.
-template <typename View>
-void ZoomView(View& view, int nZoom) {
-    if constexpr (requires(View & v) { v.SetZoom(nZoom); })
-        view.SetZoom(nZoom);
-    else
-        view.m_nZoom = nZoom;
-}
-
-}  // namespace
-
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent), m_pActions(std::make_unique<CCommandActions>()) {
     setWindowTitle(QStringLiteral("Untitled - %1").arg(QString::fromUtf8(kWindowTitle)));
@@ -50,7 +36,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_pMenus = std::make_unique<CMenuBar>(*menuBar(), *m_pActions);
     m_pBars = std::make_unique<CControlBars>(*this, *m_pActions);
     m_pPanes = std::make_unique<CStatusPanes>(*statusBar());
-    m_pAccelerators = new CAcceleratorFilter(this, *m_pActions);
+    m_pAccelerators = std::make_unique<CAcceleratorFilter>(this, *m_pActions);
     ConnectFields();
 
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
@@ -68,8 +54,6 @@ CMainFrame::CMainFrame(QWidget* parent)
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
-    delete m_pAccelerators;
-    m_pAccelerators = nullptr;
 }
 
 void CMainFrame::SetActiveView(CKalvettoView* pView, CKalvettoDoc* pDoc) {

@@ -94,5 +94,5 @@ class CMainFrame : public QMainWindow, public IFrameWindowPort {
     std::unique_ptr<CMenuBar> m_pMenus;
     std::unique_ptr<CControlBars> m_pBars;
     std::unique_ptr<CStatusPanes> m_pPanes;
-    CAcceleratorFilter* m_pAccelerators = nullptr;
+    std::unique_ptr<CAcceleratorFilter> m_pAccelerators;  // after the actions it refers to
 };

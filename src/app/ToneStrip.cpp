@@ -12,16 +12,17 @@ QImage BuildToneStrip() {
     bmpTones.CreateBitmap(272, 15, 1, 1, nullptr);
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    const int saved = dc.SaveDC();
-    dc.SelectObject(&bmpTones);
-    for (int i = 0; i < 17; ++i) {
-        // The default pen frames the cell in black; the brush fills it with the tone's grey.
-        CBrush brush(ToneGrey(i));
-        CBrush* pOld = dc.SelectObject(&brush);
-        dc.Rectangle(16 * i, 0, 16 * (i + 1), 15);
-        dc.SelectObject(pOld);
+    {
+        const CSaveDC saved(dc);
+        dc.SelectObject(&bmpTones);
+        for (int i = 0; i < 17; ++i) {
+            // The default pen frames the cell in black; the brush fills it with the tone's grey.
+            CBrush brush(ToneGrey(i));
+            CBrush* pOld = dc.SelectObject(&brush);
+            dc.Rectangle(16 * i, 0, 16 * (i + 1), 15);
+            dc.SelectObject(pOld);
+        }
     }
-    dc.RestoreDC(saved);
 
     QImage strip(272, 15, QImage::Format_Mono);
     strip.setColor(0, qRgb(0, 0, 0));

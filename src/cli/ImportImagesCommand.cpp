@@ -113,9 +113,8 @@ int ImportImagesCommand(const CliArgs& args) {
         throw CCliError(result.strMessage);
     // No frame at AT: the front, as insert does.
     int nPos = nAt >= 0 && nAt < doc.GetFrameCount() ? nAt : 0;
-    for (auto& pFrame : imported.m_frameList)
+    for (auto& pFrame : imported.TakeFrames())
         doc.InsertImportedFrame(nPos++, std::move(pFrame));
-    imported.m_frameList.clear();
     SaveDocumentFile(doc, strOut);
     return 0;
 }

@@ -11,11 +11,11 @@
 
 CExportFrames::CExportFrames(const CKalvettoDoc& doc)
     : m_size(doc.GetFrameSize()), m_nStride(2 * ((static_cast<std::size_t>(m_size.cx) + 15) / 16)) {
-    if (doc.m_frameList.empty())
+    if (doc.GetFrames().empty())
         throw std::invalid_argument("The animation has no frames.");
     const std::size_t nFrameBytes = static_cast<std::size_t>(doc.GetFrameByteSize());
-    m_frames.reserve(doc.m_frameList.size());
-    for (const auto& pFrame : doc.m_frameList) {
+    m_frames.reserve(doc.GetFrames().size());
+    for (const auto& pFrame : doc.GetFrames()) {
         const CBitmap& bm = pFrame->m_bitmap;
         const BYTE* pBits = bm.GetBits();
         if (bm.GetByteSize() != nFrameBytes || bm.GetWidth() != m_size.cx) {

@@ -13,7 +13,7 @@
 constexpr std::uint64_t GetFrameByteSize(CSize sizeFrame) {
     const std::uint64_t cx = sizeFrame.cx > 0 ? static_cast<std::uint64_t>(sizeFrame.cx) : 0;
     const std::uint64_t cy = sizeFrame.cy > 0 ? static_cast<std::uint64_t>(sizeFrame.cy) : 0;
-    return 2 * ((cx + 15) / 16) * cy;
+    return static_cast<std::uint64_t>(MonoStride(static_cast<long long>(cx))) * cy;
 }
 
 class CFrame {

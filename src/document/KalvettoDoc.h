@@ -54,6 +54,8 @@ class CKalvettoDoc {
     virtual BOOL OnNewDocument();
 
     int GetFrameCount() const { return static_cast<int>(m_frameList.size()); }
+    // The frames in order, for the readers and writers that go through all of them.
+    const std::vector<std::unique_ptr<CFrame>>& GetFrames() const { return m_frameList; }
     CSize GetFrameSize() const { return m_sizeFrame; }
     int GetDefaultFrameTime() const { return m_nDefaultFrameTime; }
     void SetDefaultFrameTime(int nTime);
@@ -74,7 +76,7 @@ class CKalvettoDoc {
     std::uint64_t GetFrameId(int nIndex) const;
     // The whole frame list, taken out and put back in a new order: the timeline's moves keep
     // each frame's pixels and time by moving the frames themselves. PutFrames marks the
-    // animation modified.
+    // animation modified. The frames an import read aside are taken out the same way.
     std::vector<std::unique_ptr<CFrame>> TakeFrames();
     void PutFrames(std::vector<std::unique_ptr<CFrame>> frames);
     int GetPrevOverlayCount() const { return m_nPrevOverlayCount; }
@@ -131,9 +133,8 @@ class CKalvettoDoc {
     // The application's side of OnNewDocument; without one no dialog is ever shown.
     void SetNewDocumentPort(INewDocumentPort* pPort) { m_pNewDocumentPort = pPort; }
 
-    // --- gif: ExportGif, ImportGif, ExportBmpSeries, ImportAnimation (declared by their owner) ---
-    // The exports write each file atomically (a failure leaves the previous file as it was) and
-    // throw CFileException naming the file that could not be written.
+    // Exports and imports. The exports write each file atomically (a failure leaves the previous
+    // file as it was) and throw CFileException naming the file that could not be written.
     void ExportGif(const std::string& strPath, const GifExportOptions& options = {}) const;
     // Files <base>0000.bmp, <base>0001.bmp, ... with <base> the path less the extension of its
     // last component. A failure ends the series; the earlier files stay.
@@ -153,16 +154,16 @@ class CKalvettoDoc {
     // front when no frame has that index) and marks the animation modified; otherwise takes
     // nothing and says why (document/AnimationImport.h). Never throws for a bad file.
     AnimationImportResult ImportAnimation(const std::string& strPath, int nInsertPos);
-    // --- end gif ---
 
-    // The animation's data, in the order of the document's members.
-    std::vector<std::unique_ptr<CFrame>> m_frameList;
+    // The animation's data, in the order of the document's members (the frames are private).
     int m_nDefaultFrameTime = 10;
     CSize m_sizeFrame{160, 120};
     int m_nPrevOverlayCount = 1;
     int m_nNextOverlayCount = 1;
 
   private:
+    std::vector<std::unique_ptr<CFrame>> m_frameList;
+
     CFrame* FindFrame(int nIndex) const;
 
     bool m_bModified = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "document/Frame.h"
 #include "raster/CBitmap.h"
 
 namespace {
@@ -40,8 +41,8 @@ void SetMemoryBudget(std::uint64_t nBytes) {
 std::uint64_t GetAnimationMemoryNeed(std::uint64_t nFrameCount, CSize sizeFrame) {
     const std::uint64_t cx = sizeFrame.cx > 0 ? static_cast<std::uint64_t>(sizeFrame.cx) : 0;
     const std::uint64_t cy = sizeFrame.cy > 0 ? static_cast<std::uint64_t>(sizeFrame.cy) : 0;
-    const std::uint64_t nFrameBytes = 2 * ((cx + 15) / 16) * cy;  // at most 2^33: no overflow
-    const std::uint64_t nPixels = cx * cy;                        // at most 2^62
+    const std::uint64_t nFrameBytes = GetFrameByteSize(sizeFrame);  // at most 2^33: no overflow
+    const std::uint64_t nPixels = cx * cy;                          // at most 2^62
     const std::uint64_t nPerFrame = nFrameBytes + kFrameOverhead;
     const std::uint64_t nCanvas =
         nPixels * kCanvasBytesPerPixel + nFrameBytes * kCanvasHistoryFrames;

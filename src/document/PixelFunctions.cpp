@@ -1,9 +1,11 @@
 #include "document/PixelFunctions.h"
 
+#include "raster/CBitmap.h"
+
 namespace {
 // Row strides of the two layouts, at full integer width.
 inline std::size_t MonoRowBytes(int nWidth) {
-    return (static_cast<std::size_t>(static_cast<unsigned>(nWidth)) + 15) / 16 * 2;
+    return static_cast<std::size_t>(MonoStride(static_cast<unsigned>(nWidth)));
 }
 inline std::size_t RowBytes24(int nWidth) {
     return (static_cast<std::size_t>(static_cast<unsigned>(nWidth)) * 3 + 3) / 4 * 4;

@@ -24,7 +24,7 @@ void CRecoveryService::Tick(bool bGesture) {
         // copy into it: the worker makes it ready while the user still draws.
         if (m_schedule.IsOn() && m_doc.IsModified()) {
             const std::size_t nBytes = static_cast<std::size_t>(m_doc.GetFrameByteSize()) *
-                                       m_doc.m_frameList.size();
+                                       static_cast<std::size_t>(m_doc.GetFrameCount());
             bool bWake = false;
             {
                 std::lock_guard lock(m_mutex);

@@ -65,7 +65,7 @@ bool ParseNumber(const std::string& str, T& value) {
 
 void TakeRecoverySnapshot(const CKalvettoDoc& doc, RecoverySnapshot& snapshot) {
     const std::size_t nFrameBytes = static_cast<std::size_t>(doc.GetFrameByteSize());
-    const std::size_t nFrames = doc.m_frameList.size();
+    const std::size_t nFrames = static_cast<std::size_t>(doc.GetFrameCount());
     snapshot.sizeFrame = doc.GetFrameSize();
     snapshot.nDefaultFrameTime = doc.GetDefaultFrameTime();
     snapshot.strOriginalPath = doc.GetPathName();
@@ -75,7 +75,7 @@ void TakeRecoverySnapshot(const CKalvettoDoc& doc, RecoverySnapshot& snapshot) {
     snapshot.bits.resize(nFrames * nFrameBytes);
     BYTE* pOut = snapshot.bits.data();
     for (std::size_t i = 0; i < nFrames; ++i, pOut += nFrameBytes) {
-        const CFrame& frame = *doc.m_frameList[i];
+        const CFrame& frame = *doc.GetFrames()[i];
         snapshot.frameTimes[i] = frame.m_nFrameTime;
         const CBitmap& bm = frame.m_bitmap;
         if (bm.GetByteSize() == nFrameBytes) {

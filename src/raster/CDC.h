@@ -154,3 +154,17 @@ class CDC {
     std::vector<State> m_saved;
     std::unique_ptr<CBitmap> m_pDefaultBitmap;  // the 1 × 1 bitmap of a fresh surface
 };
+
+// Saves a surface's drawing state and gives it back at the end of the scope, however the scope
+// is left: what a drawing selects for a while never stays selected.
+class CSaveDC {
+  public:
+    explicit CSaveDC(CDC& dc) : m_dc(dc), m_nSaved(dc.SaveDC()) {}
+    ~CSaveDC() { m_dc.RestoreDC(m_nSaved); }
+    CSaveDC(const CSaveDC&) = delete;
+    CSaveDC& operator=(const CSaveDC&) = delete;
+
+  private:
+    CDC& m_dc;
+    int m_nSaved;
+};

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "raster/CBitmap.h"
 #include "raster/CGdiObject.h"
 
 struct GlyphMetrics {
@@ -21,7 +22,7 @@ struct GlyphMask {
     int nHeight = 0;
     std::vector<BYTE> bits;
 
-    int Stride() const { return ((nWidth + 15) / 16) * 2; }
+    int Stride() const { return static_cast<int>(MonoStride(nWidth)); }
     bool Ink(int x, int y) const {
         return x >= 0 && y >= 0 && x < nWidth && y < nHeight &&
                ((bits[static_cast<size_t>(y) * Stride() + x / 8] >> (7 - x % 8)) & 1) != 0;

@@ -2,8 +2,12 @@
 // commit transformed. Each records the picture before and the picture after as one step.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "document/KalvettoDoc.h"
+#include "raster/Dither.h"
+#include "raster/MonoBits.h"
+#include "raster/MonoMirror.h"
 #include "view/KalvettoView.h"
 
 namespace {
@@ -33,57 +37,37 @@ CRect FloatingArea(const CKalvettoView& view) {
 // and, one position on, the picture after it. A floating picture's "before" is the frame from
 // before it floated, which its lift or paste has stored already.
 void CKalvettoView::Mirror(MirrorDirection direction) {
+    CBitmap* pFrame = GetDocument()->GetFrameBitmap(m_nCurFrame);
     CDC* pFrameDC = GetDocument()->GetFrameDC(m_nCurFrame);
-    if (pFrameDC == nullptr)
+    if (pFrame == nullptr || !pFrame->Data() || pFrameDC == nullptr)
         return;
-    const int w = m_sizeFrame.cx;
-    const int h = m_sizeFrame.cy;
-    const bool bLeftRight = direction == MirrorDirection::LeftRight;
-    CBitmap bmScratch;
-    bmScratch.CreateCompatibleBitmap(pFrameDC, w, h);
-    CDC dcScratch;
-    dcScratch.CreateCompatibleDC(pFrameDC);
-    dcScratch.SaveDC();
-    dcScratch.SelectObject(&bmScratch);
-    dcScratch.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+    BitmapData& frame = *pFrame->Data();
+    const MirrorAxis axis =
+        direction == MirrorDirection::LeftRight ? MirrorAxis::LeftRight : MirrorAxis::TopBottom;
 
-    const bool bFloating = !m_rcSelSource.IsRectEmpty();
-    if (!bFloating) {
+    if (m_rcSelSource.IsRectEmpty()) {
         RecordStepBefore();
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const COLORREF cr = pFrameDC->GetPixel(x, y);
-                if (bLeftRight) {
-                    dcScratch.SetPixel(w - 1 - x, y, cr);
-                } else {
-                    dcScratch.SetPixel(x, h - 1 - y, cr);
-                }
-            }
-        }
-        pFrameDC->BitBlt(0, 0, w, h, &dcScratch, 0, 0, SRCCOPY);
+        MirrorMonoRect(frame, FrameRect(), axis);
     } else {
         KeepLiftStep();
-        // The compose image shows the picture as a commit would draw it.
+        // The compose image shows the picture as a commit would draw it; its area takes the
+        // nearest of black and white into the frame, then turns there.
         m_dcCompose.SetTextColor(RGB(0, 0, 0));
-        m_dcCompose.BitBlt(0, 0, w, h, pFrameDC, 0, 0, SRCCOPY);
+        m_dcCompose.BitBlt(0, 0, m_sizeFrame.cx, m_sizeFrame.cy, pFrameDC, 0, 0, SRCCOPY);
         RenderFloatingSelection(m_dcCompose, true);
         const CRect s = FloatingArea(*this);
+        const BitmapData& compose = *m_pbmCompose->Data();
         for (int y = s.top; y < s.bottom; ++y) {
-            for (int x = s.left; x < s.right; ++x) {
-                const COLORREF cr = m_dcCompose.GetPixel(x, y);
-                if (bLeftRight) {
-                    dcScratch.SetPixel(s.left + s.right - 1 - x, y, cr);
-                } else {
-                    dcScratch.SetPixel(x, s.top + s.bottom - 1 - y, cr);
-                }
-            }
+            const std::uint32_t* pSrc = compose.ColourRow(y);
+            BYTE* pDst = frame.MonoRow(y);
+            for (int x = s.left; x < s.right; ++x)
+                mono::SetBit(pDst, x, dither::NearestBit(PixelToColorRef(pSrc[x])));
         }
-        pFrameDC->BitBlt(s.left, s.top, s.Width(), s.Height(), &dcScratch, s.left, s.top, SRCCOPY);
+        MirrorMonoRect(frame, s, axis);
         m_rcSelSource.SetRectEmpty();
         m_rcSelDest.SetRectEmpty();
         m_bSelStepRecorded = false;
     }
-    dcScratch.RestoreDC(-1);
     RecordStepAfter();
     // The frame has changed: closing without saving must ask.
     GetDocument()->SetModifiedFlag(TRUE);

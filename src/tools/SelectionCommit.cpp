@@ -127,7 +127,7 @@ void CKalvettoView::RenderFloatingSelection(CDC& dcTarget, bool bCommit) {
             const BYTE* pBits = m_pbmSelection->GetBits();
             const int nBmWidth = m_pbmSelection->GetWidth();
             const int nBmHeight = m_pbmSelection->GetHeight();
-            dcTarget.SaveDC();
+            const CSaveDC saved(dcTarget);
             for (int i = 0; i < h; ++i) {
                 for (int j = 0; j < w; ++j) {
                     const bool bWhite = GetMonoPixel(pBits, nBmWidth, nBmHeight, j, i) != 0;
@@ -138,7 +138,6 @@ void CKalvettoView::RenderFloatingSelection(CDC& dcTarget, bool bCommit) {
                     dcTarget.Polygon(cell.data(), 4);
                 }
             }
-            dcTarget.RestoreDC(-1);
             return;
         }
     }

@@ -101,11 +101,10 @@ void CKalvettoView::SelectionButtonUp(UINT /*nButton*/) {
             return;
         }
         if (CDC* pFrameDC = GetDocument()->GetFrameDC(m_nCurFrame)) {
-            pFrameDC->SaveDC();
+            const CSaveDC saved(*pFrameDC);
             pFrameDC->SelectStockObject(WHITE_PEN);
             pFrameDC->SelectStockObject(WHITE_BRUSH);
             pFrameDC->Rectangle(&m_rcSelSource);
-            pFrameDC->RestoreDC(-1);
         }
         m_nTool = TOOL_FLOATING;
         m_bSelStepRecorded = false;

@@ -28,7 +28,7 @@ void CKalvettoView::DrawShapePreview(CDC& dc) {
         case TOOL_FILLED_ELLIPSE: {
             const bool bFilled = m_nTool == TOOL_FILLED_RECTANGLE || m_nTool == TOOL_FILLED_ELLIPSE;
             CBrush brush;
-            dc.SaveDC();
+            const CSaveDC saved(dc);
             dc.SelectObject(&pen);
             if (bFilled && m_pbmTone && brush.CreatePatternBrush(m_pbmTone.get())) {
                 dc.SelectObject(&brush);
@@ -50,7 +50,6 @@ void CKalvettoView::DrawShapePreview(CDC& dc) {
                     ConstrainSquare(box.left, box.top, box.right, box.bottom, &m_ptStart, &m_ptEnd);
                 dc.Ellipse(&box);
             }
-            dc.RestoreDC(-1);
             break;
         }
         default:

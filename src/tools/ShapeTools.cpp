@@ -159,25 +159,26 @@ void CKalvettoView::FilledOrOutlinedButtonUp(COLORREF c, int w) {
     CBrush brush;
     ToneBrush(brush);
 
-    pDC->SaveDC();
-    pDC->SelectObject(&pen);
-    if (bFilled) {
-        pDC->SelectObject(&brush);
-        pDC->SetTextColor(m_crPreview);
-        pDC->SetBkColor(ComplementColor(m_crPreview));
-    } else {
-        pDC->SelectStockObject(NULL_BRUSH);
+    {
+        const CSaveDC saved(*pDC);
+        pDC->SelectObject(&pen);
+        if (bFilled) {
+            pDC->SelectObject(&brush);
+            pDC->SetTextColor(m_crPreview);
+            pDC->SetBkColor(ComplementColor(m_crPreview));
+        } else {
+            pDC->SelectStockObject(NULL_BRUSH);
+        }
+        if (m_nTool == TOOL_RECTANGLE || m_nTool == TOOL_FILLED_RECTANGLE) {
+            const CRect r = NormalRect(m_ptStart, m_ptEnd);
+            pDC->Rectangle(&r);
+        } else {
+            const CRect box = EllipseBox(m_ptStart, m_ptEnd);
+            if (m_pWnd->IsShiftDown())
+                ConstrainSquare(box.left, box.top, box.right, box.bottom, &m_ptStart, &m_ptEnd);
+            pDC->Ellipse(&box);
+        }
     }
-    if (m_nTool == TOOL_RECTANGLE || m_nTool == TOOL_FILLED_RECTANGLE) {
-        const CRect r = NormalRect(m_ptStart, m_ptEnd);
-        pDC->Rectangle(&r);
-    } else {
-        const CRect box = EllipseBox(m_ptStart, m_ptEnd);
-        if (m_pWnd->IsShiftDown())
-            ConstrainSquare(box.left, box.top, box.right, box.bottom, &m_ptStart, &m_ptEnd);
-        pDC->Ellipse(&box);
-    }
-    pDC->RestoreDC(-1);
 
     m_nPreviewWidth = -1;
     ComposeImage();

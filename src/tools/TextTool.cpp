@@ -24,13 +24,14 @@ void CKalvettoView::OnToolText() {
     CFont font;
     font.CreateFontIndirect(&lf, m_pGlyphs);
 
-    m_dcSelection.SaveDC();
-    m_dcSelection.SetBkMode(TRANSPARENT);
-    m_dcSelection.SetTextColor(RGB(0, 0, 0));
-    m_dcSelection.SelectObject(&font);
     CRect rcText(0, 0, 0, 0);
-    m_dcSelection.DrawText(choice->strText, &rcText, DT_CALCRECT);
-    m_dcSelection.RestoreDC(-1);
+    {
+        const CSaveDC saved(m_dcSelection);
+        m_dcSelection.SetBkMode(TRANSPARENT);
+        m_dcSelection.SetTextColor(RGB(0, 0, 0));
+        m_dcSelection.SelectObject(&font);
+        m_dcSelection.DrawText(choice->strText, &rcText, DT_CALCRECT);
+    }
     const int w = rcText.Width();
     const int h = rcText.Height();
     // An empty text places nothing and records nothing.

@@ -12,12 +12,11 @@ void CKalvettoView::BuildToneTile() {
 
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    dc.SaveDC();
+    const CSaveDC saved(dc);
     const int g = (15 * m_nTone) & 0xFF;
     CBrush brush(RGB(g, g, g));
     dc.SelectStockObject(NULL_PEN);
     dc.SelectObject(m_pbmTone.get());
     dc.SelectObject(&brush);
     dc.Rectangle(0, 0, 8, 8);
-    dc.RestoreDC(-1);
 }

@@ -21,15 +21,16 @@ void CKalvettoView::OnEditMask() {
     bmMask.CreateCompatibleBitmap(pFrameDC, w, h);
     CDC dcMask;
     dcMask.CreateCompatibleDC(pFrameDC);
-    dcMask.SaveDC();
-    dcMask.SelectObject(&bmMask);
-    dcMask.SetTextColor(RGB(0, 0, 0));
-    // With 1 = white: c := c AND (previous OR NOT next).
-    dcMask.BitBlt(0, 0, w, h, pDoc->GetFrameDC(c - 1), 0, 0, SRCCOPY);
-    dcMask.BitBlt(0, 0, w, h, pDoc->GetFrameDC(c + 1), 0, 0, MERGEPAINT);
-    dcMask.BitBlt(0, 0, w, h, pFrameDC, 0, 0, SRCAND);
-    pFrameDC->BitBlt(0, 0, w, h, &dcMask, 0, 0, SRCCOPY);
-    dcMask.RestoreDC(-1);
+    {
+        const CSaveDC saved(dcMask);
+        dcMask.SelectObject(&bmMask);
+        dcMask.SetTextColor(RGB(0, 0, 0));
+        // With 1 = white: c := c AND (previous OR NOT next).
+        dcMask.BitBlt(0, 0, w, h, pDoc->GetFrameDC(c - 1), 0, 0, SRCCOPY);
+        dcMask.BitBlt(0, 0, w, h, pDoc->GetFrameDC(c + 1), 0, 0, MERGEPAINT);
+        dcMask.BitBlt(0, 0, w, h, pFrameDC, 0, 0, SRCAND);
+        pFrameDC->BitBlt(0, 0, w, h, &dcMask, 0, 0, SRCCOPY);
+    }
     // The frame has changed: closing without saving must ask.
     pDoc->SetModifiedFlag(TRUE);
     m_pWnd->Invalidate(EraseBackground::No);

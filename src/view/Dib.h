@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "raster/CBitmap.h"
 #include "raster/Types.h"
 
 // A monochrome picture in the frame pixel layout: rows top to bottom, stride
@@ -27,7 +28,7 @@ constexpr std::int64_t Dib24RowBytes(std::int64_t nWidth) {
 }
 // Bytes of one monochrome row in the frame pixel layout.
 constexpr std::int64_t MonoRowBytes(std::int64_t nWidth) {
-    return 2 * ((nWidth + 15) / 16);
+    return MonoStride(nWidth);
 }
 
 // The CF_DIB block of the rectangle rc of a monochrome picture: a 40-byte information header,

@@ -229,9 +229,8 @@ bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::stri
         return false;
     }
     int nPos = m_nCurFrame >= 0 && m_nCurFrame < m_pDoc->GetFrameCount() ? m_nCurFrame : 0;
-    for (auto& pFrame : imported.m_frameList)
+    for (auto& pFrame : imported.TakeFrames())
         m_pDoc->InsertFrame(nPos++, std::move(pFrame));
-    imported.m_frameList.clear();
     m_pDoc->SetModifiedFlag();
     ClearHistory();
     // The current index now names the first imported frame: its time and its neighbours show.

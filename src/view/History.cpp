@@ -8,19 +8,10 @@
 
 #include <algorithm>
 
+#include "document/Frame.h"
 #include "document/KalvettoDoc.h"
 #include "view/CanvasBlit.h"
 #include "view/KalvettoView.h"
-
-namespace {
-
-std::size_t FrameByteSize(CSize size) {
-    if (size.cx <= 0 || size.cy <= 0)
-        return 0;
-    return 2 * ((static_cast<std::size_t>(size.cx) + 15) / 16) * static_cast<std::size_t>(size.cy);
-}
-
-}  // namespace
 
 void CKalvettoView::ResetHistorySlots() {
     m_dcHistory.RestoreDC(-1);
@@ -30,7 +21,7 @@ void CKalvettoView::ResetHistorySlots() {
     for (auto& step : m_historyStep)
         step = CHistoryStep();
 
-    const std::size_t nSlotBytes = std::max<std::size_t>(1, FrameByteSize(m_sizeFrame));
+    const std::size_t nSlotBytes = std::max<std::size_t>(1, GetFrameByteSize(m_sizeFrame));
     m_nHistoryCapacity =
         static_cast<int>(std::min<std::size_t>(HISTORY_SLOTS, m_nHistoryByteLimit / nSlotBytes));
     // The position and the top carry over to the new animation, but none of the old pictures
@@ -43,7 +34,7 @@ void CKalvettoView::ResetHistorySlots() {
 
 void CKalvettoView::SetHistoryByteLimit(std::size_t nBytes) {
     m_nHistoryByteLimit = nBytes;
-    const std::size_t nSlotBytes = std::max<std::size_t>(1, FrameByteSize(m_sizeFrame));
+    const std::size_t nSlotBytes = std::max<std::size_t>(1, GetFrameByteSize(m_sizeFrame));
     const int nCapacity =
         static_cast<int>(std::min<std::size_t>(HISTORY_SLOTS, nBytes / nSlotBytes));
     if (nCapacity < 2) {

@@ -228,7 +228,7 @@ class CKalvettoView {
     bool RouteFileExchangeCommand(UINT nID, CCmdUI* pUI);
     bool RoutePictureExportCommand(UINT nID, CCmdUI* pUI);
 
-    // --- tools ---
+    // Tools: previews, the tone tile and the mouse.
     // The rubber-band preview of the line and area shapes, drawn into the compose image.
     void DrawShapePreview(CDC& dcCompose);
     // Rebuilds m_pbmTone for m_nTone.
@@ -299,9 +299,8 @@ class CKalvettoView {
     void OnButtonUp(UINT nButton);
     void OnButtonDblClk(UINT nButton);
     UINT m_nGestureButton = 0;  // the button whose press started the gesture in progress
-    // --- end tools ---
 
-    // --- selection ---
+    // The floating picture.
     // Draws a floating selection into the current frame and empties it.
     void CommitSelection();
     // Renders the floating picture into dcTarget: the frame when committing, the compose image
@@ -373,14 +372,13 @@ class CKalvettoView {
     void OnEditInsertBitmap();
     void OnEditMask();
     void OnToolText();
-    // --- end selection ---
 
-    // --- player ---
     // The zoom, properties and preview dialogs and the file dialogs; without one those
     // commands do nothing.
     IViewDialogsPort* m_pViewDialogs = nullptr;
     void SetViewDialogsPort(IViewDialogsPort* pPort) { m_pViewDialogs = pPort; }
 
+    // Zoom, properties and preview.
     // A factor from 1 to 30 zooms unless the latch holds; every request goes to the zoom field.
     void SetZoom(int nZoom);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
@@ -388,6 +386,10 @@ class CKalvettoView {
     void OnViewProperties();
     void OnViewPreview();
     void OnViewPreviewSegment();
+    // The canvas scroll total for the zoom factor: the magnified frame and the margins.
+    CSize GetZoomedScrollTotal() const;
+
+    // File exchange: exports and imports.
     void OnFileExportGif();
     void OnFileExportBmp();
     void OnFileImportGif();
@@ -397,8 +399,6 @@ class CKalvettoView {
     void OnFileExportPicture(UINT nID);
     // The C array's options of the last export, offered again by the next.
     CArrayOptions m_cArrayOptions;
-    // The canvas scroll total for the zoom factor: the magnified frame and the margins.
-    CSize GetZoomedScrollTotal() const;
     // Moves the frames an import read aside into the animation before the current frame.
     // False, with a message, when the animation would outgrow the memory budget.
     bool InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath);
@@ -406,9 +406,8 @@ class CKalvettoView {
     IImageImportPort* m_pImageImport = nullptr;
     void SetImageImportPort(IImageImportPort* pPort) { m_pImageImport = pPort; }
     void OnFileImportImages();
-    // --- end player ---
 
-    // --- timeline: the frame strip's selection and its edits of several frames ---
+    // Timeline: the frame strip's selection and its edits of several frames.
     // Selected frames in the strip; SelectedFrames() falls back to the current frame alone when
     // the selection no longer fits the animation (another frame count, the current frame left
     // out of it by a command elsewhere).
@@ -432,7 +431,6 @@ class CKalvettoView {
     void RecordFrameListChange(std::shared_ptr<CFrameListChange> pChange);
     void ApplyFrameListStep(const CHistoryStep& step, bool bUndo);
     std::size_t HistoryBytes() const;
-    // --- end timeline ---
 
   private:
     void AllocateImages();

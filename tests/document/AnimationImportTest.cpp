@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "GifTestSupport.h"
 #include "document/AnimationImport.h"
 #include "document/LzwEncoder.h"
-#include "GifTestSupport.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST_F(AnimationImport, CodedVersionsKeepTheirOwnTimes) {
     CLzwEncoder enc;
     for (int i = 0; i < 2; ++i) {
         std::vector<BYTE> codes(CLzwEncoder::MaxEncodedSize(21 * 5));
-        codes.resize(enc.Encode(src.m_frameList[i]->m_bitmap.GetBits(), 21 * 5, 21, 1, codes.data(),
+        codes.resize(enc.Encode(src.GetFrames()[i]->m_bitmap.GetBits(), 21 * 5, 21, 1, codes.data(),
                                 codes.size()));
         ar.Write(std::vector<BYTE>(28, 0xAA).data(), 28);
         ar.WriteWord(i == 0 ? 7 : 0);

@@ -62,7 +62,7 @@ inline std::string PillowPixels(const std::string& path) {
 }
 
 inline int GetPixel(const CKalvettoDoc& doc, int nFrame, int x, int y) {
-    const CBitmap& bm = doc.m_frameList.at(static_cast<std::size_t>(nFrame))->m_bitmap;
+    const CBitmap& bm = doc.GetFrames().at(static_cast<std::size_t>(nFrame))->m_bitmap;
     return (bm.GetBits()[static_cast<std::size_t>(y) * bm.GetStride() + x / 8] >> (7 - x % 8)) & 1;
 }
 

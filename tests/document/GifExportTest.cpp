@@ -12,10 +12,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "GifTestSupport.h"
 #include "document/ArchiveFile.h"
 #include "document/GifExportWriter.h"
 #include "document/LzwEncoder.h"
-#include "GifTestSupport.h"
 
 namespace {
 
@@ -186,8 +186,8 @@ TEST_F(GifExport, LargeFramesExportEveryPixel) {
     LoadBytes(back, b);
     ASSERT_EQ(back.GetFrameCount(), 2);
     for (int i = 0; i < 2; ++i) {
-        const CBitmap& a = doc.m_frameList[i]->m_bitmap;
-        const CBitmap& c = back.m_frameList[i]->m_bitmap;
+        const CBitmap& a = doc.GetFrames()[i]->m_bitmap;
+        const CBitmap& c = back.GetFrames()[i]->m_bitmap;
         ASSERT_EQ(a.GetByteSize(), 131072u);
         EXPECT_TRUE(std::equal(a.GetBits(), a.GetBits() + 131072, c.GetBits())) << "frame " << i;
     }
@@ -223,7 +223,7 @@ TEST(GifExportThreads, TheFileDoesNotDependOnTheNumberOfThreads) {
         doc.SetFrameTime(i, i % 4);
     }
     std::vector<GifExportFrame> frames;
-    for (const auto& f : doc.m_frameList) {
+    for (const auto& f : doc.GetFrames()) {
         frames.push_back({f->m_bitmap.GetBits(), f->m_nFrameTime ? f->m_nFrameTime : 10});
     }
     auto write = [&](int nThreads) {

@@ -21,7 +21,7 @@ using namespace giftest;
 
 std::vector<BYTE> ExportToBytes(const CKalvettoDoc& doc) {
     std::vector<GifExportFrame> frames;
-    for (const auto& f : doc.m_frameList) {
+    for (const auto& f : doc.GetFrames()) {
         frames.push_back(
             {f->m_bitmap.GetBits(), f->m_nFrameTime ? f->m_nFrameTime : doc.m_nDefaultFrameTime});
     }
@@ -53,7 +53,7 @@ TEST(GifImport, OurFileOpensWithItsFramesSizesAndTimes) {
     EXPECT_EQ(doc.GetFrameTime(2), 7);
     for (int i = 0; i < 3; ++i) {
         ExpectSameFrame(doc, i, src, i);
-        EXPECT_EQ(doc.m_frameList[i]->GetSize(), CSize(37, 5));
+        EXPECT_EQ(doc.GetFrames()[i]->GetSize(), CSize(37, 5));
     }
     EXPECT_FALSE(doc.IsModified());
 }
@@ -98,7 +98,7 @@ TEST(GifImport, InsertDrawsOntoFramesOfTheAnimationsSize) {
     CKalvettoDoc doc;
     MakeDoc(doc, 6, 3, 1);
     ASSERT_EQ(InsertGifBytes(doc, g.bytes, 0), 1);
-    EXPECT_EQ(doc.m_frameList[0]->GetSize(), CSize(6, 3));
+    EXPECT_EQ(doc.GetFrames()[0]->GetSize(), CSize(6, 3));
     EXPECT_EQ(Rows(doc, 0), (std::vector<std::string>{"#.#...", ".#.#..", "#.#..."}));
 }
 
@@ -465,7 +465,7 @@ TEST(GifImport, PeakMemoryIsTheFramesAndAFewMiB) {
         CKalvettoDoc src;
         MakeDoc(src, 8000, 4000, 1);
         std::mt19937 rng(9);
-        BYTE* p = src.m_frameList[0]->m_bitmap.GetBits();
+        BYTE* p = src.GetFrames()[0]->m_bitmap.GetBits();
         for (std::uint64_t i = 0; i < src.GetFrameByteSize(); ++i) {
             p[i] = static_cast<BYTE>(rng());
         }

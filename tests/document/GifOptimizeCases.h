@@ -48,8 +48,8 @@ inline void Fill(CKalvettoDoc& doc, int nFrame, int v) {
 }
 
 inline void CopyFrame(CKalvettoDoc& doc, int nTo, int nFrom) {
-    const CBitmap& from = doc.m_frameList.at(static_cast<std::size_t>(nFrom))->m_bitmap;
-    CBitmap& to = doc.m_frameList.at(static_cast<std::size_t>(nTo))->m_bitmap;
+    const CBitmap& from = doc.GetFrames().at(static_cast<std::size_t>(nFrom))->m_bitmap;
+    CBitmap& to = doc.GetFrames().at(static_cast<std::size_t>(nTo))->m_bitmap;
     std::copy(from.GetBits(), from.GetBits() + from.GetByteSize(), to.GetBits());
 }
 

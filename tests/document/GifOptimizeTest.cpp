@@ -28,7 +28,7 @@ using namespace giftest;
 std::vector<BYTE> Export(const CKalvettoDoc& doc, const GifExportOptions& options,
                          int nThreads = 4) {
     std::vector<GifExportFrame> frames;
-    for (const auto& f : doc.m_frameList) {
+    for (const auto& f : doc.GetFrames()) {
         frames.push_back(
             {f->m_bitmap.GetBits(), f->m_nFrameTime ? f->m_nFrameTime : doc.m_nDefaultFrameTime});
     }

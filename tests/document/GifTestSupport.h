@@ -179,13 +179,13 @@ std::vector<BYTE> Picture(int w, int h, F f) {
 
 // 1 white, 0 black.
 inline int Pixel(const CKalvettoDoc& doc, int nFrame, int x, int y) {
-    const CBitmap& bm = doc.m_frameList.at(static_cast<std::size_t>(nFrame))->m_bitmap;
+    const CBitmap& bm = doc.GetFrames().at(static_cast<std::size_t>(nFrame))->m_bitmap;
     return (bm.GetBits()[static_cast<std::size_t>(y) * bm.GetStride() + x / 8] >> (7 - x % 8)) & 1;
 }
 
 // The frame as rows of '#' (black) and '.' (white).
 inline std::vector<std::string> Rows(const CKalvettoDoc& doc, int nFrame) {
-    const CSize s = doc.m_frameList.at(static_cast<std::size_t>(nFrame))->GetSize();
+    const CSize s = doc.GetFrames().at(static_cast<std::size_t>(nFrame))->GetSize();
     std::vector<std::string> rows;
     for (int y = 0; y < s.cy; ++y) {
         std::string r;
@@ -223,7 +223,7 @@ inline void MakeDoc(CKalvettoDoc& doc, int w, int h, int nFrames) {
 }
 
 inline void SetPixel(CKalvettoDoc& doc, int nFrame, int x, int y, int v) {
-    CBitmap& bm = doc.m_frameList.at(static_cast<std::size_t>(nFrame))->m_bitmap;
+    CBitmap& bm = doc.GetFrames().at(static_cast<std::size_t>(nFrame))->m_bitmap;
     BYTE& b = bm.GetBits()[static_cast<std::size_t>(y) * bm.GetStride() + x / 8];
     const BYTE m = static_cast<BYTE>(0x80 >> (x % 8));
     b = static_cast<BYTE>(v ? (b | m) : (b & ~m));

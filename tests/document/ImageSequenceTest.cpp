@@ -84,7 +84,7 @@ TEST_F(ImageSequence, EveryPictureOfEveryFileBecomesAFrameInOrder) {
     for (int n = 0; n < 4; ++n)
         files.insert(files.end(), {"a.png", "b.gif", "c.png"});
     for (int nThreads : {1, 4}) {
-        m_into.m_frameList.clear();
+        m_into.DeleteContents();
         m_steps.clear();
         const CImageImportResult r = Import(files, 0, nThreads);
         ASSERT_EQ(r.outcome, Outcome::Imported) << r.strMessage;

@@ -33,7 +33,7 @@ std::vector<BYTE> FrameBits(CKalvettoDoc& doc, int nIndex) {
 
 // Marks frame nIndex so that frames can be told apart after list operations.
 void Mark(CKalvettoDoc& doc, int nIndex, int nTime) {
-    doc.m_frameList[nIndex]->m_nFrameTime = nTime;
+    doc.GetFrames()[nIndex]->m_nFrameTime = nTime;
 }
 
 std::vector<int> Times(const CKalvettoDoc& doc) {

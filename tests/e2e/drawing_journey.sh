@@ -51,8 +51,17 @@ xdotool mousemove $(at 40 35) click 1
 sleep 0.2
 key F2
 drag 25 35 55 35 3
+# Undo brings the band back black, Redo erases it again: each is checked on the screen.
+band() {  # shot-name black|white: row 35, columns 30..50, as the screen shows it
+    sleep 0.3
+    import -window root "$dir/$1.png"
+    $py "$here/canvas_pixels.py" "$dir/$1.png" "$left" "$top" 35 30 51 "$2"
+}
+band erased white
 key ctrl+z
+band undone black
 key ctrl+y
+band redone white
 
 key ctrl+s
 dialog="$(wait_window "^Save")"

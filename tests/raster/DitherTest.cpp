@@ -150,3 +150,51 @@ TEST(Dither, ColourSurfacesPaintGreyBrushesSolid) {
 }
 
 }  // namespace
+
+// Pens, pixels and exact fills take the nearest of black and white: luminance 128 and above is
+// white. Each user paints over the opposite of what it should give, so no case passes by
+// leaving the surface alone.
+TEST(Dither, SolidColoursOnMonochromeTakeTheNearestOfBlackAndWhite) {
+    struct Case {
+        const char* name;
+        COLORREF c;
+        bool bWhite;
+    };
+    const Case kCases[] = {
+        {"grey 127", RGB(127, 127, 127), false}, {"grey 128", RGB(128, 128, 128), true},
+        {"red", RGB(255, 0, 0), false},          {"green", RGB(0, 255, 0), true},
+        {"blue", RGB(0, 0, 255), false},
+    };
+    struct User {
+        const char* name;
+        void (*paint)(CDC& dc, COLORREF c);
+    };
+    const User kUsers[] = {
+        {"SetPixel", [](CDC& dc, COLORREF c) { dc.SetPixel(1, 1, c); }},
+        {"FillSolidRect", [](CDC& dc, COLORREF c) { dc.FillSolidRect(0, 0, 3, 3, c); }},
+        {"thin pen",
+         [](CDC& dc, COLORREF c) {
+             CPen pen(PS_SOLID, 1, c);
+             CPen* pOld = dc.SelectObject(&pen);
+             dc.MoveTo(0, 1);
+             dc.LineTo(3, 1);
+             dc.SelectObject(pOld);
+         }},
+        {"wide pen",
+         [](CDC& dc, COLORREF c) {
+             CPen pen(PS_SOLID, 3, c);
+             CPen* pOld = dc.SelectObject(&pen);
+             dc.MoveTo(1, 1);
+             dc.LineTo(1, 1);
+             dc.SelectObject(pOld);
+         }},
+    };
+    for (const Case& k : kCases) {
+        for (const User& u : kUsers) {
+            Surface s(3, 3);
+            s.dc.FillSolidRect(0, 0, 3, 3, k.bWhite ? RGB(0, 0, 0) : RGB(255, 255, 255));
+            u.paint(s.dc, k.c);
+            EXPECT_EQ(!s.Black(1, 1), k.bWhite) << k.name << " through " << u.name;
+        }
+    }
+}
