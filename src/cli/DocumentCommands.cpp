@@ -1,5 +1,6 @@
 // info, the BMP export and convert: open one input, write one output.
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -30,8 +31,13 @@ const char* FormatName(DocumentFormat format) {
 
 // "forever", or the plays in total as export-gif --loop takes them.
 std::string GifPlaysText(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    const std::vector<BYTE> data{std::istreambuf_iterator<char>(in), {}};
+    // One read of the whole file: a stream iterator would take it a character at a time.
+    std::ifstream in(strPath, std::ios::binary | std::ios::ate);
+    std::vector<BYTE> data(in ? static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0))
+                              : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    data.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     const int nPlays = ReadGifPlays(data);
     return nPlays == 0 ? "forever" : std::to_string(nPlays);
 }

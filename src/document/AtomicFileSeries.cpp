@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "document/ArchiveFile.h"
@@ -44,13 +46,23 @@ CAtomicFileSeries::CAtomicFileSeries(std::vector<std::string> targets) {
     const unsigned nNewMode = NewFileMode();
     m_files.reserve(targets.size());
     for (std::string& strTarget : targets) {
-        File file{std::move(strTarget), {}, nNewMode};
+        File file{strTarget, strTarget, {}, nNewMode};
         struct stat st {};
-        if (::stat(file.strTarget.c_str(), &st) == 0) {
+        if (::lstat(file.strTarget.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            // A dangling link is replaced as it is.
+            const std::unique_ptr<char, decltype(&std::free)> pReal(
+                ::realpath(file.strTarget.c_str(), nullptr), &std::free);
+            if (pReal)
+                file.strWritePath = pReal.get();
+        }
+        if (::stat(file.strWritePath.c_str(), &st) == 0) {
             if (S_ISDIR(st.st_mode))
                 Fail(file.strTarget, EISDIR);
+            // A rename over a pipe or a device would put a file in its place.
+            if (!S_ISREG(st.st_mode))
+                Fail(file.strTarget, EINVAL);
             // rename() would replace a read-only file without asking: refuse as the file asks.
-            if (::access(file.strTarget.c_str(), W_OK) != 0)
+            if (::access(file.strWritePath.c_str(), W_OK) != 0)
                 Fail(file.strTarget, errno);
             file.nMode = st.st_mode & 07777;
         }
@@ -71,9 +83,9 @@ void CAtomicFileSeries::Write(std::size_t i, const std::function<void(CArchive&)
     File& file = m_files.at(i);
     // Named with our pid, as every atomic write's temporary file, so that a sweep can tell.
     std::string strTemplate =
-        FolderOf(file.strTarget) + "/" +
-        TemporaryNameTemplate(NameOf(file.strTarget), static_cast<long>(::getpid()));
-    const int fd = ::mkstemp(strTemplate.data());
+        FolderOf(file.strWritePath) + "/" +
+        TemporaryNameTemplate(NameOf(file.strWritePath), static_cast<long>(::getpid()));
+    const int fd = ::mkostemp(strTemplate.data(), O_CLOEXEC);
     if (fd < 0)
         Fail(file.strTarget, errno);
     ::fchmod(fd, static_cast<mode_t>(file.nMode));
@@ -98,10 +110,10 @@ void CAtomicFileSeries::Commit() {
     }
     std::set<std::string> folders;
     for (File& file : m_files) {
-        if (::rename(file.strTemp.c_str(), file.strTarget.c_str()) != 0)
+        if (::rename(file.strTemp.c_str(), file.strWritePath.c_str()) != 0)
             Fail(file.strTarget, errno);
         file.strTemp.clear();
-        folders.insert(FolderOf(file.strTarget));
+        folders.insert(FolderOf(file.strWritePath));
     }
     m_bCommitted = true;
     // Make the renames durable; a folder that cannot be synced is not a failed save.
@@ -111,5 +123,7 @@ void CAtomicFileSeries::Commit() {
             ::fsync(fdDir);
             ::close(fdDir);
         }
+        // What killed exports left behind goes now.
+        SweepStaleTemporaries(strFolder);
     }
 }

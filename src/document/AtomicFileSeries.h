@@ -2,7 +2,9 @@
 // Several files that appear together or not at all: each is written to a temporary file in its
 // target's folder, flushed, synced and closed; Commit() renames them all into place once every
 // one is complete. Until then, and on any failure, the previous files stay as they were; the
-// destructor removes the temporaries of an uncommitted series.
+// destructor removes the temporaries of an uncommitted series. As with CAtomicFile, a target
+// that is a symbolic link is written through (the link stays a link), and the commit sweeps the
+// temporaries that dead writers left in the folders.
 
 #include <cstddef>
 #include <functional>
@@ -13,8 +15,8 @@
 
 class CAtomicFileSeries {
   public:
-    // Checks every target (not a folder, not read-only) before anything is written; throws
-    // CFileException naming the first that cannot be replaced.
+    // Checks every target (a regular file or none, not read-only) before anything is written;
+    // throws CFileException naming the first that cannot be replaced.
     explicit CAtomicFileSeries(std::vector<std::string> targets);
     CAtomicFileSeries(const CAtomicFileSeries&) = delete;
     CAtomicFileSeries& operator=(const CAtomicFileSeries&) = delete;
@@ -32,7 +34,8 @@ class CAtomicFileSeries {
   private:
     struct File {
         std::string strTarget;
-        std::string strTemp;  // empty until written
+        std::string strWritePath;  // the target with its symbolic links followed
+        std::string strTemp;       // empty until written
         unsigned nMode = 0;
     };
     std::vector<File> m_files;

@@ -3,7 +3,7 @@
 // quadrilateral of the rotate and fit modes.
 
 #include "document/KalvettoDoc.h"
-#include "document/PixelFunctions.h"
+#include "tools/QuadRender.h"
 #include "tools/SelectionGeometry.h"
 #include "tools/TransformGeometry.h"
 #include "view/KalvettoView.h"
@@ -75,6 +75,7 @@ void CKalvettoView::FloatPicture(std::unique_ptr<CBitmap> pbmPicture, FloatingNo
     ComposeImage();
     PresentImage();
     InvalidateSelectionMarks();
+    ScrollFloatingPictureIntoView();
 }
 
 void CKalvettoView::LiftSelection(const CRect& rc) {
@@ -105,6 +106,11 @@ void CKalvettoView::CommitSelection() {
     InvalidateSelectionMarks();
 }
 
+void CKalvettoView::CommitForOutput() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+}
+
 void CKalvettoView::DrawFloatingSelection(CDC& dcTarget) {
     RenderFloatingSelection(dcTarget, &dcTarget != &m_dcCompose);
 }
@@ -124,20 +130,7 @@ void CKalvettoView::RenderFloatingSelection(CDC& dcTarget, bool bCommit) {
             const int h = m_rcSelSource.Height();
             if (m_pbmSelection->GetWidth() < w || m_pbmSelection->GetHeight() < h)
                 return;
-            const BYTE* pBits = m_pbmSelection->GetBits();
-            const int nBmWidth = m_pbmSelection->GetWidth();
-            const int nBmHeight = m_pbmSelection->GetHeight();
-            const CSaveDC saved(dcTarget);
-            for (int i = 0; i < h; ++i) {
-                for (int j = 0; j < w; ++j) {
-                    const bool bWhite = GetMonoPixel(pBits, nBmWidth, nBmHeight, j, i) != 0;
-                    dcTarget.SelectStockObject(bWhite ? WHITE_PEN : BLACK_PEN);
-                    dcTarget.SelectStockObject(bWhite ? WHITE_BRUSH : BLACK_BRUSH);
-                    // Later cells paint the edges they share with earlier ones.
-                    const CQuad cell = QuadCell(m_ptCorner, w, h, j, i);
-                    dcTarget.Polygon(cell.data(), 4);
-                }
-            }
+            RenderPictureOnQuad(dcTarget, *m_pbmSelection, w, h, m_ptCorner);
             return;
         }
     }

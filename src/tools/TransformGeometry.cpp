@@ -80,6 +80,53 @@ CQuad RectCorners(const CRect& rc) {
             CPoint(rc.left, rc.bottom)};
 }
 
+namespace {
+
+// ((w − j)·a + j·b) / w for j = 0, 1, 2, …, truncated toward zero as Blend divides, stepped
+// without a division: the floor quotient and its remainder move by (b − a) / w each step.
+class BlendStepper {
+  public:
+    BlendStepper(long long a, long long b, long long w) : m_w(w), m_q(a) {
+        const long long d = b - a;
+        m_dq = d / w;
+        m_dm = d % w;
+        if (m_dm < 0) {
+            m_dm += w;
+            --m_dq;
+        }
+    }
+    int Value() const { return static_cast<int>(m_q < 0 && m_m != 0 ? m_q + 1 : m_q); }
+    void Step() {
+        m_q += m_dq;
+        m_m += m_dm;
+        if (m_m >= m_w) {
+            m_m -= m_w;
+            ++m_q;
+        }
+    }
+
+  private:
+    long long m_w;
+    long long m_q;      // floor of the numerator over w
+    long long m_m = 0;  // its remainder, 0 … w − 1
+    long long m_dq = 0;
+    long long m_dm = 0;
+};
+
+}  // namespace
+
+void QuadGridRow(const CQuad& P, int w, int h, int i, CPoint* pRow) {
+    const CPoint l = Blend(h - i, P[0], i, P[3], h);
+    const CPoint r = Blend(h - i, P[1], i, P[2], h);
+    BlendStepper x(l.x, r.x, w);
+    BlendStepper y(l.y, r.y, w);
+    for (int j = 0; j <= w; ++j) {
+        pRow[j] = CPoint(x.Value(), y.Value());
+        x.Step();
+        y.Step();
+    }
+}
+
 CQuad QuadCell(const CQuad& P, int w, int h, int j, int i) {
     const CPoint l0 = Blend(h - i, P[0], i, P[3], h);
     const CPoint r0 = Blend(h - i, P[1], i, P[2], h);

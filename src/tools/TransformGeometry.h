@@ -28,3 +28,6 @@ CQuad RectCorners(const CRect& rc);
 // The cell of source pixel (j, i) of a w × h picture in the bilinear grid spanned by corners,
 // computed first along the left and right edges and then across, in integer arithmetic.
 CQuad QuadCell(const CQuad& corners, int w, int h, int j, int i);
+// The w + 1 grid points of row i (0 … h) of that grid, the same as QuadCell's corners: cell
+// (j, i) is row i's points j and j + 1 and row i + 1's points j + 1 and j.
+void QuadGridRow(const CQuad& corners, int w, int h, int i, CPoint* pRow);

@@ -148,9 +148,9 @@ void CKalvettoView::RecordStepBefore() {
 }
 
 void CKalvettoView::RecordStepAfter() {
+    // The snapshot offers Undo, unless frames this large leave the history no slots.
     TakeSnapshot(HISTORY_PICTURE);
     EndHistoryGesture();
-    m_bCanUndo = TRUE;
 }
 
 void CKalvettoView::RecordHistoryStep(int nKind) {

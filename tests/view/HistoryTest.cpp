@@ -434,6 +434,11 @@ TEST(ViewHistory, NoHistoryWhenOneSlotExceedsTheLimit) {
     EXPECT_FALSE(f.view->m_bCanUndo);
     f.view->OnEditUndo();
     EXPECT_EQ(f.FramePixel(0, 1, 0), kBlack);
+    // The commands recorded in two halves offer no Undo either.
+    for (const UINT nID : {ID_SEL_MIRROR_HORZ, ID_SEL_MIRROR_VERT, ID_SEL_NEGATIVE}) {
+        f.view->OnCommand(nID);
+        EXPECT_FALSE(Enabled(*f.view, ID_EDIT_UNDO)) << nID;
+    }
 }
 
 TEST(ViewHistory, MoreFrameCommandsThanSlotsStayUndoable) {
