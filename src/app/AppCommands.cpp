@@ -188,6 +188,8 @@ bool CAppCommands::OnOpenRecentFile(int nIndex) {
 }
 
 bool CAppCommands::DoSave(const QString& strPath) {
+    // Also reached from the save prompt of New, Open and Quit, which run no command first.
+    m_view.CommitForOutput();
     try {
         SaveDocumentFile(m_doc, strPath.toStdString());
     } catch (const std::exception& e) {

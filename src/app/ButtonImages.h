@@ -1,4 +1,4 @@
-// The 20 x 18 images of the toolbar buttons, drawn in code so that each command has its own.
+// The 20 x 18 images of the toolbar buttons, one SVG resource for each command.
 #pragma once
 
 #include <QIcon>
@@ -9,8 +9,8 @@
 inline constexpr int kButtonWidth = 20;
 inline constexpr int kButtonHeight = 18;
 
-// The picture of a button; a null pixmap for an id without one.
-QPixmap ButtonImage(UINT nID);
+// The picture of a button at a device pixel ratio; a null pixmap for an id without one.
+QPixmap ButtonImage(UINT nID, qreal dDevicePixelRatio = 1.0);
 QIcon ButtonIcon(UINT nID);
 
 // The application icon at the given size (window icon, About box).

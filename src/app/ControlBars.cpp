@@ -36,17 +36,19 @@ struct FieldDef {
     bool bBarFont;      // the small bar font; the overlay counts keep the default one
     bool bSpinTabStop;  // the pen width's spin is left out of the tab order
     int nInitial;       // -1: the text "0" until the view's first update
+    int nWidest;        // the widest number shown: a frame's stored time may pass the maximum
 };
 
 constexpr FieldDef kFields[] = {
-    {ID_FIELD_DURATION, ID_SPIN_DURATION, 0, 32767, true, true, -1},
-    {ID_FIELD_PREV_COUNT, ID_SPIN_PREV_COUNT, 0, 32767, false, true, 1},
-    {ID_FIELD_NEXT_COUNT, ID_SPIN_NEXT_COUNT, 0, 32767, false, true, 1},
-    {ID_FIELD_ZOOM, ID_SPIN_ZOOM, 1, 30, true, true, -1},
-    {ID_FIELD_PEN_WIDTH, ID_SPIN_PEN_WIDTH, 1, 64, true, false, -1},
-    {ID_FIELD_ERASER, ID_SPIN_ERASER, 1, 64, true, true, -1},
-    {ID_FIELD_SEGMENT_FROM, ID_SPIN_SEGMENT_FROM, 1, 255, true, true, -1},
-    {ID_FIELD_SEGMENT_TO, ID_SPIN_SEGMENT_TO, 1, 255, true, true, -1},
+    {ID_FIELD_DURATION, ID_SPIN_DURATION, 0, 32767, true, true, -1, 65535},
+    {ID_FIELD_PREV_COUNT, ID_SPIN_PREV_COUNT, 0, 32767, false, true, 1, 32767},
+    {ID_FIELD_NEXT_COUNT, ID_SPIN_NEXT_COUNT, 0, 32767, false, true, 1, 32767},
+    {ID_FIELD_ZOOM, ID_SPIN_ZOOM, 1, 30, true, true, -1, 30},
+    {ID_FIELD_PEN_WIDTH, ID_SPIN_PEN_WIDTH, 1, 64, true, false, -1, 64},
+    {ID_FIELD_ERASER, ID_SPIN_ERASER, 1, 64, true, true, -1, 64},
+    // The range follows the frame count, whose value the field holds up to 32767.
+    {ID_FIELD_SEGMENT_FROM, ID_SPIN_SEGMENT_FROM, 1, 255, true, true, -1, 32767},
+    {ID_FIELD_SEGMENT_TO, ID_SPIN_SEGMENT_TO, 1, 255, true, true, -1, 32767},
 };
 
 struct LabelDef {
@@ -58,8 +60,6 @@ constexpr LabelDef kLabels[] = {{ID_LABEL_DURATION, "Duration"},
                                 {ID_LABEL_PEN, "Pen"},
                                 {ID_LABEL_ERASER, "Eraser"},
                                 {ID_LABEL_SEGMENT, "Segment range"}};
-
-constexpr int kFieldWidth = 48;
 
 QFont BarFont() {
     QFont f = QApplication::font();
@@ -266,7 +266,7 @@ void CControlBars::MakeField(QToolBar* bar, UINT nID) {
         if (d.nID != nID)
             continue;
         auto* field = new CNumericField(d.nID, d.nSpinID, d.nMin, d.nMax, bar);
-        field->setFixedWidth(kFieldWidth);
+        field->SetWidestValue(d.nWidest);
         if (d.bBarFont)
             field->Edit()->setFont(BarFont());
         if (!d.bSpinTabStop)

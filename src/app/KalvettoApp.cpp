@@ -8,6 +8,7 @@
 #include "app/ButtonImages.h"
 #include "app/CanvasWidget.h"
 #include "app/CompositionRoot.h"
+#include "app/FileFolders.h"
 #include "app/MainFrame.h"
 #include "app/QtViewDialogs.h"
 #include "app/RecoveryShell.h"
@@ -31,11 +32,13 @@ CKalvettoApp::~CKalvettoApp() {
 bool CKalvettoApp::InitInstance() {
     InitKalvettoResources();
     setWindowIcon(AppIcon());
-    // The per-user settings hold the recent-file list and the memory limits.
+    // The per-user settings hold the recent-file list, the memory limits and the folders the
+    // file dialogs start in.
     m_pSettings = std::make_unique<QSettings>(organizationName(), applicationName());
     m_pShell = ComposeShell();
     ApplyResourceLimits(*m_pSettings, *m_pShell->pView);
     m_pShell->pCommands->SetSettings(m_pSettings.get());
+    SetFileFolderSettings(m_pSettings.get());
     m_pShell->pViewDialogs->SetSettings(m_pSettings.get());
 
     QStringList files = arguments();
@@ -44,8 +47,9 @@ bool CKalvettoApp::InitInstance() {
         return false;
 
     CMainFrame& frame = *m_pShell->pFrame;
-    // Room for the bars and a zoomed frame, within the screen's free area.
-    QSize size(1100, 780);
+    // Room for the bars (as wide as their rows and the status panes need in the font and scale
+    // in use) and a zoomed frame, within the screen's free area.
+    QSize size = QSize(1100, 780).expandedTo(frame.sizeHint());
     if (const QScreen* screen = primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
     frame.resize(size);

@@ -1,9 +1,12 @@
 #include "app/NumericField.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -11,6 +14,12 @@
 #include <cstdint>
 
 namespace {
+
+// The least size of a field: the bars' compact rows of the small bar font.
+constexpr int kMinFieldWidth = 48;
+constexpr int kMinFieldHeight = 22;
+// QLineEdit keeps this margin on each side of its text inside the contents rectangle.
+constexpr int kLineEditTextMargin = 2;
 
 // The arrows are drawn by us: the style's arrow buttons are too wide for a 48-pixel field.
 class CArrowButton : public QToolButton {
@@ -62,7 +71,12 @@ CSpinButtons::CSpinButtons(QWidget* parent) : QWidget(parent) {
 }
 
 CNumericField::CNumericField(UINT nFieldID, UINT nSpinID, int nMin, int nMax, QWidget* parent)
-    : QWidget(parent), m_nFieldID(nFieldID), m_nMin(nMin), m_nMax(nMax), m_nValue(nMin) {
+    : QWidget(parent),
+      m_nFieldID(nFieldID),
+      m_nMin(nMin),
+      m_nMax(nMax),
+      m_nValue(nMin),
+      m_nWidest(nMax) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -77,12 +91,56 @@ CNumericField::CNumericField(UINT nFieldID, UINT nSpinID, int nMin, int nMax, QW
     m_pSpin->Down()->setProperty("kalvettoId", nSpinID);
     layout->addWidget(m_pEdit);
     layout->addWidget(m_pSpin);
-    // As high as a toolbar button, so that the bars keep their compact rows.
-    setFixedHeight(22);
-    m_pEdit->setFixedHeight(22);
+    m_pEdit->installEventFilter(this);
+    UpdateSize();
     connect(m_pEdit, &QLineEdit::textChanged, this, &CNumericField::OnTextChanged);
     connect(m_pSpin->Up(), &QToolButton::clicked, this, [this] { Step(+1); });
     connect(m_pSpin->Down(), &QToolButton::clicked, this, [this] { Step(-1); });
+}
+
+void CNumericField::SetWidestValue(int nValue) {
+    m_nWidest = nValue;
+    UpdateSize();
+}
+
+bool CNumericField::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pEdit &&
+        (pEvent->type() == QEvent::FontChange || pEvent->type() == QEvent::StyleChange))
+        UpdateSize();
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+// As wide as the widest number in the edit box's font, every digit taken at the width of the
+// widest digit; at least as large as a toolbar button row, so that the bars keep their compact
+// rows at the small bar font.
+void CNumericField::UpdateSize() {
+    const QFontMetrics fm = m_pEdit->fontMetrics();
+    int nDigit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        nDigit = std::max(nDigit, fm.horizontalAdvance(QLatin1Char(c)));
+    int nText = 0;
+    for (const QChar ch : Format(std::max(m_nWidest, m_nMax)))
+        nText += ch.isDigit() ? nDigit : fm.horizontalAdvance(ch);
+    if (m_nMin < 0)
+        nText += fm.horizontalAdvance(QLocale().negativeSign());
+
+    // What the style takes around the contents, measured on a sample rectangle.
+    QStyleOptionFrame opt;
+    opt.initFrom(m_pEdit);
+    opt.rect = QRect(0, 0, 200, 100);
+    opt.lineWidth = m_pEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, m_pEdit);
+    const QRect rcContents =
+        m_pEdit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, m_pEdit);
+    const QMargins margins = m_pEdit->textMargins();
+    // One pixel more for the text cursor after the last digit.
+    const int nEdit = nText + (opt.rect.width() - rcContents.width()) + margins.left() +
+                      margins.right() + 2 * kLineEditTextMargin + 1;
+    const int nHeight =
+        std::max(kMinFieldHeight, fm.height() + (opt.rect.height() - rcContents.height()) +
+                                      margins.top() + margins.bottom());
+    const int nWidth = std::max(kMinFieldWidth, nEdit + m_pSpin->width());
+    m_pEdit->setFixedSize(nWidth - m_pSpin->width(), nHeight);
+    setFixedSize(nWidth, nHeight);
 }
 
 QString CNumericField::Format(int nValue) const {

@@ -48,6 +48,15 @@ class CNumericField : public QWidget {
     // One step of the spin buttons: +1 or -1, stopping at the bounds.
     void Step(int nDelta);
 
+    // The widest number the field must show whole (ShowOutOfRange may show more than the
+    // maximum). The field takes the width of that number, with its thousands separators, in
+    // the edit box's font, and follows later changes of that font or of the style.
+    void SetWidestValue(int nValue);
+    int WidestValue() const { return m_nWidest; }
+
+  protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
   signals:
     // Every change of the text, with the field's value.
     void valueChanged(int nValue);
@@ -55,11 +64,13 @@ class CNumericField : public QWidget {
   private:
     void OnTextChanged(const QString& text);
     QString Format(int nValue) const;
+    void UpdateSize();
 
     UINT m_nFieldID;
     int m_nMin;
     int m_nMax;
     int m_nValue;
+    int m_nWidest;
     bool m_bQuiet = false;
     QLineEdit* m_pEdit;
     CSpinButtons* m_pSpin;

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/FileFolders.h"
 #include "view/Dib.h"
 
 namespace {
@@ -123,7 +124,8 @@ std::optional<std::string> CQtPictureFile::AskBitmapToInsert() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("bmp");
     dialog.setNameFilters({QStringLiteral("BMP Files (*.bmp)"), QStringLiteral("All Files (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString strPath = ExecFileDialog(dialog, FileFolder::InsertBitmap);
+    if (strPath.isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    return strPath.toStdString();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/FileFolders.h"
 #include "app/GifExportSettings.h"
 #include "dialogs/CAnimPropertyDlg.h"
 #include "dialogs/CCArrayOptionDlg.h"
@@ -101,11 +102,11 @@ std::optional<std::string> CQtViewDialogs::DoFileDialog(const FileDialogOptions&
                   !(options.bOverwritePrompt && options.kind == FileDialogKind::Save));
     dlg.setNameFilter(ToQtNameFilters(options.strFilter));
     dlg.setDefaultSuffix(QString::fromStdString(options.strDefExt));
-    if (!options.strFileName.empty())
-        dlg.selectFile(QString::fromStdString(options.strFileName));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString strPath =
+        ExecFileDialog(dlg, options.folder, QString::fromStdString(options.strFileName));
+    if (strPath.isEmpty())
         return std::nullopt;
-    return dlg.selectedFiles().front().toStdString();
+    return strPath.toStdString();
 }
 
 bool CQtViewDialogs::DoGifOptionsDlg(GifExportOptions& options) {

@@ -4,6 +4,7 @@
 
 static void InitResourcesOutsideNamespace() {
     Q_INIT_RESOURCE(kalvetto);
+    Q_INIT_RESOURCE(buttons);
 }
 
 void InitKalvettoResources() {

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "app/FileFolders.h"
 #include "app/StringTable.h"
 
 SaveAnswer CQtShellPrompts::AskSaveChanges(const QString& strName) {
@@ -43,9 +44,10 @@ std::optional<QString> CQtShellPrompts::GetOpenPath() {
                         QStringLiteral("GIF Files (*.gif)"), QStringLiteral("All Files (*)")});
     // A typed name without an extension means a GIF file.
     dlg.setDefaultSuffix(QStringLiteral("gif"));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const QString strPath = ExecFileDialog(dlg, FileFolder::Document);
+    if (strPath.isEmpty())
         return std::nullopt;
-    return dlg.selectedFiles().first();
+    return strPath;
 }
 
 std::optional<QString> CQtShellPrompts::GetSavePath(const QString& strProposed) {
@@ -54,8 +56,10 @@ std::optional<QString> CQtShellPrompts::GetSavePath(const QString& strProposed) 
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setNameFilters({QStringLiteral("Kalvetto (*.klv)"), QStringLiteral("All Files (*)")});
     dlg.setDefaultSuffix(QStringLiteral("klv"));
-    dlg.selectFile(strProposed);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    // A proposal with a folder of its own (the file opened) starts there; a bare name starts
+    // in the folder last saved to or opened from.
+    const QString strPath = ExecFileDialog(dlg, FileFolder::Document, strProposed);
+    if (strPath.isEmpty())
         return std::nullopt;
-    return dlg.selectedFiles().first();
+    return strPath;
 }

@@ -1,7 +1,10 @@
 #include "app/StatusPanes.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
+
+#include <algorithm>
 
 #include "app/StringTable.h"
 #include "view/CommandIds.h"
@@ -29,6 +32,56 @@ class CMessageHolder : public QWidget {
     QLabel* m_pPane = nullptr;
 };
 
+// Facts at the largest values an animation can hold: 16-bit sizes, times and frame counts.
+constexpr StatusFacts kWidestFacts{65535, 65535, 65535, 65535, 65534, 65535};
+
+// A fact pane: wide enough for its template and for the widest text it can show, measured in
+// the font it is painted with at the time of the layout (the font may change once the bar is
+// shown on a screen of another scale). Without room it shrinks and cuts its text at its right
+// edge instead of spilling over its neighbour.
+class CFactPane : public QLabel {
+  public:
+    CFactPane(const QString& strTemplate, const QString& strWidest, QWidget* parent)
+        : QLabel(strTemplate, parent), m_strTemplate(strTemplate), m_strWidest(strWidest) {}
+
+    QSize sizeHint() const override {
+        return QSize(TextWidth(m_strTemplate) > TextWidth(m_strWidest) ? Needed(m_strTemplate)
+                                                                       : Needed(m_strWidest),
+                     QLabel::sizeHint().height());
+    }
+    QSize minimumSizeHint() const override {
+        return QSize(Chrome(), QLabel::minimumSizeHint().height());
+    }
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            updateGeometry();
+    }
+
+  private:
+    // Every digit at the width of the widest digit, so that no value is wider than this.
+    int TextWidth(const QString& text) const {
+        const QFontMetrics fm = fontMetrics();
+        int nDigit = 0;
+        for (char c = '0'; c <= '9'; ++c)
+            nDigit = std::max(nDigit, fm.horizontalAdvance(QLatin1Char(c)));
+        int n = 0;
+        for (const QChar ch : text)
+            n += ch.isDigit() ? nDigit : fm.horizontalAdvance(ch);
+        return std::max(n, fm.horizontalAdvance(text));
+    }
+    int Chrome() const {
+        const QMargins m = contentsMargins();
+        return 2 * frameWidth() + m.left() + m.right() + 2;
+    }
+    int Needed(const QString& text) const { return TextWidth(text) + Chrome(); }
+
+    QString m_strTemplate;
+    QString m_strWidest;
+};
+
 }  // namespace
 
 CStatusPanes::CStatusPanes(QStatusBar& bar) {
@@ -42,14 +95,14 @@ CStatusPanes::CStatusPanes(QStatusBar& bar) {
     holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar.addWidget(holder, 1);
     m_panes[0] = message;
+    const auto widest = Format(kWidestFacts);
     for (int i = 0; i < 4; ++i) {
         const QString tmpl = CommandString(kPaneIDs[i]);
-        auto* pane = new QLabel(tmpl, &bar);
+        auto* pane = new CFactPane(tmpl, widest[static_cast<size_t>(i)], &bar);
         pane->setFrameShape(QFrame::StyledPanel);
         pane->setFrameShadow(QFrame::Sunken);
         pane->setContentsMargins(3, 0, 3, 0);
-        const int frame = 2 * pane->frameWidth() + 6 + 2;
-        pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(tmpl) + frame);
+        pane->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
         pane->setProperty("kalvettoPane", kPaneIDs[i]);
         bar.addPermanentWidget(pane);
         m_panes[static_cast<size_t>(i + 1)] = pane;
@@ -72,11 +125,18 @@ QString CStatusPanes::Text(int nPane) const {
     return m_panes[static_cast<size_t>(nPane)]->text();
 }
 
+// A frame time, stored in hundredths of a second, in milliseconds.
+static int TimeInMilliseconds(int nHundredths) {
+    return nHundredths * 10;
+}
+
 std::array<QString, 4> CStatusPanes::Format(const StatusFacts& f) {
     const int shown = f.nFrameTime != 0 ? f.nFrameTime : f.nDefaultTime;
+    // Times are stored in hundredths of a second; the panes say "ms" and mean it.
     return {QStringLiteral("Frame dimensions: %1x%2").arg(f.nWidth).arg(f.nHeight),
-            QStringLiteral("Default Frame Time Exposure: %1 ms").arg(f.nDefaultTime),
-            QStringLiteral("Frame Time Exposure: %1 ms").arg(shown),
+            QStringLiteral("Default Frame Time Exposure: %1 ms")
+                .arg(TimeInMilliseconds(f.nDefaultTime)),
+            QStringLiteral("Frame Time Exposure: %1 ms").arg(TimeInMilliseconds(shown)),
             QStringLiteral("Frame: %1/%2").arg(f.nCurFrame + 1).arg(f.nFrameCount)};
 }
 

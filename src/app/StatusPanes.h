@@ -1,5 +1,5 @@
 // The five panes of the status bar: the message pane, which stretches, and four fact panes, each
-// as wide as its template text.
+// as wide as the wider of its template text and the widest text it can show.
 #pragma once
 
 #include <QString>

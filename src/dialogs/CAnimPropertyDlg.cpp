@@ -12,7 +12,8 @@ CAnimPropertyDlg::CAnimPropertyDlg(QWidget* pParent)
 
     setTabOrder(pOK, pCancel);
     setTabOrder(pCancel, m_pEdtTime);
-    SetFirstFocus(pOK);
+    // The field first, its text selected: the first digits typed replace the value.
+    SetFirstFocus(m_pEdtTime);
 }
 
 void CAnimPropertyDlg::OnInitDialog() {

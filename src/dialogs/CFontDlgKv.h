@@ -8,7 +8,11 @@
 
 class QFontDialog;
 class QLabel;
+class QListView;
 class QPlainTextEdit;
+
+// The upright style of normal weight and width among a face's styles.
+QString RegularStyleOf(const QString& strFamily);
 
 class CFontDlgKv : public QDialog {
     Q_OBJECT
@@ -26,10 +30,17 @@ class CFontDlgKv : public QDialog {
 
     void accept() override;
 
+  protected:
+    // Notes a press in the face list, so that only a face the user picks changes the style.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
   private:
     void OnFontChoice(const QFont& font);
+    void OnFamilyPicked();
 
     QFontDialog* m_pFontChooser = nullptr;
+    QListView* m_pFaceList = nullptr;
+    bool m_bUserInList = false;
     QLabel* m_stcText = nullptr;
     QPlainTextEdit* m_editText = nullptr;
     QFont m_fontText;

@@ -1,6 +1,8 @@
 #include "dialogs/CPlayDlg.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -66,6 +68,13 @@ CPlayDlg::CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst,
     m_pClose = new QPushButton(QStringLiteral("Close"), this);
     SetControlId(m_pClose, IDC_CLOSE);
     m_pClose->setDefault(true);
+    // The keys are the player's (Space pauses): the button takes no focus, Enter still presses
+    // it as the default button.
+    m_pClose->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    m_pCounter = new QLabel(this);
+    m_pCounter->setAlignment(Qt::AlignCenter);
+    SetControlId(m_pCounter, IDC_COUNTER);
     connect(m_pClose, &QPushButton::clicked, this, [this] { done(0); });
 
     // The first frame comes up with the window's first painting, some time after the start: its
@@ -109,11 +118,15 @@ void CPlayDlg::OnInitDialog() {
     StartTicks();
 
     const CSize sizeFrame = m_pDoc->GetFrameSize();
-    m_nScale = FitScale(sizeFrame, m_nScale);
+    // The free part of the screen, without its panels; the whole window fits in it.
     QScreen* pScreen = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    const QRect rcScreen = pScreen != nullptr ? pScreen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect rcScreen =
+        pScreen != nullptr ? pScreen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int nBorder = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int nCaption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    m_nScale = FitScale(
+        sizeFrame, FitPreviewScale(sizeFrame, m_nScale, CSize(rcScreen.width(), rcScreen.height()),
+                                   CSize(nBorder, nBorder), nCaption));
     m_layout = ComputePreviewLayout(sizeFrame, m_nScale, CSize(rcScreen.width(), rcScreen.height()),
                                     CSize(nBorder, nBorder), nCaption);
 
@@ -123,6 +136,7 @@ void CPlayDlg::OnInitDialog() {
     setFixedSize(m_layout.sizeClient.cx, m_layout.sizeClient.cy);
     move(rcScreen.left() + m_layout.rcWindow.left, rcScreen.top() + m_layout.rcWindow.top);
     m_pPicture->setGeometry(toQRect(m_layout.rcPicture));
+    m_pCounter->setGeometry(toQRect(m_layout.rcCounter));
     m_ctlProgress->setGeometry(toQRect(m_layout.rcProgress));
     m_pClose->setGeometry(toQRect(m_layout.rcClose));
 
@@ -142,6 +156,7 @@ void CPlayDlg::OnInitDialog() {
     m_pPicture->SetImage(&m_imgFrame[m_nFront]);
     SyncProgress();
     DrawFrame();
+    setFocus(Qt::OtherFocusReason);
 }
 
 int CPlayDlg::DoModal() {
@@ -158,6 +173,50 @@ void CPlayDlg::StopTicks() {
     if (m_nTimerID != 0)
         killTimer(m_nTimerID);
     m_nTimerID = 0;
+}
+
+void CPlayDlg::keyPressEvent(QKeyEvent* pEvent) {
+    switch (pEvent->key()) {
+        case Qt::Key_Space:
+            if (m_sequence.IsPaused()) {
+                m_sequence.Resume();
+            } else {
+                m_sequence.Pause();
+            }
+            m_nPrepared = -1;
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (!m_sequence.IsPaused())
+                return;
+            if (pEvent->key() == Qt::Key_Right) {
+                m_sequence.StepForward();
+            } else {
+                m_sequence.StepBack();
+            }
+            ShowNewCurrent();
+            return;
+        case Qt::Key_Home:
+            m_sequence.GoFirst();
+            ShowNewCurrent();
+            return;
+        default:
+            QDialog::keyPressEvent(pEvent);
+    }
+}
+
+// A frame put up by the user's keys: a picture made ready ahead may be another one.
+void CPlayDlg::ShowNewCurrent() {
+    m_nPrepared = -1;
+    DrawFrame();
+    SyncProgress();
+}
+
+void CPlayDlg::UpdateCounter() {
+    const QString text = QString::fromStdString(
+        FormatPreviewCounter(m_sequence.GetCurrent(), m_pDoc->GetFrameCount()));
+    if (m_pCounter->text() != text)
+        m_pCounter->setText(text);
 }
 
 void CPlayDlg::SyncProgress() {
@@ -232,9 +291,14 @@ void CPlayDlg::DrawFrame() {
     // Painted now, not at the next idle time, so the frame reaches the screen when it is due.
     if (isVisible())
         m_pPicture->repaint();
+    UpdateCounter();
 }
 
 void CPlayDlg::done(int nResult) {
     StopTicks();
     QDialog::done(nResult);
+}
+
+QString CPlayDlg::GetCounterText() const {
+    return m_pCounter->text();
 }

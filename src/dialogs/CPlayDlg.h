@@ -10,6 +10,7 @@
 #include "view/PreviewSequence.h"
 
 class CKalvettoDoc;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class CPlayPicture;
@@ -21,6 +22,7 @@ class CPlayDlg : public QDialog {
     static constexpr int IDC_CLOSE = 1004;
     static constexpr int IDC_PICTURE = 1005;
     static constexpr int IDC_PROGRESS = 1007;
+    static constexpr int IDC_COUNTER = 1008;
 
     // The clock is the system's unless one is given.
     CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst, int nLast,
@@ -42,14 +44,21 @@ class CPlayDlg : public QDialog {
     // The magnified frame on show.
     const QImage& GetPicture() const { return m_imgFrame[m_nFront]; }
 
+    QString GetCounterText() const;
+
   protected:
     void timerEvent(QTimerEvent* pEvent) override;
+    // Space pauses and resumes, Left and Right step one frame while paused, Home goes to the
+    // first frame of the run; Escape and Enter close as before.
+    void keyPressEvent(QKeyEvent* pEvent) override;
 
   private:
     void OnInitDialog();
     void StartTicks();
     void StopTicks();
     void SyncProgress();
+    void UpdateCounter();
+    void ShowNewCurrent();
     // Magnifies frame nIndex into image; false when no frame has that index.
     bool PaintFrameInto(int nIndex, QImage& image) const;
 
@@ -70,6 +79,7 @@ class CPlayDlg : public QDialog {
     bool m_bFirstShown = false;  // the window has painted its first frame
     CPlayPicture* m_pPicture = nullptr;
     QProgressBar* m_ctlProgress = nullptr;
+    QLabel* m_pCounter = nullptr;
     QPushButton* m_pClose = nullptr;
     std::function<void(int)> m_fnShown;
 };

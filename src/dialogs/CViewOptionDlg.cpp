@@ -12,7 +12,8 @@ CViewOptionDlg::CViewOptionDlg(QWidget* pParent)
 
     setTabOrder(pOK, pCancel);
     setTabOrder(pCancel, m_pEdtZoom);
-    SetFirstFocus(pOK);
+    // The field first, its text selected: the first digits typed replace the value.
+    SetFirstFocus(m_pEdtZoom);
 }
 
 void CViewOptionDlg::OnInitDialog() {

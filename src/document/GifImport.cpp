@@ -14,8 +14,7 @@ int CKalvettoDoc::ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos) {
     const std::uint64_t nBefore = bReplace ? 0 : m_frameList.size();
     GifAnimation anim = ReadGifAnimation(ar, sizeCanvas, nBefore);
     if (anim.bTooManyColours) {
-        throw CGifImportRefusal(bReplace ? CGifImportRefusal::Mode::Replace
-                                         : CGifImportRefusal::Mode::Insert);
+        throw CGifImportRefusal();
     }
     if (nBefore + anim.frames.size() > static_cast<std::uint64_t>(kMaxFrameCount))
         throw CFrameLimitException(nBefore + anim.frames.size());

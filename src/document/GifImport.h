@@ -1,6 +1,8 @@
 #pragma once
-// The refusal of a GIF whose pictures use more than two colours. what() is the first message;
-// GetMessages() lists every message to show, in order, each with the caption "Error".
+// The refusal of a GIF whose pictures use more than two colours. what() is the message;
+// GetMessages() lists every message to show, in order, each with the caption "Error". A refused
+// GIF changes nothing, opened or imported, so the old warning against saving over it (that the
+// animation had been replaced by a blank one) is never shown.
 
 #include <stdexcept>
 #include <string>
@@ -8,17 +10,11 @@
 
 inline constexpr char kGifTooManyColoursMessage[] =
     "Cannot load or import the picture.\nTotal number of colors is greater than 2. Warning !";
-inline constexpr char kGifReplaceWarningMessage[] =
-    "Warning ! Don't save the Gif file or it will be replaced by an Kalvetto File !";
 
 class CGifImportRefusal : public std::runtime_error {
   public:
-    enum class Mode { Replace, Insert };
-    explicit CGifImportRefusal(Mode mode) : std::runtime_error(kGifTooManyColoursMessage) {
+    CGifImportRefusal() : std::runtime_error(kGifTooManyColoursMessage) {
         m_messages.emplace_back(kGifTooManyColoursMessage);
-        if (mode == Mode::Replace) {
-            m_messages.emplace_back(kGifReplaceWarningMessage);
-        }
     }
     const std::vector<std::string>& GetMessages() const { return m_messages; }
 

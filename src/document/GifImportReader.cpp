@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "document/Archive.h"
 #include "document/LzwDecoder.h"
@@ -352,13 +353,18 @@ GifAnimation ReadGifAnimation(CArchive& in, CSize sizeCanvas, std::uint64_t nFra
     anim.size =
         sizeCanvas.cx > 0 && sizeCanvas.cy > 0 ? sizeCanvas : CSize(screen.nWidth, screen.nHeight);
     const CSize size = anim.size;
-    if (size.cx <= 0 || size.cy <= 0 || size.cx > CBitmap::kMaxDimension ||
-        size.cy > CBitmap::kMaxDimension) {
+    if (size.cx <= 0 || size.cy <= 0) {
         BadFormat();
+    }
+    if (size.cx > CBitmap::kMaxDimension || size.cy > CBitmap::kMaxDimension) {
+        CheckMemoryBudget(1, size);  // refuses it, naming the largest frame an animation holds
     }
     const std::uint64_t nCanvasPixels = static_cast<std::uint64_t>(size.cx) * size.cy;
     if (sizeCanvas.cx <= 0 && nCanvasPixels > kFreeCanvasPixels && nDescribable < nCanvasPixels) {
-        BadFormat();
+        throw CMemoryBudgetException("The GIF's screen of " + std::to_string(size.cx) + " x " +
+                                     std::to_string(size.cy) +
+                                     " pixels is larger than its image data could fill (" +
+                                     std::to_string(nDescribable) + " pixels at most).");
     }
     CheckMemoryBudget(nFramesBefore + std::max<std::uint64_t>(nImages, 1), size);
 

@@ -1,8 +1,10 @@
 #include "document/MemoryBudget.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "document/Frame.h"
 #include "raster/CBitmap.h"
@@ -18,14 +20,30 @@ constexpr std::uint64_t kFrameOverhead = 256;
 constexpr std::uint64_t kCanvasBytesPerPixel = 4 * 4;
 constexpr std::uint64_t kCanvasHistoryFrames = 8;
 
-std::string FormatBytes(std::uint64_t n) {
+std::string FormatIn(std::uint64_t n, int nShift, const char* pszUnit) {
     char sz[64];
-    if (n >= (std::uint64_t{1} << 30)) {
-        std::snprintf(sz, sizeof sz, "%.1f GiB", static_cast<double>(n) / (1 << 30));
-    } else {
-        std::snprintf(sz, sizeof sz, "%.1f MiB", static_cast<double>(n) / (1 << 20));
-    }
+    std::snprintf(sz, sizeof sz, "%.1f %s",
+                  static_cast<double>(n) / double(std::uint64_t{1} << nShift), pszUnit);
     return sz;
+}
+
+// Two amounts in the largest unit in which their rounded figures still differ, so that a need
+// just over the budget does not read as equal to it.
+std::pair<std::string, std::string> FormatBytePair(std::uint64_t nNeed, std::uint64_t nBudget) {
+    struct Unit {
+        int nShift;
+        const char* pszName;
+    };
+    constexpr Unit kUnits[] = {{30, "GiB"}, {20, "MiB"}, {10, "KiB"}};
+    for (const Unit& u : kUnits) {
+        if (std::max(nNeed, nBudget) < (std::uint64_t{1} << u.nShift))
+            continue;
+        std::string a = FormatIn(nNeed, u.nShift, u.pszName);
+        std::string b = FormatIn(nBudget, u.nShift, u.pszName);
+        if (a != b)
+            return {std::move(a), std::move(b)};
+    }
+    return {std::to_string(nNeed) + " bytes", std::to_string(nBudget) + " bytes"};
 }
 
 }  // namespace
@@ -62,9 +80,10 @@ void CheckMemoryBudget(std::uint64_t nFrameCount, CSize sizeFrame) {
     const std::uint64_t nNeed = GetAnimationMemoryNeed(nFrameCount, sizeFrame);
     const std::uint64_t nBudget = GetMemoryBudget();
     if (nNeed > nBudget) {
-        throw CMemoryBudgetException(
-            "The animation (" + std::to_string(nFrameCount) + " frames of " +
-            std::to_string(sizeFrame.cx) + " x " + std::to_string(sizeFrame.cy) + ") needs " +
-            FormatBytes(nNeed) + " of memory, more than the " + FormatBytes(nBudget) + " allowed.");
+        const auto [strNeed, strBudget] = FormatBytePair(nNeed, nBudget);
+        throw CMemoryBudgetException("The animation (" + std::to_string(nFrameCount) +
+                                     " frames of " + std::to_string(sizeFrame.cx) + " x " +
+                                     std::to_string(sizeFrame.cy) + ") needs " + strNeed +
+                                     " of memory, more than the " + strBudget + " allowed.");
     }
 }

@@ -75,6 +75,7 @@ void CKalvettoView::FloatPicture(std::unique_ptr<CBitmap> pbmPicture, FloatingNo
     ComposeImage();
     PresentImage();
     InvalidateSelectionMarks();
+    ScrollFloatingPictureIntoView();
 }
 
 void CKalvettoView::LiftSelection(const CRect& rc) {
@@ -103,6 +104,11 @@ void CKalvettoView::CommitSelection() {
     ComposeImage();
     PresentImage();
     InvalidateSelectionMarks();
+}
+
+void CKalvettoView::CommitForOutput() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
 }
 
 void CKalvettoView::DrawFloatingSelection(CDC& dcTarget) {

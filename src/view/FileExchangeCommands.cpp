@@ -23,6 +23,7 @@
 #include "document/GifImport.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
+#include "document/OpenDocument.h"
 #include "view/KalvettoView.h"
 
 namespace fs = std::filesystem;
@@ -33,10 +34,13 @@ constexpr char kGifFilter[] = "GIF Files (*.gif)|*.gif|All Files (*.*)|*.*||";
 constexpr char kBmpFilter[] = "BMP Files (*.bmp)|*.bmp|All Files (*.*)|*.*||";
 constexpr char kKlvFilter[] = "ext Files (*.klv)|*.klv|All Files (*.*)|*.*||";
 constexpr char kErrorCaption[] = "Error";
+// The signature and the screen's width and height.
+constexpr std::size_t kGifScreenEnd = 10;
 
-FileDialogOptions Dialog(FileDialogKind kind, const char* pszDefExt, const char* pszFilter,
-                         bool bOverwritePrompt) {
+FileDialogOptions Dialog(FileFolder folder, FileDialogKind kind, const char* pszDefExt,
+                         const char* pszFilter, bool bOverwritePrompt) {
     FileDialogOptions options;
+    options.folder = folder;
     options.kind = kind;
     options.strDefExt = pszDefExt;
     options.strFilter = pszFilter;
@@ -136,7 +140,8 @@ void CKalvettoView::OnFileExportGif() {
         return;
     // A save-kind dialog, so that an existing file is written over only once the user agreed,
     // proposing the animation's name.
-    FileDialogOptions dialog = Dialog(FileDialogKind::Save, "gif", kGifFilter, true);
+    FileDialogOptions dialog =
+        Dialog(FileFolder::Export, FileDialogKind::Save, "gif", kGifFilter, true);
     dialog.strFileName = ProposedGifName(m_pDoc->GetPathName());
     const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(dialog);
     if (!path)
@@ -146,6 +151,7 @@ void CKalvettoView::OnFileExportGif() {
     options.optimize = GifOptimize::Yes;
     if (!m_pViewDialogs->DoGifOptionsDlg(options))
         return;
+    CommitForOutput();
 
     std::unique_ptr<CAtomicFile> pStaged;
     std::exception_ptr error;
@@ -172,10 +178,11 @@ void CKalvettoView::OnFileExportGif() {
 void CKalvettoView::OnFileExportBmp() {
     if (m_pViewDialogs == nullptr)
         return;
-    const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Save, "bmp", kBmpFilter, true));
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(
+        Dialog(FileFolder::Export, FileDialogKind::Save, "bmp", kBmpFilter, true));
     if (!path)
         return;
+    CommitForOutput();
 
     const std::string strBase = GetBmpSeriesBaseName(*path);
     std::unique_ptr<CAtomicFileSeries> pStaged;
@@ -204,6 +211,26 @@ void CKalvettoView::OnFileExportBmp() {
     const std::string strFailure = Commit(*pStaged);
     if (!strFailure.empty())
         m_pPrompts->MessageBox(strFailure, kErrorCaption);
+}
+
+// The frames of an imported GIF take the animation's size: a GIF of another size is cropped or
+// padded at its top-left corner, which the user agrees to before anything changes. A header
+// too short to tell is left to the import, which refuses it.
+bool CKalvettoView::ConfirmGifFrameSize(std::span<const BYTE> header) {
+    if (header.size() < kGifScreenEnd || !IsGifSignature(header))
+        return true;
+    // GIF89a Logical Screen Descriptor: width and height, 16 bits little-endian, after the
+    // 6-byte signature.
+    const int cx = header[6] | (header[7] << 8);
+    const int cy = header[8] | (header[9] << 8);
+    const CSize size = m_pDoc->GetFrameSize();
+    if (cx == size.cx && cy == size.cy)
+        return true;
+    const std::string strText = "The GIF's frames are " + std::to_string(cx) + " \u00d7 " +
+                                std::to_string(cy) + ", the animation's " +
+                                std::to_string(size.cx) + " \u00d7 " + std::to_string(size.cy) +
+                                ": they will be cropped or padded at the top-left corner.";
+    return m_pPrompts->ConfirmOkCancel(strText, "Import GIF") == PromptAnswer::Ok;
 }
 
 // Moves the frames read into `imported` before the current frame (the front when it names no
@@ -241,8 +268,8 @@ bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::stri
 void CKalvettoView::OnFileImportGif() {
     if (m_pViewDialogs == nullptr)
         return;
-    const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "gif", kGifFilter, false));
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(
+        Dialog(FileFolder::Import, FileDialogKind::Open, "gif", kGifFilter, false));
     if (path) {
         CFile file;
         try {
@@ -252,12 +279,16 @@ void CKalvettoView::OnFileImportGif() {
             m_pPrompts->MessageBox(e.what(), kErrorCaption);
             return;
         }
+        CArchive ar(file, CArchive::Mode::Load);
+        if (!ConfirmGifFrameSize(ar.Peek(kGifScreenEnd))) {
+            m_pWnd->Invalidate(EraseBackground::No);
+            return;
+        }
         CKalvettoDoc imported;
         PrepareImportTarget(imported, *m_pDoc);
         std::exception_ptr error;
         const bool bDone = m_pViewDialogs->RunWithProgress("Import GIF", [&](IProgressSink&) {
             try {
-                CArchive ar(file, CArchive::Mode::Load);
                 imported.ImportGif(ar, FALSE, 0);
             } catch (...) {
                 error = std::current_exception();
@@ -289,8 +320,8 @@ void CKalvettoView::OnFileImportGif() {
 void CKalvettoView::OnFileImportAnimation() {
     if (m_pViewDialogs == nullptr)
         return;
-    const std::optional<std::string> path =
-        m_pViewDialogs->DoFileDialog(Dialog(FileDialogKind::Open, "klv", kKlvFilter, true));
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(
+        Dialog(FileFolder::Import, FileDialogKind::Open, "klv", kKlvFilter, true));
     if (path) {
         CKalvettoDoc imported;
         PrepareImportTarget(imported, *m_pDoc);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,11 @@ class CKalvettoView {
     // The floating picture.
     // Draws a floating selection into the current frame and empties it.
     void CommitSelection();
+    // Save, Save As, the exports and the previews read the frames as the user sees them: a
+    // floating picture is drawn into its frame first, as the frame commands do.
+    void CommitForOutput();
+    // Scrolls so that a picture that has just started floating is in view.
+    void ScrollFloatingPictureIntoView();
     // Renders the floating picture into dcTarget: the frame when committing, the compose image
     // as the preview.
     void DrawFloatingSelection(CDC& dcTarget);
@@ -392,6 +398,7 @@ class CKalvettoView {
     // File exchange: exports and imports.
     void OnFileExportGif();
     void OnFileExportBmp();
+    bool ConfirmGifFrameSize(std::span<const BYTE> header);
     void OnFileImportGif();
     void OnFileImportAnimation();
     // PNG series, sprite sheet, XBM and C array: a save dialog, then the export under a

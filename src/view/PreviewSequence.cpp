@@ -40,6 +40,39 @@ int CPreviewSequence::PeekNext() const {
     return m_nCurrent;
 }
 
+int CPreviewSequence::PeekPrevious() const {
+    if (m_nFirst < m_nLast)
+        return m_nCurrent - 1 < m_nFirst ? m_nLast : m_nCurrent - 1;
+    if (m_nLast < m_nFirst)
+        return m_nCurrent + 1 > m_nFirst ? m_nLast : m_nCurrent + 1;
+    return m_nCurrent;
+}
+
+void CPreviewSequence::ShowIndex(int nIndex) {
+    m_nCurrent = nIndex;
+    // The bar shows the frame in a forward run and stays at the start otherwise.
+    m_progress.SetPos(m_nFirst < m_nLast ? nIndex : m_nFirst);
+    m_nShowTime = ShowTimeOf(m_nCurrent);
+    m_nLastTick = m_clock.GetTickMicros();
+}
+
+void CPreviewSequence::Resume() {
+    m_bPaused = false;
+    m_nLastTick = m_clock.GetTickMicros();
+}
+
+void CPreviewSequence::StepForward() {
+    ShowIndex(PeekNext());
+}
+
+void CPreviewSequence::StepBack() {
+    ShowIndex(PeekPrevious());
+}
+
+void CPreviewSequence::GoFirst() {
+    ShowIndex(m_nFirst);
+}
+
 void CPreviewSequence::Start() {
     m_nCurrent = m_nFirst;
     m_nShowTime = ShowTimeOf(m_nCurrent);
@@ -49,6 +82,8 @@ void CPreviewSequence::Start() {
 }
 
 bool CPreviewSequence::OnTimer(std::int64_t nTickPeriod) {
+    if (m_bPaused)
+        return false;
     const std::int64_t nDue = GetDueTick();
     const std::int64_t nNow = m_clock.GetTickMicros();
     // A frame stays up for at least its time, measured from when it was put up.

@@ -47,6 +47,16 @@ class CPreviewSequence {
     // it does not eat into it.
     void OnFrameShown() { m_nLastTick = m_clock.GetTickMicros(); }
 
+    // The user's controls. Paused, the ticks change nothing; Resume shows the frame on show for
+    // its whole time again. Steps follow the run's order and wrap at its ends (a single frame
+    // stays); the first frame of the run is reached from anywhere, paused or not.
+    void Pause() { m_bPaused = true; }
+    void Resume();
+    bool IsPaused() const { return m_bPaused; }
+    void StepForward();
+    void StepBack();
+    void GoFirst();
+
     int GetCurrent() const { return m_nCurrent; }
     // The index that the next frame change will put up.
     int PeekNext() const;
@@ -58,6 +68,9 @@ class CPreviewSequence {
 
   private:
     int ShowTimeOf(int nIndex) const;
+    int PeekPrevious() const;
+    // Puts nIndex on show from now, the bar following as the run moves it.
+    void ShowIndex(int nIndex);
 
     int m_nFirst;
     int m_nLast;  // smaller than m_nFirst for a backward run
@@ -68,6 +81,7 @@ class CPreviewSequence {
     int m_nDefaultFrameTime;
     IPreviewClock& m_clock;
     CPreviewProgress m_progress;
+    bool m_bPaused = false;
 };
 
 // The system's monotonic clock.

@@ -12,6 +12,8 @@
 class CKalvettoDoc;
 
 enum class FileDialogKind { Open, Save };
+// Which folder a file dialog starts in: each kind remembers the last one the user chose.
+enum class FileFolder { Document, Export, Import, InsertBitmap };
 
 struct FileDialogOptions {
     FileDialogKind kind = FileDialogKind::Open;
@@ -22,6 +24,7 @@ struct FileDialogOptions {
     bool bHideReadOnly = true;
     bool bOverwritePrompt = false;  // asks before an existing file is chosen for writing
     std::string strFileName;        // proposed in the name field; empty: none
+    FileFolder folder = FileFolder::Export;
 };
 
 // What a long export or import tells its progress dialog, and how it learns of a Cancel.

@@ -1,5 +1,7 @@
 // The zoom factor: the zoom field, the wheel and the "Zoom..." dialog.
 
+#include <algorithm>
+
 #include "view/KalvettoView.h"
 
 CSize CKalvettoView::GetZoomedScrollTotal() const {
@@ -55,4 +57,40 @@ void CKalvettoView::OnViewZoom() {
     m_nZoom = nZoomFactor;
     m_pWnd->SetScrollSizes(GetZoomedScrollTotal());
     m_pWnd->Invalidate(EraseBackground::Yes);
+}
+
+// A picture that starts floating where the view does not show it (Paste, Insert bitmap and the
+// text tool put it at the frame's top-left corner) is brought into view: the least scroll that
+// shows it whole, or its top-left corner when it is larger than the view.
+void CKalvettoView::ScrollFloatingPictureIntoView() {
+    if (m_rcSelDest.IsRectEmpty())
+        return;
+    const CSize sizeTotal = GetZoomedScrollTotal();
+    const CPoint ptScroll = m_pWnd->GetScrollPosition();
+    struct Axis {
+        ScrollBar bar;
+        int nTotal, nScroll, nMargin, nLow, nHigh;
+    };
+    const Axis axes[] = {
+        {ScrollBar::Horz, sizeTotal.cx, ptScroll.x, m_nMarginX, m_rcSelDest.left,
+         m_rcSelDest.right},
+        {ScrollBar::Vert, sizeTotal.cy, ptScroll.y, m_nMarginY, m_rcSelDest.top,
+         m_rcSelDest.bottom},
+    };
+    for (const Axis& a : axes) {
+        const int nLimit = m_pWnd->GetScrollLimit(a.bar);
+        if (nLimit <= 0)
+            continue;  // the whole frame shows
+        const int nPage = a.nTotal - nLimit;
+        const long long nLow = a.nMargin + static_cast<long long>(m_nZoom) * a.nLow;
+        const long long nHigh = a.nMargin + static_cast<long long>(m_nZoom) * a.nHigh;
+        long long nPos = a.nScroll;
+        if (nLow < nPos || nHigh - nLow > nPage)
+            nPos = nLow;
+        else if (nHigh > nPos + nPage)
+            nPos = nHigh - nPage;
+        nPos = std::clamp<long long>(nPos, 0, nLimit);
+        if (nPos != a.nScroll)
+            m_pWnd->SetScrollPos(a.bar, static_cast<int>(nPos));
+    }
 }

@@ -42,6 +42,7 @@ void CKalvettoView::OnViewProperties() {
 void CKalvettoView::OnViewPreview() {
     if (m_pViewDialogs == nullptr)
         return;
+    CommitForOutput();
     m_pViewDialogs->DoPlayDlg(*m_pDoc, m_nZoom, 0, m_pDoc->GetFrameCount() - 1);
 }
 
@@ -50,6 +51,7 @@ void CKalvettoView::OnViewPreview() {
 void CKalvettoView::OnViewPreviewSegment() {
     if (m_pViewDialogs == nullptr)
         return;
+    CommitForOutput();
     m_pViewDialogs->DoPlayDlg(*m_pDoc, m_nZoom, m_pFrameWnd->GetSegmentFrom() - 1,
                               m_pFrameWnd->GetSegmentTo() - 1);
 }

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QToolBar>
+
+#include <algorithm>
 
 #include "app/CommandActions.h"
 #include "app/ControlBars.h"
@@ -95,6 +99,67 @@ TEST_F(ControlBarsTest, FieldsStartWithTheirRangesAndTexts) {
     EXPECT_EQ(bars.m_edtDuration->Edit()->font().pixelSize(), 12);
     EXPECT_EQ(bars.m_stcEraser->font().pixelSize(), 12);
     EXPECT_NE(bars.m_edtPrevCount->Edit()->font().pixelSize(), 12);
+}
+
+// Whether the edit box shows its whole text: painted with the cursor after the last character
+// (the box then scrolls a text that does not fit so that its end shows), the places before the
+// first and after the last character both lie inside the box.
+bool ShowsWholeText(QLineEdit* edit) {
+    const int nEnd = static_cast<int>(edit->text().size());
+    edit->setCursorPosition(nEnd);
+    edit->repaint();
+    const auto cursorX = [edit](int nPos) {
+        edit->setCursorPosition(nPos);  // no paint in between: the scroll stays
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    const int nFirst = cursorX(0);
+    const int nLast = cursorX(nEnd);
+    return nFirst >= 0 && nLast < edit->width() && edit->fontMetrics().height() <= edit->height();
+}
+
+TEST(ControlBarFields, EachShowsItsWidestValueWholeWithSeparatorsAtEveryFontSize) {
+    struct Widest {
+        UINT nID;
+        int nValue;
+        const char* text;  // in the English locale
+    };
+    const Widest widest[] = {
+        {ID_FIELD_DURATION, 65535, "65,535"},  // a stored time, shown as it is
+        {ID_FIELD_PREV_COUNT, 32767, "32,767"},
+        {ID_FIELD_NEXT_COUNT, 32767, "32,767"},
+        {ID_FIELD_ZOOM, 30, "30"},
+        {ID_FIELD_PEN_WIDTH, 64, "64"},
+        {ID_FIELD_ERASER, 64, "64"},
+        {ID_FIELD_SEGMENT_FROM, 32767, "32,767"},
+        {ID_FIELD_SEGMENT_TO, 32767, "32,767"},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (int nPixels : {0, 12, 18, 26}) {
+        QMainWindow frame;
+        CCommandActions actions;
+        CControlBars bars{frame, actions};
+        frame.resize(3000, 400);
+        frame.show();
+        for (const Widest& w : widest) {
+            CNumericField* field = bars.FieldOf(w.nID);
+            ASSERT_NE(field, nullptr);
+            if (nPixels > 0) {
+                QFont font = field->Edit()->font();
+                font.setPixelSize(nPixels);
+                field->Edit()->setFont(font);  // a font change after the bars are built
+            }
+            QApplication::processEvents();
+            field->SetRange(field->Minimum(), std::max(field->Maximum(), w.nValue));
+            field->ShowOutOfRange(w.nValue);
+            EXPECT_EQ(field->Text(), w.text);
+            EXPECT_TRUE(ShowsWholeText(field->Edit())) << w.nID << " at " << nPixels << "px";
+            // The spin buttons stay beside the box, inside the field.
+            EXPECT_LE(field->Edit()->geometry().right(), field->Spin()->geometry().left());
+            EXPECT_LE(field->Spin()->geometry().right(), field->width());
+        }
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(ToneStrip, FramesEachToneInBlackAroundItsDither) {

@@ -133,16 +133,18 @@ TEST_F(FileCommandsTest, FailuresShowTheirMessageAndKeepTheAnimation) {
     EXPECT_TRUE(Commands().RecentFiles().Paths().isEmpty());
 }
 
-TEST_F(FileCommandsTest, AGifOfThreeColoursShowsItsTwoErrorsAndKeepsTheAnimation) {
+// The refusal keeps the open animation, so the warning against saving it over the GIF would be
+// untrue: only the first message shows.
+TEST_F(FileCommandsTest, AGifOfThreeColoursShowsItsErrorAndKeepsTheAnimation) {
     Start();
     Modify();
     prompts.saveAnswer = SaveAnswer::No;
     // 3 × 1 GIF whose pixels use black, white and red.
     const unsigned char gif[] = {
-        'G', 'I', 'F', '8', '9', 'a', 3, 0, 1, 0, 0x81, 0, 0,  // screen, 4-entry global table
-        0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255, 0,          // black, white, red, green
-        0x2C, 0, 0, 0, 0, 3, 0, 1, 0, 0,                       // image descriptor
-        2, 2, 0x44, 0x54, 0,                                   // codes clear 0 1 2 end
+        'G',  'I', 'F',  '8',  '9', 'a', 3,   0, 1, 0, 0x81, 0, 0,  // screen, 4-entry global table
+        0,    0,   0,    255,  255, 255, 255, 0, 0, 0, 255,  0,     // black, white, red, green
+        0x2C, 0,   0,    0,    0,   3,   0,   1, 0, 0,              // image descriptor
+        2,    2,   0x44, 0x54, 0,                                   // codes clear 0 1 2 end
         0x3B};
     QFile file(Path("colours.gif"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -151,12 +153,64 @@ TEST_F(FileCommandsTest, AGifOfThreeColoursShowsItsTwoErrorsAndKeepsTheAnimation
     EXPECT_FALSE(Commands().OpenDocumentFile(Path("colours.gif")));
     EXPECT_EQ(prompts.errorBoxes,
               (QStringList{"Cannot load or import the picture.\nTotal number of colors is greater "
-                           "than 2. Warning !",
-                           "Warning ! Don't save the Gif file or it will be replaced by an "
-                           "Kalvetto File !"}));
+                           "than 2. Warning !"}));
     EXPECT_TRUE(prompts.errors.isEmpty());
     EXPECT_TRUE(Unchanged());
+    // A new animation after it is made without any message.
+    prompts.errorBoxes.clear();
+    EXPECT_TRUE(Commands().OnFileNew());
+    EXPECT_TRUE(prompts.errorBoxes.isEmpty());
+    EXPECT_EQ(Doc().GetFrameCount(), 1);
 }
+
+// Every way to a save writes the frame as it is shown: a floating picture goes into it first.
+struct SaveRoute {
+    const char* name;
+    bool (*run)(ShellFixture& f);
+};
+
+class FloatingPictureSaved : public ::testing::TestWithParam<SaveRoute>, public ShellFixture {};
+
+TEST_P(FloatingPictureSaved, TheFileHoldsThePictureWhereItFloats) {
+    Start();
+    prompts.savePaths.push_back(Path("first.klv"));
+    ASSERT_TRUE(Commands().OnFileSaveAs());
+    PaintBlack(Doc(), 0, 10, 10);
+    // Lift (10, 10)-(20, 20) with the selection tool and move it right by 30.
+    CKalvettoView& v = View();
+    const auto win = [&v](int x, int y) {
+        return CPoint(v.m_nMarginX + v.m_nZoom * x, v.m_nMarginY + v.m_nZoom * y);
+    };
+    v.OnCommand(ID_TOOL_SELECTION);
+    v.OnLButtonDown(MK_LBUTTON, win(10, 10));
+    v.OnMouseMove(MK_LBUTTON, win(20, 20));
+    v.OnLButtonUp(0, win(20, 20));
+    v.OnLButtonDown(MK_LBUTTON, win(15, 15));
+    v.OnMouseMove(MK_LBUTTON, win(45, 15));
+    v.OnLButtonUp(0, win(45, 15));
+    ASSERT_EQ(v.m_nTool, TOOL_FLOATING);
+    ASSERT_EQ(v.m_rcSelDest, CRect(40, 10, 50, 20));
+
+    prompts.saveAnswer = SaveAnswer::Yes;
+    prompts.savePaths.push_back(Path("second.klv"));
+    ASSERT_TRUE(GetParam().run(*this));
+    const QString saved =
+        QFile::exists(Path("second.klv")) ? Path("second.klv") : Path("first.klv");
+    ShellFixture reader;
+    ASSERT_TRUE(reader.Commands().ProcessShellCommand({saved}));
+    EXPECT_FALSE(IsBlack(reader.Doc(), 0, 10, 10));
+    EXPECT_TRUE(IsBlack(reader.Doc(), 0, 40, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, FloatingPictureSaved,
+    ::testing::Values(
+        SaveRoute{"Save", [](ShellFixture& f) { return f.Commands().OnCommand(ID_FILE_SAVE); }},
+        SaveRoute{"SaveAs",
+                  [](ShellFixture& f) { return f.Commands().OnCommand(ID_FILE_SAVE_AS); }},
+        SaveRoute{"SavePromptOfNew", [](ShellFixture& f) { return f.Commands().OnFileNew(); }},
+        SaveRoute{"SavePromptOfQuit", [](ShellFixture& f) { return f.Frame().close(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileCommandsTest, TheCommandLineFileOpensDirectlyOrEndsTheStart) {
     Start();

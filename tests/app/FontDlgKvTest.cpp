@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+
 #include <QPlainTextEdit>
+#include <string_view>
 
 #include "app/QtFontPort.h"
 #include "dialogs/CFontDlgKv.h"
@@ -78,4 +83,53 @@ TEST(FontDlgKv, PointSizesAreTenthsOfAPoint) {
     font.setPointSizeF(10.5);
     EXPECT_EQ(FontChoiceFromQt(font, QString()).nPointSize, 105);
     EXPECT_EQ(FontChoiceFromQt(font, QString()).nWeight, 400);
+}
+
+// Picking a face in the list gives its upright style of normal weight and width, whatever style
+// was chosen before and whichever style the face lists first.
+TEST(FontDlgKv, PickingAFaceSelectsItsRegularStyle) {
+    CFontDlgKv dlg;
+    dlg.show();
+    QApplication::processEvents();
+    const QList<QListView*> lists = dlg.FontChooser()->findChildren<QListView*>();
+    ASSERT_GE(lists.size(), 2);
+    QListView* faces = lists.front();
+    int nChecked = 0;
+    for (const char* family : {"DejaVu Serif", "DejaVu Sans", "DejaVu Sans Mono"}) {
+        const QStringList styles = QFontDatabase::styles(QString::fromLatin1(family));
+        if (styles.size() < 2)
+            continue;  // one style only: nothing to pick wrongly
+        // Start from a slanted style of another face, as a user might have left it.
+        QFont slanted(QString::fromLatin1(std::string_view(family) == "DejaVu Sans Mono"
+                                              ? "DejaVu Serif"
+                                              : "DejaVu Sans Mono"),
+                      14);
+        slanted.setItalic(true);
+        dlg.FontChooser()->setCurrentFont(slanted);
+        QApplication::processEvents();
+        const QModelIndexList found =
+            faces->model()->match(faces->model()->index(0, 0), Qt::DisplayRole,
+                                  QString::fromLatin1(family), 1, Qt::MatchExactly);
+        if (found.isEmpty())
+            continue;
+        // A click on the face, as the user picks it.
+        faces->scrollTo(found.front());
+        const QPoint at = faces->visualRect(found.front()).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, faces->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(faces->viewport(), &click);
+        }
+        QApplication::processEvents();
+        const QFont f = dlg.GetCurrentFont();
+        EXPECT_EQ(f.family(), family);
+        EXPECT_EQ(f.styleName(), RegularStyleOf(QString::fromLatin1(family)));
+        EXPECT_FALSE(QFontDatabase::italic(family, f.styleName())) << f.styleName().toStdString();
+        EXPECT_EQ(QFontDatabase::weight(family, f.styleName()), QFont::Normal) << family;
+        EXPECT_FALSE(f.styleName().contains("Condensed")) << f.styleName().toStdString();
+        EXPECT_EQ(dlg.TextBox()->font().styleName(), f.styleName());
+        ++nChecked;
+    }
+    EXPECT_GT(nChecked, 0) << "no face with several styles is installed";
 }

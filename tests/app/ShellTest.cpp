@@ -38,8 +38,8 @@ TEST_F(ShellTest, StartsWithAnUntitledWhiteAnimationAndTheViewsFieldValues) {
     EXPECT_EQ(bars.m_edtSegmentTo->Text(), "1");
     EXPECT_EQ(bars.m_edtSegmentTo->Maximum(), 1);
     EXPECT_EQ(Pane(*this, 1), "Frame dimensions: 160x120");
-    EXPECT_EQ(Pane(*this, 2), "Default Frame Time Exposure: 10 ms");
-    EXPECT_EQ(Pane(*this, 3), "Frame Time Exposure: 10 ms");
+    EXPECT_EQ(Pane(*this, 2), "Default Frame Time Exposure: 100 ms");
+    EXPECT_EQ(Pane(*this, 3), "Frame Time Exposure: 100 ms");
     EXPECT_EQ(Pane(*this, 4), "Frame: 1/1");
 }
 
@@ -84,17 +84,17 @@ TEST_F(ShellTest, AFrameTimeTheFieldCannotHoldIsShownUnchanged) {
     EXPECT_EQ(Frame().Bars().m_edtDuration->Text(), QLocale().toString(40000));
     EXPECT_EQ(Doc().GetFrameTime(0), 40000);
     Idle();
-    EXPECT_EQ(Pane(*this, 3), "Frame Time Exposure: 40000 ms");
+    EXPECT_EQ(Pane(*this, 3), "Frame Time Exposure: 400000 ms");
 }
 
 TEST_F(ShellTest, TheFramePaneFollowsTheDurationField) {
     Start();
     Frame().Bars().m_edtDuration->Edit()->setText("25");
     Idle();
-    EXPECT_EQ(Pane(*this, 3), "Frame Time Exposure: 25 ms");
+    EXPECT_EQ(Pane(*this, 3), "Frame Time Exposure: 250 ms");
     Frame().Bars().m_edtDuration->Edit()->setText("0");
     Idle();
-    EXPECT_EQ(Pane(*this, 3), "Frame Time Exposure: 10 ms");
+    EXPECT_EQ(Pane(*this, 3), "Frame Time Exposure: 100 ms");
 }
 
 TEST_F(ShellTest, OnTheLastOfTwelveFramesTheCountPaneSaysSo) {

@@ -1,6 +1,8 @@
-// The status panes: formats of the four fact panes, widths from their template texts.
+// The status panes: formats of the four fact panes (times stored in hundredths, printed in
+// milliseconds), widths for their widest texts in the font they are painted with.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -14,17 +16,21 @@ TEST(StatusPanes, FormatsTheFacts) {
         std::array<const char*, 4> texts;
     };
     const Case cases[] = {
-        // A new animation: the frame uses the default time.
+        // A new animation: the frame uses the default time of 10 hundredths.
         {{160, 120, 10, 0, 0, 1},
+         {"Frame dimensions: 160x120", "Default Frame Time Exposure: 100 ms",
+          "Frame Time Exposure: 100 ms", "Frame: 1/1"}},
+        // Its own time of 1 s, on the last of 12 frames.
+        {{160, 120, 10, 100, 11, 12},
+         {"Frame dimensions: 160x120", "Default Frame Time Exposure: 100 ms",
+          "Frame Time Exposure: 1000 ms", "Frame: 12/12"}},
+        {{160, 120, 1, 3, 0, 2},
          {"Frame dimensions: 160x120", "Default Frame Time Exposure: 10 ms",
-          "Frame Time Exposure: 10 ms", "Frame: 1/1"}},
-        // Its own time 25, on the last of 12 frames.
-        {{160, 120, 10, 25, 11, 12},
-         {"Frame dimensions: 160x120", "Default Frame Time Exposure: 10 ms",
-          "Frame Time Exposure: 25 ms", "Frame: 12/12"}},
-        {{1024, 8, 65535, 40000, 0, 3},
-         {"Frame dimensions: 1024x8", "Default Frame Time Exposure: 65535 ms",
-          "Frame Time Exposure: 40000 ms", "Frame: 1/3"}},
+          "Frame Time Exposure: 30 ms", "Frame: 1/2"}},
+        // The largest stored times.
+        {{1024, 8, 65535, 32767, 0, 3},
+         {"Frame dimensions: 1024x8", "Default Frame Time Exposure: 655350 ms",
+          "Frame Time Exposure: 327670 ms", "Frame: 1/3"}},
     };
     for (const Case& c : cases) {
         const auto texts = CStatusPanes::Format(c.facts);
@@ -33,24 +39,43 @@ TEST(StatusPanes, FormatsTheFacts) {
     }
 }
 
-TEST(StatusPanes, FactPanesAreAsWideAsTheirTemplatesAndStartWithThem) {
-    QStatusBar bar;
-    CStatusPanes panes(bar);
-    EXPECT_EQ(panes.Text(0), "Ready");
+TEST(StatusPanes, FactPanesStartWithTheirTemplatesAndShowTheWidestTextsWhole) {
     const char* templates[] = {"Frame dimensions: 9999x9999", "Default Frame Time Exposure: 20 ms",
                                "Frame Time Exposure: 2000 ms", "Frame: 0000/0000"};
-    for (int i = 1; i <= 4; ++i) {
-        QLabel* pane = panes.Pane(i);
-        EXPECT_EQ(pane->text(), templates[i - 1]);
-        const int textWidth = pane->fontMetrics().horizontalAdvance(templates[i - 1]);
-        EXPECT_GE(pane->width(), textWidth);
-        EXPECT_LE(pane->width(), textWidth + 16);
-        EXPECT_EQ(pane->minimumWidth(), pane->maximumWidth());
+    const auto widest = CStatusPanes::Format({65535, 65535, 65535, 65535, 65534, 65535});
+    for (int nPixels : {9, 12, 20, 31}) {
+        QStatusBar bar;
+        QFont font = bar.font();
+        font.setPixelSize(nPixels);
+        CStatusPanes panes(bar);
+        bar.setFont(font);  // after the panes exist, as a change of screen or style would do
+        bar.resize(4000, 60);
+        bar.show();
+        QApplication::processEvents();
+        EXPECT_EQ(panes.Text(0), "Ready");
+        for (int i = 1; i <= 4; ++i) {
+            QLabel* pane = panes.Pane(i);
+            EXPECT_EQ(pane->text(), templates[i - 1]);
+            const QFontMetrics fm = pane->fontMetrics();
+            for (const QString& text : {QString::fromUtf8(templates[i - 1]), widest[i - 1]})
+                EXPECT_GE(pane->contentsRect().width(), fm.horizontalAdvance(text))
+                    << nPixels << "px " << text.toStdString();
+            EXPECT_LE(pane->width(),
+                      fm.horizontalAdvance(widest[i - 1]) + 16 + fm.averageCharWidth());
+        }
     }
-    // A wider text is cut at the pane's edge rather than widening it.
-    const int before = panes.Pane(3)->width();
-    panes.SetText(3, "Frame Time Exposure: 32767 ms");
-    EXPECT_EQ(panes.Pane(3)->width(), before);
+}
+
+// A bar narrower than the panes shrinks them: each keeps to its own place.
+TEST(StatusPanes, ANarrowBarCutsTextsInsteadOfOverlapping) {
+    QStatusBar bar;
+    CStatusPanes panes(bar);
+    bar.resize(300, 30);
+    bar.show();
+    QApplication::processEvents();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_LE(panes.Pane(i)->geometry().right(), panes.Pane(i + 1)->geometry().left()) << i;
+    EXPECT_LE(panes.Pane(4)->geometry().right(), bar.width());
 }
 
 }  // namespace

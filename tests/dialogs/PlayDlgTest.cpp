@@ -60,9 +60,11 @@ TEST(PlayDlg, LayoutAndPictureAtZoom3) {
     DialogScript script({[&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Preview");
         EXPECT_EQ(Geometry(d, CPlayDlg::IDC_PICTURE), QRect(0, 0, 482, 362));
-        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_PROGRESS), QRect(0, 370, 482, 14));
-        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_CLOSE), QRect(195, 390, 92, 24));
-        EXPECT_EQ(d.size(), QSize(482, 422));
+        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_COUNTER), QRect(0, 366, 482, 16));
+        EXPECT_EQ(dlg.GetCounterText(), "1 / 2");
+        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_PROGRESS), QRect(0, 390, 482, 14));
+        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_CLOSE), QRect(195, 410, 92, 24));
+        EXPECT_EQ(d.size(), QSize(482, 442));
         EXPECT_TRUE(qobject_cast<QPushButton*>(FindControl(&d, CPlayDlg::IDC_CLOSE))->isDefault());
         // The frame fills (1, 1) to (481, 361): a 480 × 360 picture, 3 × 3 blocks.
         const QImage& image = dlg.GetPicture();
@@ -119,6 +121,56 @@ TEST(PlayDlg, PlaysOnTheClockAndKeepsThePictureOfAMissingFrame) {
     }});
     dlg.DoModal();
     EXPECT_TRUE(script.Finished());
+}
+
+void Press(QDialog& d, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(d.focusWidget() ? d.focusWidget() : &d, &press);
+}
+
+// Space pauses and resumes; paused, Left and Right step through the run and wrap at its ends;
+// Home goes to the run's first frame; the counter follows; Enter still closes.
+TEST(PlayDlg, TheKeysPauseStepAndRewind) {
+    CKalvettoDoc doc;
+    MakeFrames(doc, 4);
+    FakeClock clock;
+    CPlayDlg dlg(nullptr, &doc, 1, 0, 3, &clock);
+    DialogScript script({[&](QDialog& d) {
+        EXPECT_TRUE(WaitFor([&] { return dlg.GetSequence().GetLastTick() != 0; }));
+        Press(d, Qt::Key_Space);
+        clock.m_nNow += 10'000'000;  // long past any frame's time: paused, nothing moves
+        WaitFor([] { return false; }, 30);
+        EXPECT_EQ(dlg.GetCurrent(), 0);
+        struct Step {
+            Qt::Key key;
+            int nExpected;  // the frame on show after the key
+        };
+        const Step steps[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 3},
+                              {Qt::Key_Right, 0}, {Qt::Key_Left, 3},  {Qt::Key_Left, 2},
+                              {Qt::Key_Home, 0},  {Qt::Key_Left, 3}};
+        for (const Step& step : steps) {
+            Press(d, step.key);
+            EXPECT_EQ(dlg.GetCurrent(), step.nExpected) << step.key;
+            EXPECT_EQ(dlg.GetCounterText(), QStringLiteral("%1 / 4").arg(step.nExpected + 1));
+            // The picture is that frame's: its black pixel is at (index, 0).
+            EXPECT_EQ(dlg.GetPicture().pixel(step.nExpected, 0), 0xFF000000u);
+            auto* pProgress = qobject_cast<QProgressBar*>(FindControl(&d, CPlayDlg::IDC_PROGRESS));
+            EXPECT_EQ(pProgress->value(), step.nExpected);
+        }
+        // Resumed, the frame on show keeps its whole time from now, then the run goes on.
+        Press(d, Qt::Key_Space);
+        WaitFor([] { return false; }, 30);
+        EXPECT_EQ(dlg.GetCurrent(), 3);
+        clock.m_nNow += 100'000;
+        EXPECT_TRUE(WaitFor([&] { return dlg.GetCurrent() == 0; }));
+        // Playing, the arrows do nothing; Home still rewinds.
+        Press(d, Qt::Key_Right);
+        EXPECT_EQ(dlg.GetCurrent(), 0);
+        Press(d, Qt::Key_Return);
+    }});
+    EXPECT_EQ(dlg.DoModal(), 0);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_FALSE(dlg.isVisible());
 }
 
 TEST(PlayDlg, EscapeAndTheCloseBoxEndItLikeClose) {

@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+#include <memory>
+
 #include "dialogs/CAnimPropertyDlg.h"
 #include "dialogs/CNewOptionDlg.h"
 #include "dialogs/CViewOptionDlg.h"
@@ -100,10 +103,7 @@ TEST(NewOptionDlg, HeightIsCheckedBeforeWidth) {
 TEST(ViewOptionDlg, ShowsAFactorAbove10ButAcceptsOnly1To10) {
     CViewOptionDlg dlg;
     dlg.m_nZoomFactor = 25;
-    DialogScript script({[](QDialog& d) {
-                             EXPECT_EQ(Field(d, 1002)->text(), "25");
-                             EXPECT_EQ(d.focusWidget(), Button(d, IDOK));
-                         },
+    DialogScript script({[](QDialog& d) { EXPECT_EQ(Field(d, 1002)->text(), "25"); },
                          Key(Qt::Key_Return), ExpectRefocused(1002), Type(1002, "11"), Click(IDOK),
                          Type(1002, " 4 "), Click(IDOK)});
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -111,6 +111,53 @@ TEST(ViewOptionDlg, ShowsAFactorAbove10ButAcceptsOnly1To10) {
     EXPECT_EQ(script.Messages()[0], "Enter an integer between 1 and 10.");
     EXPECT_EQ(script.Messages()[1], "Enter an integer between 1 and 10.");
     EXPECT_EQ(dlg.m_nZoomFactor, 4);
+}
+
+// Each dialog opens with the focus in its field and the text selected, so that the digits a user
+// types at once replace the value and Enter takes them.
+TEST(SettingsDialogs, TypedDigitsReplaceTheFieldAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CSettingsDlg>()> make;
+        int nField;
+        const char* shown;
+        std::function<int(CSettingsDlg&)> value;
+    };
+    const Case cases[] = {
+        {"Zoom",
+         [] {
+             auto p = std::make_unique<CViewOptionDlg>();
+             p->m_nZoomFactor = 2;
+             return p;
+         },
+         1002, "2", [](CSettingsDlg& d) { return static_cast<CViewOptionDlg&>(d).m_nZoomFactor; }},
+        {"Animation properties",
+         [] {
+             auto p = std::make_unique<CAnimPropertyDlg>();
+             p->m_nDefaultTime = 10;
+             return p;
+         },
+         1003, "10",
+         [](CSettingsDlg& d) { return static_cast<CAnimPropertyDlg&>(d).m_nDefaultTime; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CSettingsDlg> dlg = c.make();
+        DialogScript script({[&c](QDialog& d) {
+                                 EXPECT_EQ(d.focusWidget(), Field(d, c.nField));
+                                 EXPECT_EQ(Field(d, c.nField)->selectedText(), c.shown);
+                             },
+                             [](QDialog& d) {
+                                 QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier,
+                                                 QStringLiteral("7"));
+                                 QApplication::sendEvent(d.focusWidget(), &press);
+                             },
+                             Key(Qt::Key_Return)});
+        EXPECT_EQ(dlg->DoModal(), IDOK);
+        EXPECT_TRUE(script.Finished());
+        EXPECT_TRUE(script.Messages().empty());
+        EXPECT_EQ(c.value(*dlg), 7);
+    }
 }
 
 TEST(ViewOptionDlg, EscapeAndCloseBoxCancelWithoutChecking) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "AllocTracker.h"
+#include "GifTestSupport.h"
 #include "document/GifExportWriter.h"
 #include "document/GifImport.h"
 #include "document/MemoryBudget.h"
-#include "AllocTracker.h"
-#include "GifTestSupport.h"
 
 namespace {
 
@@ -160,8 +160,8 @@ TEST(GifImport, MoreThanTwoColoursIsRefusedAndChangesNothing) {
             FAIL() << "accepted";
         } catch (const CGifImportRefusal& e) {
             EXPECT_STREQ(e.what(), kGifTooManyColoursMessage);
-            EXPECT_EQ(e.GetMessages(), (std::vector<std::string>{kGifTooManyColoursMessage,
-                                                                 kGifReplaceWarningMessage}));
+            // Nothing was replaced, so no warning against saving follows.
+            EXPECT_EQ(e.GetMessages(), std::vector<std::string>{kGifTooManyColoursMessage});
         }
         EXPECT_EQ(doc.GetFrameCount(), 2);
         EXPECT_EQ(doc.GetFrameSize(), CSize(7, 7));
@@ -387,6 +387,34 @@ TEST(GifImport, BadInputFailsCleanlyOrGivesAResult) {
     EXPECT_EQ(Rows(doc, 0), (R{"#.#.", "#.#."}));
     LoadBytes(doc, dispose3.bytes);
     EXPECT_EQ(Rows(doc, 1), (R{"....", "...#"}));
+}
+
+// A refused screen says why, not only that the format is unexpected.
+TEST(GifImport, RefusedScreensNameTheirReason) {
+    const std::vector<BYTE> pic(8, 0);
+    struct Case {
+        int nWidth, nHeight;
+        std::vector<const char*> says;
+    };
+    const Case cases[] = {
+        {32768, 32768, {"screen of 32768 x 32768 pixels", "larger than its image data could fill"}},
+        {65535, 65535, {"65535 x 65535", "larger than 32768 pixels each way"}},
+        {40000, 100, {"40000 x 100", "larger than 32768 pixels each way"}},
+    };
+    for (const Case& c : cases) {
+        GifBuilder g;
+        g.Header(c.nWidth, c.nHeight, {kBlack, kWhite}).Image(0, 0, 4, 2, pic).Trailer();
+        CKalvettoDoc doc;
+        MakeDoc(doc, 4, 2, 1);
+        try {
+            LoadBytes(doc, g.bytes);
+            ADD_FAILURE() << c.nWidth << " x " << c.nHeight << " accepted";
+        } catch (const CMemoryBudgetException& e) {
+            for (const char* part : c.says)
+                EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(doc.GetFrameSize(), CSize(4, 2));
+    }
 }
 
 TEST(GifImport, ManySmallImagesOnABigScreenAreRefusedBeforeAllocating) {

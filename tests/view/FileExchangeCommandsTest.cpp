@@ -95,7 +95,8 @@ TEST_P(ImportAtCurrentFrame, InsertsBeforeItUpdatesTheSegmentRangeAndForgetsTheH
     f.dialogs.paths = {strPath};
     EXPECT_TRUE(f.view->OnCommand(c.nID));
 
-    ASSERT_EQ(f.doc.GetFrameCount(), 9) << (f.prompts.messages.empty() ? "" : f.prompts.messages[0]);
+    ASSERT_EQ(f.doc.GetFrameCount(), 9)
+        << (f.prompts.messages.empty() ? "" : f.prompts.messages[0]);
     EXPECT_EQ(f.frameWnd.nSegmentRange, 9);
     EXPECT_EQ(f.view->m_nCurFrame, 2);
     // Index 2 is now the first imported frame (its dot at (0, 0)); the old frame 2 is at 6.
@@ -244,7 +245,8 @@ TEST(ExportGif, TheChosenOptionsMakeTheFileAndCancelWritesNothing) {
         f.dialogs.gifOptionsAnswer = o;
         f.view->OnCommand(ID_FILE_EXPORT_GIF);
         f.doc.ExportGif(dir / "direct.gif", o);
-        std::ifstream a(dir / "chosen.gif", std::ios::binary), b(dir / "direct.gif", std::ios::binary);
+        std::ifstream a(dir / "chosen.gif", std::ios::binary),
+            b(dir / "direct.gif", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
                   std::string(std::istreambuf_iterator<char>(b), {}));
     }
@@ -388,6 +390,71 @@ TEST(ImportAnimation, AFileWithoutFramesSaysSo) {
 }
 
 }  // namespace
+
+// Each exchange names the folder its dialog starts in, so that the shell remembers exports and
+// imports apart.
+TEST(FileExchangeFolders, ExportsAndImportsNameTheirOwnFolder) {
+    struct Case {
+        UINT nID;
+        FileFolder folder;
+    };
+    const Case cases[] = {{ID_FILE_EXPORT_GIF, FileFolder::Export},
+                          {ID_FILE_EXPORT_BMP, FileFolder::Export},
+                          {ID_FILE_IMPORT_GIF, FileFolder::Import},
+                          {ID_FILE_IMPORT_KLV, FileFolder::Import}};
+    for (const Case& c : cases) {
+        PlayerFixture f;
+        f.view->OnCommand(c.nID);  // cancelled: no path scripted
+        ASSERT_EQ(f.dialogs.fileDialogs.size(), 1u) << c.nID;
+        EXPECT_EQ(f.dialogs.fileDialogs[0].folder, c.folder) << c.nID;
+    }
+}
+
+// A GIF of another frame size is cropped or padded at the top-left corner: the user is told
+// before anything changes, and Cancel leaves the animation as it was.
+TEST(ImportGifOfAnotherSize, AsksFirstAndCancelChangesNothing) {
+    struct Case {
+        const char* name;
+        CSize sizeGif;
+        std::optional<PromptAnswer> answer;  // nothing: no question expected
+        int nFramesAfter;
+    };
+    const Case cases[] = {
+        {"same size: no question", CSize(160, 120), std::nullopt, 3},
+        {"larger, OK: cropped", CSize(240, 160), PromptAnswer::Ok, 3},
+        {"larger, Cancel: nothing", CSize(240, 160), PromptAnswer::Cancel, 1},
+        {"smaller, OK: padded", CSize(40, 30), PromptAnswer::Ok, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string path = dir / "in.gif";
+        WriteAnimation(path, 2, c.sizeGif, true);
+        PlayerFixture f;
+        if (c.answer)
+            f.prompts.answers.push_back(*c.answer);
+        f.dialogs.paths.push_back(path);
+        f.view->OnCommand(ID_FILE_IMPORT_GIF);
+        if (c.answer) {
+            ASSERT_EQ(f.prompts.asked.size(), 1u);
+            EXPECT_EQ(f.prompts.asked[0],
+                      "Import GIF: The GIF's frames are " + std::to_string(c.sizeGif.cx) +
+                          " \u00d7 " + std::to_string(c.sizeGif.cy) +
+                          ", the animation's 160 \u00d7 120: they will be cropped or padded at "
+                          "the top-left corner.");
+        } else {
+            EXPECT_TRUE(f.prompts.asked.empty());
+        }
+        EXPECT_EQ(f.doc.GetFrameCount(), c.nFramesAfter);
+        EXPECT_EQ(f.doc.GetFrameSize(), CSize(160, 120));
+        EXPECT_EQ(f.doc.IsModified(), c.nFramesAfter > 1);
+        if (c.nFramesAfter > 1) {
+            // Frame 1 of the GIF has its dot at (1, 1), kept at the top-left corner.
+            EXPECT_TRUE(IsBlack(f.doc, 1, 1, 1));
+        }
+        EXPECT_TRUE(f.prompts.messages.empty());
+    }
+}
 
 namespace {
 

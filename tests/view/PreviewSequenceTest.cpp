@@ -185,6 +185,57 @@ TEST(PreviewSequence, ProgressStaysAtTheStartInBackwardAndOneFrameRuns) {
     }
 }
 
+// The user's steps follow the run's order and wrap at its ends, in every kind of run.
+TEST(PreviewSequence, StepsFollowTheRunAndWrap) {
+    struct Case {
+        const char* name;
+        int nFirst, nLast;
+        std::vector<int> forward;  // after each StepForward from the start
+        std::vector<int> back;     // after each StepBack from the start
+    };
+    const Case cases[] = {
+        {"forward", 1, 3, {2, 3, 1, 2}, {3, 2, 1, 3}},
+        {"backward", 5, 2, {4, 3, 2, 5}, {2, 3, 4, 5}},
+        {"one frame", 4, 4, {4, 4}, {4, 4}},
+    };
+    for (const Case& c : cases) {
+        FakeClock clock;
+        CPreviewSequence seq(c.nFirst, c.nLast, Times({}), 10, clock);
+        seq.Start();
+        std::vector<int> forward, back;
+        for (std::size_t i = 0; i < c.forward.size(); ++i) {
+            seq.StepForward();
+            forward.push_back(seq.GetCurrent());
+        }
+        seq.GoFirst();
+        EXPECT_EQ(seq.GetCurrent(), c.nFirst) << c.name;
+        for (std::size_t i = 0; i < c.back.size(); ++i) {
+            seq.StepBack();
+            back.push_back(seq.GetCurrent());
+        }
+        EXPECT_EQ(forward, c.forward) << c.name;
+        EXPECT_EQ(back, c.back) << c.name;
+    }
+}
+
+// Paused, no tick changes the frame; resumed, the frame on show stays up for its whole time.
+TEST(PreviewSequence, PauseHoldsTheFrameAndResumeRestartsItsTime) {
+    FakeClock clock;
+    CPreviewSequence seq(0, 2, Times({20, 30, 40}), 10, clock);
+    seq.Start();
+    seq.Pause();
+    clock.AdvanceMs(5000);
+    EXPECT_FALSE(seq.OnTimer());
+    EXPECT_EQ(seq.GetCurrent(), 0);
+    seq.Resume();
+    clock.AdvanceMs(199);
+    EXPECT_FALSE(seq.OnTimer());
+    clock.AdvanceMs(1);
+    EXPECT_TRUE(seq.OnTimer());
+    EXPECT_EQ(seq.GetCurrent(), 1);
+    EXPECT_EQ(seq.GetProgress().nPos, 1);
+}
+
 TEST(PreviewProgress, RangeEndsAreSixteenBitValues) {
     CPreviewProgress progress;
     progress.SetRange(0, 70000);  // 70000 as a 16-bit value is 4464
