@@ -52,6 +52,22 @@ TEST(ViewHistory, OneActionUndoneAndRedone) {
     EXPECT_TRUE(Enabled(*f.view, ID_EDIT_UNDO));
 }
 
+TEST(ViewHistory, UndoAndRedoAreChangesForTheRecoveryCopyButNotForTheModifiedFlag) {
+    ViewFixture f(1);
+    f.Draw(5, 0);
+    f.doc.SetModifiedFlag(true);
+    const std::uint64_t nBefore = f.doc.GetChangeCount();
+    f.view->OnCommand(ID_EDIT_UNDO);
+    EXPECT_GT(f.doc.GetChangeCount(), nBefore);
+    const std::uint64_t nUndone = f.doc.GetChangeCount();
+    f.view->OnCommand(ID_EDIT_REDO);
+    EXPECT_GT(f.doc.GetChangeCount(), nUndone);
+    // Saved, then undone: the flag stays as the framework leaves it.
+    f.doc.SetModifiedFlag(false);
+    f.view->OnCommand(ID_EDIT_UNDO);
+    EXPECT_FALSE(f.doc.IsModified());
+}
+
 TEST(ViewHistory, TheExampleFromPositionFour) {
     ViewFixture f(1);
     for (int i = 0; i < 4; ++i)
@@ -418,6 +434,11 @@ TEST(ViewHistory, NoHistoryWhenOneSlotExceedsTheLimit) {
     EXPECT_FALSE(f.view->m_bCanUndo);
     f.view->OnEditUndo();
     EXPECT_EQ(f.FramePixel(0, 1, 0), kBlack);
+    // The commands recorded in two halves offer no Undo either.
+    for (const UINT nID : {ID_SEL_MIRROR_HORZ, ID_SEL_MIRROR_VERT, ID_SEL_NEGATIVE}) {
+        f.view->OnCommand(nID);
+        EXPECT_FALSE(Enabled(*f.view, ID_EDIT_UNDO)) << nID;
+    }
 }
 
 TEST(ViewHistory, MoreFrameCommandsThanSlotsStayUndoable) {
