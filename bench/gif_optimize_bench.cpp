@@ -1,5 +1,6 @@
 // The animated GIF export with and without optimising, on animations where little changes
-// (a ball over a still drawing, a hand-drawn walk) and where everything does (noise, a pan).
+// (a ball over a still drawing, a hand-drawn walk; also 1,000 small frames) and where everything
+// does (noise, a pan).
 // Counters: the file's bytes; for the optimised export the same frames through gifsicle -O3
 // and Pillow (optimize=True), each run as a process on our plain file (best of 3), with
 // their bytes, times and our ratios against them.
@@ -26,9 +27,9 @@ using bench_anim::Animation;
 
 const std::vector<Animation>& Animations() {
     static const std::vector<Animation> v = {
-        bench_anim::Ball(1024, 1024, 100), bench_anim::Ball(160, 120, 12),
+        bench_anim::Ball(1024, 1024, 100),   bench_anim::Ball(160, 120, 12),
         bench_anim::HandDrawn(640, 480, 48), bench_anim::Noise(512, 512, 20),
-        bench_anim::Panning(512, 512, 20)};
+        bench_anim::Panning(512, 512, 20),   bench_anim::Ball(160, 120, 1000)};
     return v;
 }
 
@@ -132,7 +133,7 @@ void BM_GifExport(benchmark::State& state) {
 }
 
 void Args(benchmark::internal::Benchmark* b) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         for (int opt : {0, 1}) {
             b->Args({i, opt, 1});
         }

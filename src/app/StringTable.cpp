@@ -114,6 +114,8 @@ constexpr StringEntry kStrings[] = {
     {59143, "Frame: 0000/0000"},
     // Commands beyond the original set.
     {32950, "Import pictures as new frames, converted to black and white\nImport image sequence"},
+    {32870, "Insert copies of the selected frames after them (Ctrl+D)\nDuplicate (Ctrl+D)"},
+    {61240, "Show/Hide the timeline of frames"},
 };
 
 constexpr std::array<const char*, 17> kTonePercent = {

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/KalvettoDoc.h"
 #include "view/CommandIds.h"
@@ -151,6 +152,14 @@ void CTimelineStrip::resizeEvent(QResizeEvent* event) {
 }
 
 void CTimelineStrip::paintEvent(QPaintEvent* event) {
+    // Thumbnails are made for the screen's pixels, so that they are not magnified again.
+    const int nRatio = std::max(1, static_cast<int>(std::ceil(viewport()->devicePixelRatioF())));
+    if (nRatio != m_pModel->Layout().Metrics().nPixelRatio) {
+        CTimelineMetrics metrics = m_pModel->Layout().Metrics();
+        metrics.nPixelRatio = nRatio;
+        m_pModel->SetMetrics(metrics);
+        m_pModel->Sync();
+    }
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().color(QPalette::Window).darker(108));
     const int x0 = ScrollX() + event->rect().left();
@@ -200,6 +209,7 @@ void CTimelineStrip::PaintCell(QPainter& painter, int nIndex) {
     if (!thumb.grey.empty()) {
         const QImage image(thumb.grey.data(), thumb.cx, thumb.cy, thumb.cx,
                            QImage::Format_Grayscale8);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.drawImage(rcThumb, image);
     }
     painter.setPen(pal.color(QPalette::Mid));

@@ -115,6 +115,8 @@ class CKalvettoDoc {
     // Grows with every change marked by SetModifiedFlag(true): the autosave tells by it whether
     // its last copy is still the animation.
     std::uint64_t GetChangeCount() const { return m_nChangeCount; }
+    // A change of the frames that leaves the modified flag as it is (Undo, Redo).
+    void NoteChange() { ++m_nChangeCount; }
 
     // The file the animation was opened from or last saved to; empty for a new animation.
     const std::string& GetPathName() const { return m_strPathName; }

@@ -13,8 +13,9 @@
 
 namespace {
 
-// No filter and zlib level 3: for 1-bit drawings this is ~4x faster than level 6 for 15% more
-// bytes, and filters cost time without saving any (bench/png_series_bench.cpp).
+// No filter and zlib level 3: on 1-bit drawings this is about 3x faster than level 6 for about
+// 15% more bytes, and PNG's filters cost time there without saving any. With it a series is
+// written some 5x faster than Pillow writes it on one thread (bench/png_series_bench.cpp).
 constexpr int kCompressionLevel = 3;
 
 struct SpngDeleter {

@@ -226,6 +226,9 @@ bool CKalvettoView::RemoveFrame(int nIndex) {
 // and, at the same index, another frame: the overlays, the segment range and the duration field
 // follow, as after the frame command itself. A picture step changes only the picture.
 void CKalvettoView::ShowHistoryStepResult(int nKind) {
+    // Undo and Redo leave the modified flag as it is, but the frames did change: the recovery
+    // copy must follow them.
+    GetDocument()->NoteChange();
     if (nKind == HISTORY_FRAME_DELETED || nKind == HISTORY_FRAME_INSERTED ||
         nKind == HISTORY_FRAME_LIST) {
         m_pFrameWnd->SetSegmentRange(GetDocument()->GetFrameCount());

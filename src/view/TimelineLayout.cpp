@@ -8,6 +8,9 @@ void CTimelineLayout::Set(CSize sizeFrame, int nFrameCount, const CTimelineMetri
     m_metrics = metrics;
     m_nCount = std::max(0, nFrameCount);
     m_sizeThumb = ThumbnailSize(sizeFrame, metrics.nThumbHeight, metrics.nThumbMaxWidth);
+    const int r = std::max(1, metrics.nPixelRatio);
+    m_sizeDeviceThumb = r == 1 ? m_sizeThumb
+                               : ThumbnailSize(sizeFrame, r * m_sizeThumb.cy, r * m_sizeThumb.cx);
     // A narrow frame still gets a cell wide enough for its number and time.
     m_nCellWidth = std::max(m_sizeThumb.cx, metrics.nThumbHeight) + 2 * metrics.nPad;
     m_nCellHeight = metrics.nThumbHeight + 2 * metrics.nPad + metrics.nLabelHeight;

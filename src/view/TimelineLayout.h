@@ -11,6 +11,7 @@ struct CTimelineMetrics {
     int nPad = 4;          // around the thumbnail, inside the cell
     int nGap = 2;          // between cells
     int nLabelHeight = 14;  // number and time under the thumbnail
+    int nPixelRatio = 1;    // device pixels a layout pixel: thumbnails are made at that size
 };
 
 class CTimelineLayout {
@@ -18,6 +19,8 @@ class CTimelineLayout {
     void Set(CSize sizeFrame, int nFrameCount, const CTimelineMetrics& metrics);
 
     CSize ThumbSize() const { return m_sizeThumb; }
+    // The thumbnail's size in device pixels, for a screen of nPixelRatio.
+    CSize DeviceThumbSize() const { return m_sizeDeviceThumb; }
     int CellWidth() const { return m_nCellWidth; }
     int CellHeight() const { return m_nCellHeight; }
     int Pitch() const { return m_nCellWidth + m_metrics.nGap; }
@@ -42,6 +45,7 @@ class CTimelineLayout {
   private:
     CTimelineMetrics m_metrics;
     CSize m_sizeThumb{1, 1};
+    CSize m_sizeDeviceThumb{1, 1};
     int m_nCount = 0;
     int m_nCellWidth = 1;
     int m_nCellHeight = 1;

@@ -212,7 +212,7 @@ const CThumbnail& CTimelineModel::Thumbnail(int nIndex) {
     if (bNew || entry.bStale) {
         const std::uint64_t nHash = HashBits(pBitmap->Data()->mono);
         if (bNew || nHash != entry.nHash) {
-            MakeThumbnail(*pBitmap->Data(), m_layout.ThumbSize(), entry.thumb);
+            MakeThumbnail(*pBitmap->Data(), m_layout.DeviceThumbSize(), entry.thumb);
             entry.nHash = nHash;
             ++m_nMade;
         }

@@ -52,6 +52,22 @@ TEST(ViewHistory, OneActionUndoneAndRedone) {
     EXPECT_TRUE(Enabled(*f.view, ID_EDIT_UNDO));
 }
 
+TEST(ViewHistory, UndoAndRedoAreChangesForTheRecoveryCopyButNotForTheModifiedFlag) {
+    ViewFixture f(1);
+    f.Draw(5, 0);
+    f.doc.SetModifiedFlag(true);
+    const std::uint64_t nBefore = f.doc.GetChangeCount();
+    f.view->OnCommand(ID_EDIT_UNDO);
+    EXPECT_GT(f.doc.GetChangeCount(), nBefore);
+    const std::uint64_t nUndone = f.doc.GetChangeCount();
+    f.view->OnCommand(ID_EDIT_REDO);
+    EXPECT_GT(f.doc.GetChangeCount(), nUndone);
+    // Saved, then undone: the flag stays as the framework leaves it.
+    f.doc.SetModifiedFlag(false);
+    f.view->OnCommand(ID_EDIT_UNDO);
+    EXPECT_FALSE(f.doc.IsModified());
+}
+
 TEST(ViewHistory, TheExampleFromPositionFour) {
     ViewFixture f(1);
     for (int i = 0; i < 4; ++i)

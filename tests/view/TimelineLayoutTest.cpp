@@ -54,6 +54,26 @@ TEST(TimelineLayout, CellsGapsAndVisibleRange) {
     EXPECT_EQ(b, 2500 + 1200 / p);
 }
 
+TEST(TimelineLayout, ThumbnailsAreMadeForTheScreensPixels) {
+    struct Case {
+        CSize frame;
+        int nRatio;
+        CSize layout;
+        CSize device;
+    } cases[] = {{{160, 120}, 1, {64, 48}, {64, 48}},
+                 {{160, 120}, 2, {64, 48}, {128, 96}},
+                 {{8, 8}, 2, {48, 48}, {96, 96}},
+                 {{1024, 8}, 3, {192, 2}, {576, 5}}};
+    for (const Case& c : cases) {
+        CTimelineMetrics m;
+        m.nPixelRatio = c.nRatio;
+        CTimelineLayout l;
+        l.Set(c.frame, 3, m);
+        EXPECT_EQ(l.ThumbSize(), c.layout) << c.frame.cx << " x" << c.nRatio;
+        EXPECT_EQ(l.DeviceThumbSize(), c.device) << c.frame.cx << " x" << c.nRatio;
+    }
+}
+
 TEST(TimelineLayout, ScrollToShowMovesAsLittleAsItCan) {
     const CTimelineLayout l = Layout(20);
     const int p = l.Pitch();
