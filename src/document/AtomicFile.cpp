@@ -25,24 +25,20 @@ constexpr int kMaxLinkHops = 40;
                          EINVAL);
 }
 
-std::string FolderOf(const std::string& strPath) {
-    const auto nSlash = strPath.find_last_of('/');
-    if (nSlash == std::string::npos)
-        return ".";
-    if (nSlash == 0)
-        return "/";
-    return strPath.substr(0, nSlash);
-}
-
 std::string NameOf(const std::string& strPath) {
     const auto nSlash = strPath.find_last_of('/');
     return nSlash == std::string::npos ? strPath : strPath.substr(nSlash + 1);
 }
 
+// umask can only be read by setting it, which is not safe while other threads create files:
+// it is read once, at the first save (series check their targets before their workers start).
 mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static const mode_t kMask = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }();
+    return 0666 & ~kMask;
 }
 
 // The file a save replaces: the path with its chain of symbolic links followed, so that the
@@ -61,30 +57,56 @@ std::string FollowLinks(const std::string& strTarget) {
         if (static_cast<std::size_t>(n) >= link.size())
             Fail("Cannot save", strTarget, ENAMETOOLONG);  // the link changed under us
         const std::string strLink(link.data(), static_cast<std::size_t>(n));
-        strPath = strLink.starts_with('/') ? strLink : FolderOf(strPath) + "/" + strLink;
+        strPath = strLink.starts_with('/') ? strLink : FolderOfPath(strPath) + "/" + strLink;
     }
     Fail("Cannot save", strTarget, ELOOP);
 }
 
 }  // namespace
 
-CAtomicFile::CAtomicFile(std::string strTargetPath)
-    : m_strTarget(std::move(strTargetPath)), m_strWritePath(FollowLinks(m_strTarget)) {
-    mode_t mode = NewFileMode();
+std::string FolderOfPath(const std::string& strPath) {
+    const auto nSlash = strPath.find_last_of('/');
+    if (nSlash == std::string::npos)
+        return ".";
+    if (nSlash == 0)
+        return "/";
+    return strPath.substr(0, nSlash);
+}
+
+CSaveTarget CheckSaveTarget(const std::string& strTarget) {
+    CSaveTarget target{FollowLinks(strTarget), NewFileMode()};
     struct stat st {};
-    if (::stat(m_strWritePath.c_str(), &st) == 0) {
+    if (::stat(target.strWritePath.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            Fail("Cannot save", m_strTarget, EISDIR);
+            Fail("Cannot save", strTarget, EISDIR);
         // A rename over a pipe or a device would put a file in its place.
         if (!S_ISREG(st.st_mode))
-            FailNotRegular(m_strTarget);
+            FailNotRegular(strTarget);
         // rename() would replace a read-only file without asking: refuse as the file asks.
-        if (::access(m_strWritePath.c_str(), W_OK) != 0)
-            Fail("Cannot save", m_strTarget, errno);
-        mode = st.st_mode & 07777;
+        if (::access(target.strWritePath.c_str(), W_OK) != 0)
+            Fail("Cannot save", strTarget, errno);
+        target.nMode = st.st_mode & 07777;
     }
+    return target;
+}
+
+void FinishRenames(const std::string& strFolder, const std::string& strName) {
+    // Make the renames durable; a folder that cannot be synced is not a failed save.
+    const int fdDir = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdDir >= 0) {
+        ::fsync(fdDir);
+        ::close(fdDir);
+    }
+    // What killed writers left behind goes now.
+    SweepStaleTemporaries(strFolder, strName);
+}
+
+CAtomicFile::CAtomicFile(std::string strTargetPath) : m_strTarget(std::move(strTargetPath)) {
+    const CSaveTarget target = CheckSaveTarget(m_strTarget);
+    m_strWritePath = target.strWritePath;
+    const auto mode = static_cast<mode_t>(target.nMode);
     const std::string strTemplate =
-        FolderOf(m_strWritePath) + "/" +
+        FolderOfPath(m_strWritePath) + "/" +
         TemporaryNameTemplate(NameOf(m_strWritePath), static_cast<long>(::getpid()));
     std::vector<char> name(strTemplate.begin(), strTemplate.end());
     name.push_back('\0');
@@ -103,21 +125,24 @@ CAtomicFile::~CAtomicFile() {
     }
 }
 
-void CAtomicFile::Commit() {
+void CAtomicFile::Finish() {
+    if (m_bFinished)
+        return;
     m_file.Sync();
     m_file.Close();
+    m_bFinished = true;
+}
+
+void CAtomicFile::RenameIntoPlace() {
+    Finish();
     if (::rename(m_strTemp.c_str(), m_strWritePath.c_str()) != 0)
         Fail("Cannot save", m_strTarget, errno);
     m_bCommitted = true;
-    const std::string strFolder = FolderOf(m_strWritePath);
-    // Make the rename itself durable; a folder that cannot be synced is not a failed save.
-    const int fdDir = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdDir >= 0) {
-        ::fsync(fdDir);
-        ::close(fdDir);
-    }
-    // What killed saves of this file left behind goes now.
-    SweepStaleTemporaries(strFolder, NameOf(m_strWritePath));
+}
+
+void CAtomicFile::Commit() {
+    RenameIntoPlace();
+    FinishRenames(FolderOfPath(m_strWritePath), NameOf(m_strWritePath));
 }
 
 void WriteFileAtomically(const std::string& strTargetPath,

@@ -13,6 +13,22 @@
 #include "document/Archive.h"
 #include "document/ArchiveFile.h"
 
+// What a save of strTarget replaces, checked before anything is written: the target with its
+// symbolic links followed, and the mode its new file gets (the old file's, or the umask's).
+// Throws CFileException when the target is a folder or anything but a regular file, or is
+// read-only.
+struct CSaveTarget {
+    std::string strWritePath;
+    unsigned nMode = 0;
+};
+CSaveTarget CheckSaveTarget(const std::string& strTarget);
+
+// After renames into strFolder: makes them durable, then removes the temporary files that dead
+// writers left there for strName (for any name when it is empty).
+void FinishRenames(const std::string& strFolder, const std::string& strName);
+
+std::string FolderOfPath(const std::string& strPath);
+
 class CAtomicFile {
   public:
     // Creates the temporary file; throws CFileException when the target is a folder or anything
@@ -29,7 +45,12 @@ class CAtomicFile {
     // The file that is replaced: the target with its symbolic links followed.
     const std::string& GetWritePath() const { return m_strWritePath; }
     const std::string& GetTemporaryPath() const { return m_strTemp; }
-    // Syncs the temporary file and renames it over the target; throws CFileException.
+    // Syncs and closes the temporary file, for writers that hold many complete files at once
+    // before they put them in place (CAtomicFileSeries); throws CFileException.
+    void Finish();
+    // Finishes the file and renames it over the target, without FinishRenames().
+    void RenameIntoPlace();
+    // Both, then FinishRenames() for this target; throws CFileException.
     void Commit();
 
   private:
@@ -37,6 +58,7 @@ class CAtomicFile {
     std::string m_strWritePath;
     std::string m_strTemp;
     CFile m_file;
+    bool m_bFinished = false;
     bool m_bCommitted = false;
 };
 

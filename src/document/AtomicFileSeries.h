@@ -1,17 +1,18 @@
 #pragma once
-// Several files that appear together or not at all: each is written to a temporary file in its
-// target's folder, flushed, synced and closed; Commit() renames them all into place once every
-// one is complete. Until then, and on any failure, the previous files stay as they were; the
-// destructor removes the temporaries of an uncommitted series. As with CAtomicFile, a target
-// that is a symbolic link is written through (the link stays a link), and the commit sweeps the
-// temporaries that dead writers left in the folders.
+// Several files that appear together or not at all: each is a CAtomicFile, written, synced and
+// closed (so that a long series holds no descriptors); Commit() renames them all into place once
+// every one is complete. Until then, and on any failure, the previous files stay as they were;
+// the temporaries of an uncommitted series are removed. Links are written through as by
+// CAtomicFile, and the commit sweeps the temporaries that dead writers left in the folders.
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "document/Archive.h"
+#include "document/AtomicFile.h"
 
 class CAtomicFileSeries {
   public:
@@ -22,8 +23,8 @@ class CAtomicFileSeries {
     CAtomicFileSeries& operator=(const CAtomicFileSeries&) = delete;
     ~CAtomicFileSeries();
 
-    std::size_t GetCount() const { return m_files.size(); }
-    const std::string& GetTargetPath(std::size_t i) const { return m_files[i].strTarget; }
+    std::size_t GetCount() const { return m_targets.size(); }
+    const std::string& GetTargetPath(std::size_t i) const { return m_targets[i]; }
     // Writes file i through a storing archive into its temporary file. Distinct files may be
     // written on different threads at once. Throws CFileException naming the target.
     void Write(std::size_t i, const std::function<void(CArchive&)>& write);
@@ -32,12 +33,6 @@ class CAtomicFileSeries {
     void Commit();
 
   private:
-    struct File {
-        std::string strTarget;
-        std::string strWritePath;  // the target with its symbolic links followed
-        std::string strTemp;       // empty until written
-        unsigned nMode = 0;
-    };
-    std::vector<File> m_files;
-    bool m_bCommitted = false;
+    std::vector<std::string> m_targets;
+    std::vector<std::unique_ptr<CAtomicFile>> m_files;  // null until written
 };

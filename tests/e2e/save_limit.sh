@@ -6,11 +6,11 @@
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.bash" "$@"
 
-mkdir -p "$dir/work"
-$py "$here/klv_tool.py" blank "$dir/work/anim.klv" 160 120
-cp "$dir/work/anim.klv" "$dir/anim-before.klv"
+mkdir -p "$dir/folder"
+$py "$here/klv_tool.py" blank "$dir/folder/anim.klv" 160 120
+cp "$dir/folder/anim.klv" "$dir/anim-before.klv"
 # 1 KiB: the 2.4 KB file cannot be written again, nor any recovery copy.
-(ulimit -f 1; exec "$bin" "$dir/work/anim.klv") &
+(ulimit -f 1; exec "$bin" "$dir/folder/anim.klv") &
 pid=$!
 win="$(wait_window "^anim\.klv - Kalvetto 1\.9\.8 EN$")"
 sleep 1
@@ -39,8 +39,8 @@ for _ in $(seq 1 50); do
     sleep 0.1
 done
 kill -0 "$pid" || { echo "the editor died of the limit" >&2; exit 1; }
-cmp "$dir/work/anim.klv" "$dir/anim-before.klv"
-[ "$(ls -A "$dir/work")" = "anim.klv" ] || { echo "left in the folder: $(ls -A "$dir/work")" >&2; exit 1; }
+cmp "$dir/folder/anim.klv" "$dir/anim-before.klv"
+[ "$(ls -A "$dir/folder")" = "anim.klv" ] || { echo "left in the folder: $(ls -A "$dir/folder")" >&2; exit 1; }
 # Still modified: Quit asks "Save changes to anim.klv?"; Cancel keeps the editor.
 open_file_menu "$win"
 xdotool key q
