@@ -42,6 +42,28 @@ wait_window() {  # title pattern (extended regex) -> id of a visible window with
     return 1
 }
 
+find_picture() {  # width height (on the screen) -> "left top width height" of the white picture
+    local found
+    # The picture may take a moment to be painted on a busy machine.
+    for _ in $(seq 1 20); do
+        import -window root "$dir/before-stroke.png"
+        if found="$($py "$here/find_canvas.py" "$dir/before-stroke.png" "$1" "$2")"; then
+            echo "$found"
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "the white $1x$2 picture is not on the screen" >&2
+    return 1
+}
+
+draw_row_stroke() {  # left top of the picture at zoom 2: a stroke along row 30 from x 20 to 100
+    local y=$(($2 + 2 * 30 + 1))
+    xdotool mousemove $(($1 + 2 * 20 + 1)) "$y" mousedown 1
+    for fx in $(seq 25 5 100); do xdotool mousemove $(($1 + 2 * fx + 1)) "$y"; sleep 0.02; done
+    xdotool mouseup 1
+}
+
 open_file_menu() {  # window id: opens the File menu and waits until its popup is on the screen
     local shown
     shown="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)"

@@ -30,18 +30,9 @@ pid=$!
 win="$(wait_window "^anim\.klv - Kalvetto 1\.9\.8 EN$")"
 sleep 1
 xdotool windowfocus --sync "$win" || true
-found=""
-for _ in $(seq 1 20); do
-    import -window root "$dir/before-stroke.png"
-    if found="$($py "$here/find_canvas.py" "$dir/before-stroke.png" 320 240)"; then break; fi
-    sleep 0.5
-done
-[ -n "$found" ] || { echo "the white 320x240 picture is not on the screen" >&2; exit 1; }
+found="$(find_picture 320 240)"
 read -r left top width height <<<"$found"
-y=$((top + 2 * 30 + 1))
-xdotool mousemove $((left + 2 * 20 + 1)) "$y" mousedown 1
-for fx in $(seq 25 5 100); do xdotool mousemove $((left + 2 * fx + 1)) "$y"; sleep 0.02; done
-xdotool mouseup 1
+draw_row_stroke "$left" "$top"
 for _ in $(seq 1 300); do
     [ "$(find "$recovery" -maxdepth 1 -name '*.info' 2>/dev/null | wc -l)" -ge 1 ] && break
     sleep 0.1
