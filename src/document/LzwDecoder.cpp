@@ -207,6 +207,18 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
     int nWidth = nCodeSize + 1;
     std::uint64_t nMask = (1u << nWidth) - 1;
     std::uint64_t* const pString = m_pString.get();
+    // When the output reaches the window's end: hands the finished rows on, keeps what the table
+    // can still refer to, and takes up the decode with the window's new limits.
+    auto MakeRoomInWindow = [&] {
+        w.nCur = nCur, w.nDictBase = nDictBase;
+        w.nPrevPos = nPrevPos;
+        MakeRoom(m_window, w, pString, nEnd + 1, nNext, nRowWidth, sink);
+        nCur = w.nCur, nDictBase = w.nDictBase;
+        nPrevPos = w.nPrevPos;
+        pOut = m_window.data();
+        nLimit = limit(m_window.size() - kSlack, nMaxPixels - w.nBase);
+        bWindowBound = nLimit < nMaxPixels - w.nBase;
+    };
 
     for (;;) {
         if (nBits < nWidth) {
@@ -252,16 +264,8 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
         if (nCode < nNext && nCode > nEnd) {
             nLen = static_cast<std::uint32_t>(pString[nCode] >> 32);
             if (nCur + nLen > nLimit) [[unlikely]] {
-                if (bWindowBound) {
-                    w.nCur = nCur, w.nDictBase = nDictBase;
-                    w.nPrevPos = nPrevPos;
-                    MakeRoom(m_window, w, pString, nEnd + 1, nNext, nRowWidth, sink);
-                    nCur = w.nCur, nDictBase = w.nDictBase;
-                    nPrevPos = w.nPrevPos;
-                    pOut = m_window.data();
-                    nLimit = limit(m_window.size() - kSlack, nMaxPixels - w.nBase);
-                    bWindowBound = nLimit < nMaxPixels - w.nBase;
-                }
+                if (bWindowBound)
+                    MakeRoomInWindow();
                 if (nCur + nLen > nLimit) {
                     // The last pixel asked for: the string is cut there.
                     std::memcpy(pOut + nCur, pOut + static_cast<std::uint32_t>(pString[nCode]),
@@ -278,16 +282,8 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
                 break;
             }
             if (nCur >= nLimit) [[unlikely]] {
-                if (bWindowBound) {
-                    w.nCur = nCur, w.nDictBase = nDictBase;
-                    w.nPrevPos = nPrevPos;
-                    MakeRoom(m_window, w, pString, nEnd + 1, nNext, nRowWidth, sink);
-                    nCur = w.nCur, nDictBase = w.nDictBase;
-                    nPrevPos = w.nPrevPos;
-                    pOut = m_window.data();
-                    nLimit = limit(m_window.size() - kSlack, nMaxPixels - w.nBase);
-                    bWindowBound = nLimit < nMaxPixels - w.nBase;
-                }
+                if (bWindowBound)
+                    MakeRoomInWindow();
                 if (nCur >= nLimit) {
                     m_result = LzwResult::OutputFull;
                     break;
@@ -310,16 +306,8 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
             // The string being defined: the previous string and its own first symbol.
             nLen = nPrevLen + 1;
             if (nCur + nLen > nLimit) [[unlikely]] {
-                if (bWindowBound) {
-                    w.nCur = nCur, w.nDictBase = nDictBase;
-                    w.nPrevPos = nPrevPos;
-                    MakeRoom(m_window, w, pString, nEnd + 1, nNext, nRowWidth, sink);
-                    nCur = w.nCur, nDictBase = w.nDictBase;
-                    nPrevPos = w.nPrevPos;
-                    pOut = m_window.data();
-                    nLimit = limit(m_window.size() - kSlack, nMaxPixels - w.nBase);
-                    bWindowBound = nLimit < nMaxPixels - w.nBase;
-                }
+                if (bWindowBound)
+                    MakeRoomInWindow();
                 if (nCur + nLen > nLimit) {
                     const std::size_t n = nLimit - nCur;
                     std::memcpy(pOut + nCur, pOut + nPrevPos, std::min<std::size_t>(n, nPrevLen));

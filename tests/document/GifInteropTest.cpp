@@ -22,7 +22,7 @@
 #include "ReferenceTools.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB
-#include <gif_lib.h>
+#include "GiflibMemoryReader.h"
 #endif
 
 namespace {
@@ -162,20 +162,6 @@ TEST_F(GifInterop, GiflibReadsOurPixelsDelaysAndLoop) {
     }
 }
 
-struct MemoryReader {
-    const std::vector<BYTE>* pData;
-    std::size_t nPos;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* pBuf, int n) {
-    auto* r = static_cast<MemoryReader*>(gif->UserData);
-    const std::size_t nTake =
-        std::min<std::size_t>(static_cast<std::size_t>(n), r->pData->size() - r->nPos);
-    std::memcpy(pBuf, r->pData->data() + r->nPos, nTake);
-    r->nPos += nTake;
-    return static_cast<int>(nTake);
-}
-
 TEST(GifInteropMemory, GiflibReadsEveryEndCodeWidthWithoutError) {
     // Rows of many lengths and contents end on every kind of code-width boundary.
     for (int w = 8; w <= 600; ++w) {
@@ -188,9 +174,9 @@ TEST(GifInteropMemory, GiflibReadsEveryEndCodeWidthWithoutError) {
         std::vector<BYTE> bytes;
         CArchive ar(bytes);
         WriteGifAnimation(ar, doc.m_sizeFrame, frames, 1);
-        MemoryReader reader{&bytes, 0};
+        giftest::MemoryReader reader{&bytes, 0};
         int nErr = 0;
-        GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &nErr);
+        GifFileType* gif = DGifOpen(&reader, ReadGifFromMemory, &nErr);
         ASSERT_NE(gif, nullptr);
         ASSERT_EQ(DGifSlurp(gif), GIF_OK) << "width " << w << ": " << GifErrorString(gif->Error);
         for (int y = 0; y < 2; ++y) {

@@ -18,7 +18,7 @@
 #include "document/LzwIndexEncoder.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB
-#include <gif_lib.h>
+#include "GiflibMemoryReader.h"
 #endif
 
 namespace {
@@ -288,27 +288,13 @@ TEST(GifThreads, OptimisedBytesDoNotDependOnThreadsOrBatches) {
 
 #ifdef KALVETTO_HAVE_GIFLIB
 
-struct MemoryReader {
-    const std::vector<BYTE>* pData;
-    std::size_t nPos;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* pBuf, int n) {
-    auto* r = static_cast<MemoryReader*>(gif->UserData);
-    const std::size_t nTake =
-        std::min<std::size_t>(static_cast<std::size_t>(n), r->pData->size() - r->nPos);
-    std::memcpy(pBuf, r->pData->data() + r->nPos, nTake);
-    r->nPos += nTake;
-    return static_cast<int>(nTake);
-}
-
 // What a viewer shows, composed from giflib's images as browsers do: each image drawn over
 // the picture left by the one before, its transparent pixels leaving what was there; disposal
 // 2 clears the image's rectangle to the background after it was shown.
 std::vector<Shown> GiflibTimeline(const std::vector<BYTE>& bytes) {
-    MemoryReader reader{&bytes, 0};
+    giftest::MemoryReader reader{&bytes, 0};
     int nErr = 0;
-    GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &nErr);
+    GifFileType* gif = DGifOpen(&reader, ReadGifFromMemory, &nErr);
     EXPECT_NE(gif, nullptr);
     std::vector<Shown> v;
     if (gif == nullptr) {
@@ -405,9 +391,9 @@ TEST(LzwIndexEncoder, EveryWayDecodesToAllowedIndices) {
                 .Raw({0})
                 .Data(2, codes)
                 .Trailer();
-            MemoryReader reader{&g.bytes, 0};
+            giftest::MemoryReader reader{&g.bytes, 0};
             int nErr = 0;
-            GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &nErr);
+            GifFileType* gif = DGifOpen(&reader, ReadGifFromMemory, &nErr);
             ASSERT_NE(gif, nullptr);
             ASSERT_EQ(DGifSlurp(gif), GIF_OK) << p.w << " x " << p.h;
             const GifByteType* got = gif->SavedImages[0].RasterBits;

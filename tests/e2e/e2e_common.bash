@@ -42,6 +42,15 @@ wait_window() {  # title pattern (extended regex) -> id of a visible window with
     return 1
 }
 
+wait_exit() {  # waits for the editor's process to end
+    for _ in $(seq 1 300); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=""; return 0; }
+        sleep 0.1
+    done
+    echo "kalvetto did not quit" >&2
+    return 1
+}
+
 find_picture() {  # width height (on the screen) -> "left top width height" of the white picture
     local found
     # The picture may take a moment to be painted on a busy machine.

@@ -8,15 +8,6 @@ set -euo pipefail
 
 recovery="$XDG_DATA_HOME/Local AppWizard-Generated Applications/Kalvetto/recovery"
 
-wait_exit() {
-    for _ in $(seq 1 300); do
-        kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=""; return 0; }
-        sleep 0.1
-    done
-    echo "kalvetto did not quit" >&2
-    return 1
-}
-
 count_copies() {
     find "$recovery" -maxdepth 1 -name '*.klv' 2>/dev/null | wc -l
 }

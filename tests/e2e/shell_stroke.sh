@@ -6,15 +6,6 @@
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.bash" "$@"
 
-wait_exit() {
-    for _ in $(seq 1 300); do
-        kill -0 "$pid" 2>/dev/null || { wait "$pid" || true; pid=""; return 0; }
-        sleep 0.1
-    done
-    echo "kalvetto did not quit" >&2
-    return 1
-}
-
 # 1. A file on the command line, a stroke, a new frame with the Right key, Ctrl+S, Quit.
 $py "$here/klv_tool.py" blank "$dir/stroke.klv" 160 120
 "$bin" "$dir/stroke.klv" &
