@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "document/Archive.h"
-#include "document/GifExportWriter.h"
+#include "document/io/Archive.h"
+#include "document/gif/GifExportWriter.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
 #include "lzw_encode_frames.h"

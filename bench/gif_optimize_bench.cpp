@@ -16,8 +16,8 @@
 #include <fstream>
 #include <map>
 
-#include "document/Archive.h"
-#include "document/GifExportWriter.h"
+#include "document/io/Archive.h"
+#include "document/gif/GifExportWriter.h"
 #include "gif_animations.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "bench_compare.h"
-#include "document/Archive.h"
-#include "document/GifImportReader.h"
-#include "document/LzwDecoder.h"
-#include "document/LzwEncoder.h"
+#include "document/io/Archive.h"
+#include "document/gif/GifImportReader.h"
+#include "document/gif/LzwDecoder.h"
+#include "document/gif/LzwEncoder.h"
 #include "lzw_encode_frames.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB

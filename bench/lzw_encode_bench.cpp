@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench_compare.h"
-#include "document/Archive.h"
-#include "document/GifExportWriter.h"
-#include "document/LzwEncoder.h"
+#include "document/io/Archive.h"
+#include "document/gif/GifExportWriter.h"
+#include "document/gif/LzwEncoder.h"
 #include "lzw_encode_frames.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "document/Archive.h"
-#include "document/AtomicFile.h"
-#include "document/GifExportWriter.h"
+#include "document/io/Archive.h"
+#include "document/io/AtomicFile.h"
+#include "document/gif/GifExportWriter.h"
 #include "lzw_encode_frames.h"
 
 namespace {

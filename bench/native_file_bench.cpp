@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "document/Archive.h"
+#include "document/io/Archive.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "document/ImageSequence.h"
+#include "document/import/ImageSequence.h"
 #include "document/KalvettoDoc.h"
-#include "document/PngReader.h"
+#include "document/import/PngReader.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "document/Archive.h"
-#include "document/ExportFrames.h"
+#include "document/io/Archive.h"
+#include "document/export/ExportFrames.h"
 #include "document/KalvettoDoc.h"
-#include "document/PngSeries.h"
-#include "document/PngWriter.h"
+#include "document/export/PngSeries.h"
+#include "document/export/PngWriter.h"
 #include "lzw_encode_frames.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "document/KalvettoDoc.h"
-#include "document/RecoverySnapshot.h"
-#include "document/RecoveryStore.h"
+#include "document/recovery/RecoverySnapshot.h"
+#include "document/recovery/RecoveryStore.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "app/ControlBars.h"
 #include "app/MainFrame.h"
 #include "app/TimelineStrip.h"
-#include "document/ArchiveFile.h"
+#include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
 #include "view/KalvettoView.h"
-#include "view/TimelineModel.h"
+#include "view/timeline/TimelineModel.h"
 
 namespace {
 

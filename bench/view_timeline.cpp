@@ -7,9 +7,9 @@
 #include "document/KalvettoDoc.h"
 #include "raster/CBitmap.h"
 #include "view/KalvettoView.h"
-#include "view/TimelineModel.h"
-#include "view/TimelinePort.h"
-#include "view/TimelineThumbnail.h"
+#include "view/timeline/TimelineModel.h"
+#include "view/ports/TimelinePort.h"
+#include "view/timeline/TimelineThumbnail.h"
 #include "../tests/view/ViewFakes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "view/Dib.h"
+#include "view/exchange/Dib.h"
 
 namespace {
 

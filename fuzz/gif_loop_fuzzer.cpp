@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "document/GifLoopInfo.h"
+#include "document/gif/GifLoopInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
     const int nPlays = ReadGifPlays(std::span<const BYTE>(pData, nSize));

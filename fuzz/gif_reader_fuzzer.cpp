@@ -6,7 +6,7 @@
 #include <exception>
 #include <span>
 
-#include "document/Archive.h"
+#include "document/io/Archive.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
 

@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "../tests/document/LzwReferenceDecoder.h"
-#include "document/LzwDecoder.h"
+#include "../tests/document/gif/LzwReferenceDecoder.h"
+#include "document/gif/LzwDecoder.h"
 
 namespace {
 

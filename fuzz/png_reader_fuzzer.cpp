@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "document/PngReader.h"
+#include "document/import/PngReader.h"
 #include "raster/MonoConversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "view/WindowPort.h"
+#include "view/ports/WindowPort.h"
 
 class CKalvettoView;
 class QPainter;

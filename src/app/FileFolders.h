@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "view/ViewDialogsPort.h"
+#include "view/ports/ViewDialogsPort.h"
 
 class QFileDialog;
 class QSettings;

@@ -2,7 +2,7 @@
 // The animated GIF export's last choices in the settings store:
 //   [GifExport]  Plays=0 (for ever) or 1 to 65536; Times=the number last typed; Optimize=true
 
-#include "document/GifExportOptions.h"
+#include "document/gif/GifExportOptions.h"
 
 class QSettings;
 

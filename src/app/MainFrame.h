@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "view/CmdUI.h"
-#include "view/FrameWindowPort.h"
+#include "view/ports/FrameWindowPort.h"
 
 class CAcceleratorFilter;
 class CCommandActions;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/FileFolders.h"
-#include "view/Dib.h"
+#include "view/exchange/Dib.h"
 
 namespace {
 

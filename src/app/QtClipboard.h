@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "view/ClipboardPort.h"
+#include "view/ports/ClipboardPort.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QString>
 
-#include "view/FontPort.h"
+#include "view/ports/FontPort.h"
 
 class QWidget;
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "app/QtPictureReader.h"
-#include "view/ImageImportPort.h"
+#include "view/ports/ImageImportPort.h"
 
 class CQtImageImport : public IImageImportPort {
   public:

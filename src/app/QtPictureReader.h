@@ -2,7 +2,7 @@
 // Pictures of other programs decoded by Qt's image readers (PNG, JPEG, BMP, GIF and whatever
 // else the installed plugins read), every frame of an animated one.
 
-#include "document/PictureReader.h"
+#include "document/import/PictureReader.h"
 
 class CQtPictureReader : public IPictureReader {
   public:

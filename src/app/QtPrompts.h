@@ -1,7 +1,7 @@
 // The view's message boxes as Qt message boxes.
 #pragma once
 
-#include "view/PromptsPort.h"
+#include "view/ports/PromptsPort.h"
 
 class QWidget;
 

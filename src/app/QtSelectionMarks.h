@@ -2,7 +2,7 @@
 // and paints them over the image.
 #pragma once
 
-#include "view/SelectionMarksPort.h"
+#include "view/ports/SelectionMarksPort.h"
 
 class CCanvasWidget;
 class QPainter;

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "raster/Types.h"
-#include "view/ViewDialogsPort.h"
+#include "view/ports/ViewDialogsPort.h"
 
 class CQtViewDialogs : public IViewDialogsPort {
   public:

@@ -16,8 +16,8 @@
 #include "app/AppCommands.h"
 #include "dialogs/CRecoverDlg.h"
 #include "document/KalvettoDoc.h"
-#include "document/RecoveryService.h"
-#include "document/RecoveryStore.h"
+#include "document/recovery/RecoveryService.h"
+#include "document/recovery/RecoveryStore.h"
 
 namespace {
 

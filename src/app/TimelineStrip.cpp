@@ -16,9 +16,9 @@
 
 #include "document/KalvettoDoc.h"
 #include "view/CommandIds.h"
-#include "view/FrameListPlan.h"
+#include "view/timeline/FrameListPlan.h"
 #include "view/KalvettoView.h"
-#include "view/TimelineModel.h"
+#include "view/timeline/TimelineModel.h"
 
 namespace {
 

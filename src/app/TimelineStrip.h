@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "view/CmdUI.h"
-#include "view/TimelinePort.h"
+#include "view/ports/TimelinePort.h"
 
 class CKalvettoDoc;
 class CKalvettoView;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <exception>
 
-#include "document/ArchiveFile.h"
+#include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
 
 DocumentFormat OpenCliInput(CKalvettoDoc& doc, const std::string& strPath) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
-#include "document/GifLoopInfo.h"
+#include "document/gif/GifLoopInfo.h"
 #include "document/KalvettoDoc.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
-#include "document/CArrayWriter.h"
+#include "document/export/CArrayWriter.h"
 #include "document/KalvettoDoc.h"
 
 int ExportCCommand(const CliArgs& args) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/CliCommands.h"
-#include "document/GifExportOptions.h"
+#include "document/gif/GifExportOptions.h"
 #include "document/KalvettoDoc.h"
 
 namespace {

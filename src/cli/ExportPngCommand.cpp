@@ -2,7 +2,7 @@
 
 #include "cli/CliCommands.h"
 #include "document/KalvettoDoc.h"
-#include "document/PngSeries.h"
+#include "document/export/PngSeries.h"
 
 int ExportPngCommand(const CliArgs& args) {
     CKalvettoDoc doc;

@@ -5,7 +5,7 @@
 
 #include "cli/CliCommands.h"
 #include "document/KalvettoDoc.h"
-#include "document/SpriteSheet.h"
+#include "document/export/SpriteSheet.h"
 
 int ExportSheetCommand(const CliArgs& args) {
     int nColumns = 0;

@@ -2,7 +2,7 @@
 
 #include "cli/CliCommands.h"
 #include "document/KalvettoDoc.h"
-#include "document/XbmWriter.h"
+#include "document/export/XbmWriter.h"
 
 int ExportXbmCommand(const CliArgs& args) {
     CKalvettoDoc doc;

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "cli/CliCommands.h"
-#include "document/ExportFrames.h"
-#include "document/ImageSequence.h"
+#include "document/export/ExportFrames.h"
+#include "document/import/ImageSequence.h"
 #include "document/KalvettoDoc.h"
-#include "document/PngReader.h"
+#include "document/import/PngReader.h"
 
 namespace {
 

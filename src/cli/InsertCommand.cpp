@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "cli/CliCommands.h"
-#include "document/AnimationImport.h"
-#include "document/Archive.h"
-#include "document/ArchiveFile.h"
+#include "document/import/AnimationImport.h"
+#include "document/io/Archive.h"
+#include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
 
 int InsertCommand(const CliArgs& args) {

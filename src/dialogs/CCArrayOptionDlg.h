@@ -2,7 +2,7 @@
 // "C array": the byte layout of the frames and which pixels set bits.
 
 #include "dialogs/CSettingsDlg.h"
-#include "document/CArrayWriter.h"
+#include "document/export/CArrayWriter.h"
 
 class QCheckBox;
 class QRadioButton;

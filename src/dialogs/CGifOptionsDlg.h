@@ -3,7 +3,7 @@
 // whether only what changes from frame to frame is stored. Asked after the file is chosen.
 
 #include "dialogs/CSettingsDlg.h"
-#include "document/GifExportOptions.h"
+#include "document/gif/GifExportOptions.h"
 
 class QCheckBox;
 class QRadioButton;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/ImageSequence.h"
+#include "document/import/ImageSequence.h"
 #include "raster/GreyPicture.h"
 
 class QCheckBox;

@@ -14,7 +14,7 @@
 
 #include "dialogs/DialogControls.h"
 #include "document/KalvettoDoc.h"
-#include "view/PreviewPicture.h"
+#include "view/preview/PreviewPicture.h"
 
 // Control 1005: a 1-pixel black frame with the magnified picture inside it.
 class CPlayPicture : public QWidget {

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <functional>
 
-#include "view/PreviewLayout.h"
-#include "view/PreviewSequence.h"
+#include "view/preview/PreviewLayout.h"
+#include "view/preview/PreviewSequence.h"
 
 class CKalvettoDoc;
 class QLabel;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "document/Archive.h"
+#include "document/io/Archive.h"
 #include "document/KalvettoDoc.h"
-#include "document/LzwDecoder.h"
+#include "document/gif/LzwDecoder.h"
 #include "document/MemoryBudget.h"
 #include "document/NativeFileWriter.h"
 #include "document/OpenDocument.h"

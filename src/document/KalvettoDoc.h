@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/Frame.h"
-#include "document/GifExportOptions.h"
+#include "document/gif/GifExportOptions.h"
 #include "raster/Types.h"
 
 class CArchive;

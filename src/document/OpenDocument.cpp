@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/Archive.h"
-#include "document/ArchiveFile.h"
-#include "document/AtomicFile.h"
+#include "document/io/Archive.h"
+#include "document/io/ArchiveFile.h"
+#include "document/io/AtomicFile.h"
 
 bool IsGifSignature(std::span<const BYTE> header) {
     return header.size() >= 6 && (std::memcmp(header.data(), "GIF87a", 6) == 0 ||

@@ -7,7 +7,7 @@
 #include "tools/SelectionGeometry.h"
 #include "tools/TransformGeometry.h"
 #include "view/KalvettoView.h"
-#include "view/SelectionMarksPort.h"
+#include "view/ports/SelectionMarksPort.h"
 
 void CKalvettoView::SetSelectionPorts(IClipboardPort* pClipboard, IPictureFilePort* pPictureFile,
                                       IFontPort* pFontPort, IGlyphSource* pGlyphs,

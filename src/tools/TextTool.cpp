@@ -2,7 +2,7 @@
 // big enough for it, becomes the floating picture at the frame's top-left corner.
 
 #include "raster/CGdiObject.h"
-#include "view/FontPort.h"
+#include "view/ports/FontPort.h"
 #include "view/KalvettoView.h"
 
 void CKalvettoView::OnToolText() {

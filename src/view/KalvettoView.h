@@ -19,12 +19,12 @@
 #include "raster/Types.h"
 #include "view/CmdUI.h"
 #include "view/CommandIds.h"
-#include "view/FrameWindowPort.h"
-#include "view/PromptsPort.h"
-#include "view/TimelineSelection.h"
+#include "view/ports/FrameWindowPort.h"
+#include "view/ports/PromptsPort.h"
+#include "view/timeline/TimelineSelection.h"
 #include "view/ToolModes.h"
-#include "view/ViewDialogsPort.h"
-#include "view/WindowPort.h"
+#include "view/ports/ViewDialogsPort.h"
+#include "view/ports/WindowPort.h"
 
 class CKalvettoDoc;
 struct CFrameListChange;

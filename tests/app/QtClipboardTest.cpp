@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/QtClipboard.h"
-#include "document/PixelFunctions.h"
-#include "view/Dib.h"
+#include "document/export/PixelFunctions.h"
+#include "view/exchange/Dib.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "app/NumericField.h"
 #include "app/StatusPanes.h"
 #include "app/TimelineStrip.h"
-#include "view/TimelineModel.h"
+#include "view/timeline/TimelineModel.h"
 
 namespace {
 

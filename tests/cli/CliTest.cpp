@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "document/Archive.h"
+#include "document/io/Archive.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
-#include "document/LzwTestStreams.h"
+#include "document/gif/LzwTestStreams.h"
 #include "document/NativeFileFixtures.h"
 
 namespace fs = std::filesystem;

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "document/ArchiveFile.h"
+#include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <random>
 
-#include "document/AnimationImport.h"
-#include "document/Archive.h"
-#include "document/ArchiveFile.h"
+#include "document/import/AnimationImport.h"
+#include "document/io/Archive.h"
+#include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
 

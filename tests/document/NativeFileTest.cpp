@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "AllocTracker.h"
-#include "document/Archive.h"
+#include "document/io/Archive.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
-#include "LzwTestStreams.h"
+#include "document/gif/LzwTestStreams.h"
 #include "NativeFileFixtures.h"
 
 using klvtest::FileBuilder;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "document/Archive.h"
-#include "document/ArchiveFile.h"
+#include "document/io/Archive.h"
+#include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
 

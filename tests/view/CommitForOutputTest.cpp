@@ -11,9 +11,9 @@
 
 #include "PlayerViewFakes.h"
 #include "SelectionFakes.h"
-#include "document/BmpSeriesWriter.h"
+#include "document/export/BmpSeriesWriter.h"
 #include "document/OpenDocument.h"
-#include "document/PixelFunctions.h"
+#include "document/export/PixelFunctions.h"
 
 namespace {
 

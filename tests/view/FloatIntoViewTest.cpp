@@ -10,8 +10,8 @@
 #include <string>
 
 #include "SelectionFakes.h"
-#include "document/PixelFunctions.h"
-#include "view/Dib.h"
+#include "document/export/PixelFunctions.h"
+#include "view/exchange/Dib.h"
 
 namespace {
 

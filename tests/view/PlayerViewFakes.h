@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ViewFakes.h"
-#include "view/ViewDialogsPort.h"
+#include "view/ports/ViewDialogsPort.h"
 
 class ZoomFieldFrameWindow : public FakeFrameWindowPort {
   public:

@@ -10,10 +10,10 @@
 
 #include "ViewFakes.h"
 #include "raster/GlyphSource.h"
-#include "view/ClipboardPort.h"
-#include "view/Dib.h"
-#include "view/FontPort.h"
-#include "view/SelectionMarksPort.h"
+#include "view/ports/ClipboardPort.h"
+#include "view/exchange/Dib.h"
+#include "view/ports/FontPort.h"
+#include "view/ports/SelectionMarksPort.h"
 
 class FakeClipboardPort : public IClipboardPort {
   public:

@@ -1,0 +1,40 @@
+#include "document/export/PngSeries.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "document/io/AtomicFileSeries.h"
+#include "document/export/BmpSeriesWriter.h"
+#include "document/KalvettoDoc.h"
+#include "document/export/PngWriter.h"
+
+std::string GetPngSeriesFileName(const std::string& strBaseName, int nFrame) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%04d", nFrame);
+    return strBaseName + sz + ".png";
+}
+
+std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
+                                                    const std::string& strPath,
+                                                    const ExportProgress& progress, int nThreads) {
+    const CExportFrames frames(doc);
+    const std::string strBase = GetBmpSeriesBaseName(strPath);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
+        names.push_back(GetPngSeriesFileName(strBase, static_cast<int>(i)));
+    auto pFiles = std::make_unique<CAtomicFileSeries>(std::move(names));
+    RunExportTasks(
+        pFiles->GetCount(), nThreads,
+        [&](std::size_t i) {
+            pFiles->Write(i, [&](CArchive& ar) {
+                WriteMonoPng(ar, frames.GetFrames()[i].pBits, frames.GetSize(), frames.GetStride());
+            });
+        },
+        progress);
+    return pFiles;
+}
+
+void ExportPngSeries(const CKalvettoDoc& doc, const std::string& strPath,
+                     const ExportProgress& progress, int nThreads) {
+    PreparePngSeries(doc, strPath, progress, nThreads)->Commit();
+}

@@ -1,0 +1,138 @@
+#include "document/import/ImageSequence.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+#include "document/export/ExportFrames.h"
+#include "document/KalvettoDoc.h"
+#include "document/MemoryBudget.h"
+#include "document/import/PictureReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const std::string& strPath) {
+    return "\"" + strPath + "\"";
+}
+
+// What decoding one pixel costs at most while it is converted: the decoder's 4 bytes a pixel,
+// a converted copy of as many, the grey picture and its placed copy.
+constexpr std::uint64_t kDecodeBytesPerPixel = 10;
+
+}  // namespace
+
+std::string PictureTooLargeMessage(const std::string& strPath, std::uint64_t nWidth,
+                                   std::uint64_t nHeight) {
+    return "The picture " + Quoted(strPath) + " (" + std::to_string(nWidth) + " x " +
+           std::to_string(nHeight) + " pixels) is too large to import within the memory budget.";
+}
+
+std::vector<std::string> NumberedSeries(const std::string& strFirst) {
+    const fs::path first(strFirst);
+    const std::string strStem = first.stem().string();
+    const std::size_t nEnd = strStem.find_last_of("0123456789");
+    if (nEnd == std::string::npos)
+        return {strFirst};
+    std::size_t nBegin = nEnd;
+    while (nBegin > 0 && std::isdigit(static_cast<unsigned char>(strStem[nBegin - 1])))
+        --nBegin;
+    const std::string strDigits = strStem.substr(nBegin, nEnd + 1 - nBegin);
+    // Longer runs than this are not frame numbers; they would overflow the count.
+    if (strDigits.size() > 9)
+        return {strFirst};
+    const std::string strHead = strStem.substr(0, nBegin);
+    const std::string strTail = strStem.substr(nEnd + 1) + first.extension().string();
+    std::vector<std::string> files{strFirst};
+    for (long n = std::stol(strDigits) + 1; static_cast<int>(files.size()) < kMaxFrameCount; ++n) {
+        std::string strNumber = std::to_string(n);
+        if (strNumber.size() < strDigits.size())
+            strNumber.insert(0, strDigits.size() - strNumber.size(), '0');
+        const fs::path next = first.parent_path() / (strHead + strNumber + strTail);
+        std::error_code ec;
+        if (!fs::is_regular_file(next, ec))
+            break;
+        files.push_back(next.string());
+    }
+    return files;
+}
+
+CImageImportResult ImportImageSequence(CKalvettoDoc& into, int nExistingFrames,
+                                       const std::vector<std::string>& files,
+                                       const CImageImportSettings& settings, IPictureReader& reader,
+                                       const std::function<bool(int, int)>& progress,
+                                       int nThreads) {
+    using Outcome = CImageImportResult::Outcome;
+    const CSize sizeFrame = into.GetFrameSize();
+    const int nTotal = static_cast<int>(files.size());
+    const int nWorkers = std::clamp(nThreads, 1, std::max(nTotal, 1));
+    // Each file's frame bits, in its own slot, so that the frames keep the files' order
+    // whichever worker read them.
+    std::vector<std::vector<std::vector<BYTE>>> converted(files.size());
+    // Frames counted against the budget and the limit so far, by all workers.
+    std::atomic<std::uint64_t> nCounted{static_cast<std::uint64_t>(nExistingFrames)};
+    std::mutex progressMutex;  // progress is told one call at a time
+    int nFilesDone = 0;
+    const auto stillWanted = [&] {
+        const std::lock_guard lock(progressMutex);
+        return progress(nFilesDone, nTotal);
+    };
+    const auto readFile = [&](std::size_t i) {
+        const std::string& strPath = files[i];
+        const auto take = [&](CGreyPicture&& picture) {
+            if (!stillWanted())
+                throw CExportCancelled();
+            const std::uint64_t nFrames = ++nCounted;
+            if (nFrames > static_cast<std::uint64_t>(kMaxFrameCount))
+                throw CPictureReadError("Cannot import " + Quoted(strPath) + ": " +
+                                        FrameLimitMessage(nFrames));
+            CheckMemoryBudget(nFrames, sizeFrame);
+            converted[i].push_back(
+                ConvertPicture(std::move(picture), sizeFrame, settings.conversion));
+            return true;
+        };
+        try {
+            // What the budget leaves beside the frames counted so far and one more, shared by
+            // the pictures the workers may be decoding at once.
+            const std::uint64_t nNeed = GetAnimationMemoryNeed(nCounted + 1, sizeFrame);
+            const std::uint64_t nBudget = GetMemoryBudget();
+            const std::uint64_t nMaxPixels =
+                nNeed < nBudget ? (nBudget - nNeed) / kDecodeBytesPerPixel / nWorkers : 0;
+            reader.ReadPictures(strPath, nMaxPixels, take);
+        } catch (const CPictureReadError&) {
+            throw;
+        } catch (const CExportCancelled&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw CPictureReadError("Cannot import " + Quoted(strPath) + ": " + e.what());
+        }
+        if (converted[i].empty())
+            throw CPictureReadError(Quoted(strPath) + " holds no picture.");
+    };
+    try {
+        RunExportTasks(files.size(), nWorkers, readFile, [&](int nDone, int) {
+            const std::lock_guard lock(progressMutex);
+            nFilesDone = nDone;
+            return progress(nFilesDone, nTotal);
+        });
+    } catch (const CExportCancelled&) {
+        return {Outcome::Cancelled, {}};
+    } catch (const std::exception& e) {
+        return {Outcome::Refused, std::string(e.what()) + " Nothing was imported."};
+    }
+    for (auto& fileFrames : converted) {
+        for (std::vector<BYTE>& bits : fileFrames) {
+            auto pFrame = std::make_unique<CFrame>(sizeFrame.cx, sizeFrame.cy, bits.data());
+            pFrame->m_nFrameTime = settings.nFrameTime;
+            into.AppendFrame(std::move(pFrame));
+            bits = {};
+        }
+    }
+    return {Outcome::Imported, {}};
+}

@@ -1,0 +1,345 @@
+// Exports and imports through file dialogs.
+//
+// Each exchange runs under a progress dialog with Cancel, so its work keeps its results aside
+// and they are applied only once it has ended without a Cancel: an export writes atomic files
+// and commits them only then; an import reads into a document of its own and moves the frames
+// over.
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/import/AnimationImport.h"
+#include "document/io/Archive.h"
+#include "document/io/ArchiveFile.h"
+#include "document/io/AtomicFile.h"
+#include "document/io/AtomicFileSeries.h"
+#include "document/export/BmpSeriesWriter.h"
+#include "document/gif/GifImport.h"
+#include "document/KalvettoDoc.h"
+#include "document/MemoryBudget.h"
+#include "document/OpenDocument.h"
+#include "view/KalvettoView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kGifFilter[] = "GIF Files (*.gif)|*.gif|All Files (*.*)|*.*||";
+constexpr char kBmpFilter[] = "BMP Files (*.bmp)|*.bmp|All Files (*.*)|*.*||";
+constexpr char kKlvFilter[] = "ext Files (*.klv)|*.klv|All Files (*.*)|*.*||";
+constexpr char kErrorCaption[] = "Error";
+// The signature and the screen's width and height.
+constexpr std::size_t kGifScreenEnd = 10;
+
+FileDialogOptions Dialog(FileFolder folder, FileDialogKind kind, const char* pszDefExt,
+                         const char* pszFilter, bool bOverwritePrompt) {
+    FileDialogOptions options;
+    options.folder = folder;
+    options.kind = kind;
+    options.strDefExt = pszDefExt;
+    options.strFilter = pszFilter;
+    options.bHideReadOnly = true;
+    options.bOverwritePrompt = bOverwritePrompt;
+    return options;
+}
+
+std::string Quoted(const std::string& strPath) {
+    return "\"" + strPath + "\"";
+}
+
+// Writes a file staged for the target, complete but not committed: dropping the staged file
+// removes it, Commit() puts it in place.
+std::unique_ptr<CAtomicFile> Stage(const std::string& strTarget,
+                                   const std::function<void(CArchive&)>& write) {
+    auto pFile = std::make_unique<CAtomicFile>(strTarget);
+    CArchive ar(pFile->GetFile(), CArchive::Mode::Store);
+    write(ar);
+    ar.Flush();
+    return pFile;
+}
+
+// What the user reads when an export fails: the file they chose, and why.
+std::string ExportFailure(const std::string& strTarget, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CFileException& e) {
+        return "Cannot write " + Quoted(strTarget) + ": " +
+               (e.GetErrno() != 0 ? std::strerror(e.GetErrno()) : e.what()) +
+               ". Nothing was exported.";
+    } catch (const std::exception& e) {
+        return "Cannot write " + Quoted(strTarget) + ": " + e.what() + ". Nothing was exported.";
+    } catch (...) {
+        return "Cannot write " + Quoted(strTarget) + ". Nothing was exported.";
+    }
+}
+
+// Puts staged files in place; an empty string on success, else what went wrong.
+template <class Staged>
+std::string Commit(Staged& staged) {
+    try {
+        staged.Commit();
+        return {};
+    } catch (const CFileException& e) {
+        return "Cannot write " + Quoted(e.GetPath()) + ": " +
+               (e.GetErrno() != 0 ? std::strerror(e.GetErrno()) : e.what()) + ".";
+    }
+}
+
+// "<name>.gif" beside the animation's file, or "Untitled.gif" for one never saved.
+std::string ProposedGifName(const std::string& strPath) {
+    if (strPath.empty())
+        return "Untitled.gif";
+    return fs::path(strPath).replace_extension(".gif").string();
+}
+
+// The document an import reads into: empty, of the animation's frame size.
+void PrepareImportTarget(CKalvettoDoc& imported, const CKalvettoDoc& doc) {
+    imported.SetFrameSize(doc.GetFrameSize());
+    imported.SetModifiedFlag(false);
+}
+
+}  // namespace
+
+bool CKalvettoView::RouteFileExchangeCommand(UINT nID, CCmdUI* pUI) {
+    void (CKalvettoView::*pHandler)() = nullptr;
+    switch (nID) {
+        case ID_FILE_EXPORT_GIF:
+            pHandler = &CKalvettoView::OnFileExportGif;
+            break;
+        case ID_FILE_EXPORT_BMP:
+            pHandler = &CKalvettoView::OnFileExportBmp;
+            break;
+        case ID_FILE_IMPORT_GIF:
+            pHandler = &CKalvettoView::OnFileImportGif;
+            break;
+        case ID_FILE_IMPORT_KLV:
+            pHandler = &CKalvettoView::OnFileImportAnimation;
+            break;
+        case ID_FILE_IMPORT_IMAGES:
+            pHandler = &CKalvettoView::OnFileImportImages;
+            break;
+        default:
+            return false;
+    }
+    // Always enabled.
+    if (pUI != nullptr)
+        pUI->Enable(true);
+    else
+        (this->*pHandler)();
+    return true;
+}
+
+void CKalvettoView::OnFileExportGif() {
+    if (m_pViewDialogs == nullptr)
+        return;
+    // A save-kind dialog, so that an existing file is written over only once the user agreed,
+    // proposing the animation's name.
+    FileDialogOptions dialog =
+        Dialog(FileFolder::Export, FileDialogKind::Save, "gif", kGifFilter, true);
+    dialog.strFileName = ProposedGifName(m_pDoc->GetPathName());
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(dialog);
+    if (!path)
+        return;
+    // The editor optimises unless the user said otherwise.
+    GifExportOptions options;
+    options.optimize = GifOptimize::Yes;
+    if (!m_pViewDialogs->DoGifOptionsDlg(options))
+        return;
+    CommitForOutput();
+
+    std::unique_ptr<CAtomicFile> pStaged;
+    std::exception_ptr error;
+    const bool bDone = m_pViewDialogs->RunWithProgress("Export animated GIF", [&](IProgressSink&) {
+        try {
+            pStaged = Stage(*path, [&](CArchive& ar) { m_pDoc->WriteGif(ar, options); });
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    if (!bDone)
+        return;  // a Cancel: the staged file goes, the target stays as it was
+    if (error) {
+        m_pPrompts->MessageBox(ExportFailure(*path, error), kErrorCaption);
+        return;
+    }
+    const std::string strFailure = Commit(*pStaged);
+    if (!strFailure.empty())
+        m_pPrompts->MessageBox(strFailure, kErrorCaption);
+}
+
+// The numbered names come from the chosen path as it is; the whole series is staged first, so a
+// failure or a Cancel leaves none of it.
+void CKalvettoView::OnFileExportBmp() {
+    if (m_pViewDialogs == nullptr)
+        return;
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(
+        Dialog(FileFolder::Export, FileDialogKind::Save, "bmp", kBmpFilter, true));
+    if (!path)
+        return;
+    CommitForOutput();
+
+    const std::string strBase = GetBmpSeriesBaseName(*path);
+    std::unique_ptr<CAtomicFileSeries> pStaged;
+    std::exception_ptr error;
+    const bool bDone = m_pViewDialogs->RunWithProgress("Export BMP series", [&](IProgressSink&) {
+        try {
+            std::vector<std::string> names;
+            for (int i = 0; i < m_pDoc->GetFrameCount(); ++i)
+                names.push_back(GetBmpSeriesFileName(strBase, i));
+            pStaged = std::make_unique<CAtomicFileSeries>(std::move(names));
+            std::vector<BYTE> scratch;
+            for (int i = 0; i < m_pDoc->GetFrameCount(); ++i) {
+                pStaged->Write(static_cast<std::size_t>(i),
+                               [&](CArchive& ar) { m_pDoc->WriteBmpSeriesFrame(ar, i, scratch); });
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+    });
+    if (!bDone)
+        return;  // a Cancel: the staged files go
+    if (error) {
+        m_pPrompts->MessageBox(ExportFailure(*path, error), kErrorCaption);
+        return;
+    }
+    const std::string strFailure = Commit(*pStaged);
+    if (!strFailure.empty())
+        m_pPrompts->MessageBox(strFailure, kErrorCaption);
+}
+
+// The frames of an imported GIF take the animation's size: a GIF of another size is cropped or
+// padded at its top-left corner, which the user agrees to before anything changes. A header
+// too short to tell is left to the import, which refuses it.
+bool CKalvettoView::ConfirmGifFrameSize(std::span<const BYTE> header) {
+    if (header.size() < kGifScreenEnd || !IsGifSignature(header))
+        return true;
+    // GIF89a Logical Screen Descriptor: width and height, 16 bits little-endian, after the
+    // 6-byte signature.
+    const int cx = header[6] | (header[7] << 8);
+    const int cy = header[8] | (header[9] << 8);
+    const CSize size = m_pDoc->GetFrameSize();
+    if (cx == size.cx && cy == size.cy)
+        return true;
+    const std::string strText = "The GIF's frames are " + std::to_string(cx) + " \u00d7 " +
+                                std::to_string(cy) + ", the animation's " +
+                                std::to_string(size.cx) + " \u00d7 " + std::to_string(size.cy) +
+                                ": they will be cropped or padded at the top-left corner.";
+    return m_pPrompts->ConfirmOkCancel(strText, "Import GIF") == PromptAnswer::Ok;
+}
+
+// Moves the frames read into `imported` before the current frame (the front when it names no
+// frame), if the whole animation still fits the memory budget. The history is forgotten after
+// frames came in: its steps name frames by index, and those have moved.
+bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath) {
+    const int nTaken = imported.GetFrameCount();
+    if (nTaken == 0)
+        return true;
+    if (!m_pDoc->CanAddFrames(static_cast<std::uint64_t>(nTaken))) {
+        m_pPrompts->MessageBox(
+            "Cannot import " + Quoted(strPath) + ": " +
+                FrameLimitMessage(static_cast<std::uint64_t>(m_pDoc->GetFrameCount() + nTaken)) +
+                " Nothing was imported.",
+            kErrorCaption);
+        return false;
+    }
+    try {
+        CheckMemoryBudget(static_cast<std::uint64_t>(m_pDoc->GetFrameCount()) + nTaken,
+                          m_pDoc->GetFrameSize());
+    } catch (const std::exception& e) {
+        m_pPrompts->MessageBox("Cannot import " + Quoted(strPath) + ": " + e.what(), kErrorCaption);
+        return false;
+    }
+    int nPos = m_nCurFrame >= 0 && m_nCurFrame < m_pDoc->GetFrameCount() ? m_nCurFrame : 0;
+    for (auto& pFrame : imported.TakeFrames())
+        m_pDoc->InsertFrame(nPos++, std::move(pFrame));
+    m_pDoc->SetModifiedFlag();
+    ClearHistory();
+    // The current index now names the first imported frame: its time and its neighbours show.
+    RefreshCurrentFrame();
+    return true;
+}
+
+void CKalvettoView::OnFileImportGif() {
+    if (m_pViewDialogs == nullptr)
+        return;
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(
+        Dialog(FileFolder::Import, FileDialogKind::Open, "gif", kGifFilter, false));
+    if (path) {
+        CFile file;
+        try {
+            file = CFile(*path, CFile::OpenMode::Read);
+        } catch (const CFileException& e) {
+            // The command ends here, without a repaint.
+            m_pPrompts->MessageBox(e.what(), kErrorCaption);
+            return;
+        }
+        CArchive ar(file, CArchive::Mode::Load);
+        if (!ConfirmGifFrameSize(ar.Peek(kGifScreenEnd))) {
+            m_pWnd->Invalidate(EraseBackground::No);
+            return;
+        }
+        CKalvettoDoc imported;
+        PrepareImportTarget(imported, *m_pDoc);
+        std::exception_ptr error;
+        const bool bDone = m_pViewDialogs->RunWithProgress("Import GIF", [&](IProgressSink&) {
+            try {
+                imported.ImportGif(ar, FALSE, 0);
+            } catch (...) {
+                error = std::current_exception();
+            }
+        });
+        if (bDone && !error) {
+            if (InsertImportedFrames(imported, *path)) {
+                m_pFrameWnd->SetSegmentRange(m_pDoc->GetFrameCount());
+            }
+        } else if (bDone) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const CGifImportRefusal& e) {
+                for (const std::string& strMessage : e.GetMessages()) {
+                    m_pPrompts->MessageBox(strMessage, kErrorCaption);
+                }
+            } catch (const CArchiveException&) {
+                m_pPrompts->MessageBox("Unexpected file format.\n" + *path, kErrorCaption);
+            } catch (const std::exception& e) {
+                m_pPrompts->MessageBox(e.what(), kErrorCaption);
+            }
+        }
+    }
+    m_pWnd->Invalidate(EraseBackground::No);
+}
+
+// Inserts the frames of another animation of the same size before the current frame. An import
+// that takes nothing says why.
+void CKalvettoView::OnFileImportAnimation() {
+    if (m_pViewDialogs == nullptr)
+        return;
+    const std::optional<std::string> path = m_pViewDialogs->DoFileDialog(
+        Dialog(FileFolder::Import, FileDialogKind::Open, "klv", kKlvFilter, true));
+    if (path) {
+        CKalvettoDoc imported;
+        PrepareImportTarget(imported, *m_pDoc);
+        AnimationImportResult result;
+        const bool bDone = m_pViewDialogs->RunWithProgress("Import animation", [&](IProgressSink&) {
+            result = imported.ImportAnimation(*path, 0);
+        });
+        if (bDone) {
+            if (result.outcome != AnimationImportResult::Outcome::Imported) {
+                m_pPrompts->MessageBox(result.strMessage, kErrorCaption);
+            } else if (result.nFrames == 0) {
+                m_pPrompts->MessageBox(Quoted(*path) + " holds no frames. Nothing was imported.",
+                                       kErrorCaption);
+            } else {
+                InsertImportedFrames(imported, *path);
+            }
+            m_pFrameWnd->SetSegmentRange(m_pDoc->GetFrameCount());
+        }
+    }
+    m_pWnd->Invalidate(EraseBackground::No);
+}

@@ -1,0 +1,255 @@
+// The timeline's edits of the frame list: go to a frame, duplicate, move, delete, reverse and
+// retime the selected frames. Each edit builds the new frame list from the frames themselves and
+// records it as one frame-list step.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "document/KalvettoDoc.h"
+#include "document/MemoryBudget.h"
+#include "view/history/FrameListChange.h"
+#include "view/timeline/FrameListPlan.h"
+#include "view/KalvettoView.h"
+
+namespace {
+
+const char kDeleteCaption[] = "Delete frame";
+const char kErrorCaption[] = "Error";
+
+// The document's side of a change, taken before the edit.
+std::shared_ptr<CFrameListChange> BeginChange(const CKalvettoDoc& doc, int nCurrent) {
+    auto pChange = std::make_shared<CFrameListChange>();
+    const int n = doc.GetFrameCount();
+    pChange->timesBefore.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        pChange->timesBefore.push_back(doc.GetFrameTime(i));
+    pChange->nCurBefore = nCurrent;
+    return pChange;
+}
+
+// The side after, with source[k] the index before of the frame at k (-1: made by the change).
+void EndChange(std::shared_ptr<CFrameListChange>& pChange, const CKalvettoDoc& doc, int nCurrent,
+               std::vector<int> source) {
+    const int n = doc.GetFrameCount();
+    pChange->timesAfter.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        pChange->timesAfter.push_back(doc.GetFrameTime(i));
+    pChange->source = std::move(source);
+    pChange->nCurAfter = nCurrent;
+}
+
+std::vector<int> Identity(int n) {
+    std::vector<int> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[static_cast<std::size_t>(i)] = i;
+    return v;
+}
+
+std::vector<std::unique_ptr<CFrame>> Reordered(std::vector<std::unique_ptr<CFrame>> frames,
+                                               const std::vector<int>& order) {
+    std::vector<std::unique_ptr<CFrame>> out;
+    out.reserve(order.size());
+    for (int i : order)
+        out.push_back(std::move(frames[static_cast<std::size_t>(i)]));
+    return out;
+}
+
+}  // namespace
+
+std::vector<int> CKalvettoView::SelectedFrames() const {
+    const int n = GetDocument()->GetFrameCount();
+    if (m_selFrames.FrameCount() != n || !m_selFrames.IsSelected(m_nCurFrame))
+        return {m_nCurFrame};
+    return m_selFrames.Indices();
+}
+
+void CKalvettoView::KeepFrameSelection() {
+    const int n = GetDocument()->GetFrameCount();
+    if (m_selFrames.FrameCount() != n || !m_selFrames.IsSelected(m_nCurFrame))
+        m_selFrames.Reset(n, m_nCurFrame);
+}
+
+void CKalvettoView::OnTimelineGoTo(int nFrame) {
+    if (nFrame < 0 || nFrame >= GetDocument()->GetFrameCount())
+        return;
+    EndToolGesture();
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    if (nFrame != m_nCurFrame)
+        NavigateTo(nFrame);
+}
+
+void CKalvettoView::OnFrameDuplicate() {
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    CKalvettoDoc* pDoc = GetDocument();
+    const std::vector<int> sel = SelectedFrames();
+    const int n = pDoc->GetFrameCount();
+    const int k = static_cast<int>(sel.size());
+    if (!CheckFrameRoom(k))
+        return;
+    try {
+        CheckMemoryBudget(static_cast<std::uint64_t>(n) + static_cast<std::uint64_t>(k),
+                          pDoc->GetFrameSize());
+    } catch (const CMemoryBudgetException& e) {
+        m_pPrompts->MessageBox(e.what(), kErrorCaption);
+        return;
+    }
+    // The copies are made before anything moves: running out of memory changes nothing.
+    const CSize size = pDoc->GetFrameSize();
+    std::vector<std::unique_ptr<CFrame>> copies;
+    copies.reserve(sel.size());
+    for (int i : sel) {
+        const CBitmap* pBitmap = pDoc->GetFrameBitmap(i);
+        auto pCopy = std::make_unique<CFrame>(size.cx, size.cy, pBitmap->Data()->mono.data());
+        pCopy->m_nFrameTime = pDoc->GetFrameTime(i);
+        copies.push_back(std::move(pCopy));
+    }
+    auto pChange = BeginChange(*pDoc, m_nCurFrame);
+    std::vector<std::unique_ptr<CFrame>> frames = pDoc->TakeFrames();
+    const int nAt = sel.back() + 1;
+    frames.insert(frames.begin() + nAt, std::make_move_iterator(copies.begin()),
+                  std::make_move_iterator(copies.end()));
+    pDoc->PutFrames(std::move(frames));
+    m_nCurFrame = nAt;
+    std::vector<int> source = Identity(n);
+    source.insert(source.begin() + nAt, static_cast<std::size_t>(k), -1);
+    EndChange(pChange, *pDoc, m_nCurFrame, std::move(source));
+    RecordFrameListChange(std::move(pChange));
+    std::vector<int> copied;
+    for (int j = 0; j < k; ++j)
+        copied.push_back(nAt + j);
+    m_selFrames.Reset(pDoc->GetFrameCount(), m_nCurFrame);
+    m_selFrames.Select(copied);
+    m_pFrameWnd->SetSegmentRange(pDoc->GetFrameCount());
+    RefreshCurrentFrame();
+}
+
+bool CKalvettoView::MoveSelectedFrames(int nGap) {
+    CKalvettoDoc* pDoc = GetDocument();
+    const std::vector<int> sel = SelectedFrames();
+    const CMovePlan plan = PlanMove(pDoc->GetFrameCount(), sel, nGap);
+    if (plan.order.empty())
+        return false;
+    EndToolGesture();
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    auto pChange = BeginChange(*pDoc, m_nCurFrame);
+    pDoc->PutFrames(Reordered(pDoc->TakeFrames(), plan.order));
+    m_nCurFrame = plan.nFirst;
+    EndChange(pChange, *pDoc, m_nCurFrame, plan.order);
+    RecordFrameListChange(std::move(pChange));
+    std::vector<int> moved;
+    for (std::size_t j = 0; j < sel.size(); ++j)
+        moved.push_back(plan.nFirst + static_cast<int>(j));
+    m_selFrames.Reset(pDoc->GetFrameCount(), m_nCurFrame);
+    m_selFrames.Select(moved);
+    RefreshCurrentFrame();
+    return true;
+}
+
+void CKalvettoView::DeleteSelectedFrames() {
+    const std::vector<int> sel = SelectedFrames();
+    if (sel.size() <= 1) {
+        OnFrameDelete();  // one frame: the Frame menu's own command and prompt
+        return;
+    }
+    const std::string strPrompt =
+        "Are you sure you want to delete these " + std::to_string(sel.size()) + " frames";
+    if (m_pPrompts->ConfirmOkCancel(strPrompt, kDeleteCaption) != PromptAnswer::Ok)
+        return;
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    CKalvettoDoc* pDoc = GetDocument();
+    auto pChange = BeginChange(*pDoc, m_nCurFrame);
+    std::vector<std::unique_ptr<CFrame>> frames = pDoc->TakeFrames();
+    std::vector<std::unique_ptr<CFrame>> kept;
+    std::vector<int> source;
+    std::vector<char> bGone(frames.size(), 0);
+    for (int i : sel)
+        bGone[static_cast<std::size_t>(i)] = 1;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (bGone[i]) {
+            pChange->pool.push_back(std::move(frames[i]));
+        } else {
+            kept.push_back(std::move(frames[i]));
+            source.push_back(static_cast<int>(i));
+        }
+    }
+    pDoc->PutFrames(std::move(kept));
+    // The animation keeps at least one frame.
+    if (pDoc->GetFrameCount() == 0) {
+        pDoc->AddFrame();
+        source.push_back(-1);
+    }
+    m_nCurFrame = std::min(sel.front(), pDoc->GetFrameCount() - 1);
+    EndChange(pChange, *pDoc, m_nCurFrame, std::move(source));
+    RecordFrameListChange(std::move(pChange));
+    m_selFrames.Reset(pDoc->GetFrameCount(), m_nCurFrame);
+    m_pFrameWnd->SetSegmentRange(pDoc->GetFrameCount());
+    RefreshCurrentFrame();
+}
+
+void CKalvettoView::ReverseSelectedFrames() {
+    CKalvettoDoc* pDoc = GetDocument();
+    std::vector<int> sel = SelectedFrames();
+    const int n = pDoc->GetFrameCount();
+    // One frame selected: the whole animation is reversed.
+    if (sel.size() <= 1) {
+        sel.clear();
+        for (int i = 0; i < n; ++i)
+            sel.push_back(i);
+    }
+    if (sel.size() <= 1)
+        return;
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    auto pChange = BeginChange(*pDoc, m_nCurFrame);
+    std::vector<int> order = PlanReverse(n, sel);
+    pDoc->PutFrames(Reordered(pDoc->TakeFrames(), order));
+    m_nCurFrame = sel.front();
+    EndChange(pChange, *pDoc, m_nCurFrame, std::move(order));
+    RecordFrameListChange(std::move(pChange));
+    m_selFrames.Reset(n, m_nCurFrame);
+    m_selFrames.Select(sel);
+    RefreshCurrentFrame();
+}
+
+void CKalvettoView::SetSelectedFramesTime(int nTime) {
+    CKalvettoDoc* pDoc = GetDocument();
+    const std::vector<int> sel = SelectedFrames();
+    bool bChange = false;
+    for (int i : sel)
+        bChange = bChange || pDoc->GetFrameTime(i) != nTime;
+    if (!bChange)
+        return;
+    if (m_nTool == TOOL_FLOATING)
+        CommitSelection();
+    auto pChange = BeginChange(*pDoc, m_nCurFrame);
+    for (int i : sel)
+        pDoc->SetFrameTime(i, nTime);
+    EndChange(pChange, *pDoc, m_nCurFrame, Identity(pDoc->GetFrameCount()));
+    RecordFrameListChange(std::move(pChange));
+    m_pFrameWnd->SetDuration(pDoc->GetFrameTime(m_nCurFrame));
+}
+
+bool CKalvettoView::RouteTimelineCommand(UINT nID, CCmdUI* pUI) {
+    void (CKalvettoView::*pHandler)() = nullptr;
+    switch (nID) {
+        case ID_FRAME_DUPLICATE:
+            pHandler = &CKalvettoView::OnFrameDuplicate;
+            break;
+        case ID_FRAME_REVERSE:
+            pHandler = &CKalvettoView::ReverseSelectedFrames;
+            break;
+        case ID_FRAME_DELETE_SELECTED:
+            pHandler = &CKalvettoView::DeleteSelectedFrames;
+            break;
+        default:
+            return false;
+    }
+    if (pUI == nullptr)
+        (this->*pHandler)();
+    return true;
+}

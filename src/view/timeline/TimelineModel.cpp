@@ -1,0 +1,235 @@
+#include "view/timeline/TimelineModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+#include "document/KalvettoDoc.h"
+#include "view/KalvettoView.h"
+#include "view/ports/TimelinePort.h"
+
+namespace {
+
+// A fast hash of a frame's bits, four words at a time.
+std::uint64_t HashBits(const std::vector<BYTE>& bits) {
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h[4] = {1, 2, 3, 4};
+    const std::size_t nWords = bits.size() / 8;
+    const BYTE* p = bits.data();
+    std::size_t i = 0;
+    for (; i + 4 <= nWords; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t w;
+            std::memcpy(&w, p + 8 * (i + static_cast<std::size_t>(k)), 8);
+            h[k] = (h[k] ^ w) * kMul;
+        }
+    }
+    std::uint64_t r = h[0] ^ (h[1] << 1) ^ (h[2] << 2) ^ (h[3] << 3);
+    for (std::size_t b = 8 * i; b < bits.size(); ++b)
+        r = (r ^ p[b]) * kMul;
+    return r ^ (r >> 29);
+}
+
+}  // namespace
+
+COLORREF OnionTint(double dStrength, OnionSide side) {
+    // The canvas's overlay levels: at strength 0.2 the level is 205 and its double, kept to 8
+    // bits, 154.
+    const int t = 256 - static_cast<int>(std::floor(256.0 * dStrength));
+    const int t2 = (2 * t) % 256;
+    return side == OnionSide::Previous ? RGB(t2, t2, t) : RGB(t, t2, t2);
+}
+
+std::string TotalsText(const std::vector<int>& times, int nDefault, int nFirst, int nLast) {
+    const auto sum = [&](int a, int b) {
+        long long n = 0;
+        for (int i = std::max(0, a); i <= b && i < static_cast<int>(times.size()); ++i)
+            n += times[static_cast<std::size_t>(i)] != 0 ? times[static_cast<std::size_t>(i)]
+                                                         : nDefault;
+        return n;
+    };
+    const auto part = [](long long nFrames, long long nHundredths) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%lld %s \xC2\xB7 %lld.%02lld s", nFrames,
+                      nFrames == 1 ? "frame" : "frames", nHundredths / 100, nHundredths % 100);
+        return std::string(buf);
+    };
+    const int n = static_cast<int>(times.size());
+    std::string s = part(n, sum(0, n - 1));
+    const int a = std::clamp(nFirst, 1, std::max(1, n));
+    const int b = std::clamp(nLast, 1, std::max(1, n));
+    if (n > 0 && a <= b) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "    Segment %d\xE2\x80\x93%d: ", a, b);
+        s += buf + part(b - a + 1, sum(a - 1, b - 1));
+    }
+    return s;
+}
+
+CTimelineModel::CTimelineModel(CKalvettoDoc& doc, CKalvettoView& view, ITimelinePort& port)
+    : m_doc(doc), m_view(view), m_port(port) {}
+
+void CTimelineModel::SetMetrics(const CTimelineMetrics& metrics) {
+    m_metrics = metrics;
+    m_cache.clear();
+    m_sizeFrame = CSize(0, 0);  // the next Sync lays the strip out again
+}
+
+CTimelineCell CTimelineModel::Cell(int nIndex) const {
+    CTimelineCell cell;
+    if (nIndex < 0 || nIndex >= FrameCount())
+        return cell;
+    const int t = m_times[static_cast<std::size_t>(nIndex)];
+    cell.nNumber = nIndex + 1;
+    cell.bDefaultTime = t == 0;
+    cell.nTimeMs = 10 * (t != 0 ? t : m_nDefault);
+    cell.bCurrent = nIndex == m_nCurrent;
+    cell.bSelected = m_bSelected[static_cast<std::size_t>(nIndex)] != 0;
+    cell.bInSegment = nIndex + 1 >= m_nSegFrom && nIndex + 1 <= m_nSegTo;
+    if (nIndex >= m_nOnionFirst && nIndex < m_nCurrent)
+        cell.onion = OnionSide::Previous;
+    else if (nIndex > m_nCurrent && nIndex <= m_nOnionLast)
+        cell.onion = OnionSide::Next;
+    return cell;
+}
+
+void CTimelineModel::Sync() {
+    CKalvettoDoc& doc = m_doc;
+    const int n = doc.GetFrameCount();
+    const CSize size = doc.GetFrameSize();
+    int nFirst = n;  // the span of cells to repaint
+    int nLast = -1;
+    const auto mark = [&](int a, int b) {
+        nFirst = std::min(nFirst, std::max(0, a));
+        nLast = std::max(nLast, std::min(n - 1, b));
+    };
+
+    const bool bExtent = n != FrameCount() || !(size == m_sizeFrame);
+    if (!(size == m_sizeFrame))
+        m_cache.clear();
+    bool bList = bExtent;
+    m_ids.resize(static_cast<std::size_t>(n), 0);
+    m_times.resize(static_cast<std::size_t>(n), -1);
+    for (int i = 0; i < n; ++i) {
+        const std::uint64_t id = doc.GetFrameId(i);
+        const int t = doc.GetFrameTime(i);
+        if (m_ids[static_cast<std::size_t>(i)] != id || m_times[static_cast<std::size_t>(i)] != t) {
+            bList = bList || m_ids[static_cast<std::size_t>(i)] != id;
+            m_ids[static_cast<std::size_t>(i)] = id;
+            m_times[static_cast<std::size_t>(i)] = t;
+            mark(i, i);
+        }
+    }
+    if (doc.GetDefaultFrameTime() != m_nDefault) {
+        m_nDefault = doc.GetDefaultFrameTime();
+        mark(0, n - 1);
+    }
+
+    const int nCurrent = std::clamp(m_view.m_nCurFrame, 0, std::max(0, n - 1));
+    int nOnionFirst = nCurrent;
+    int nOnionLast = nCurrent;
+    if (m_view.m_bOverlayPrev)
+        nOnionFirst = nCurrent - std::min(std::max(0, doc.GetPrevOverlayCount()), nCurrent);
+    if (m_view.m_bOverlayNext)
+        nOnionLast = nCurrent + std::min(std::max(0, doc.GetNextOverlayCount()), n - 1 - nCurrent);
+    const bool bCurrent = nCurrent != m_nCurrent;
+    if (bCurrent || nOnionFirst != m_nOnionFirst || nOnionLast != m_nOnionLast) {
+        // The cells whose marks change: both current cells and both onion ranges when the
+        // current frame moved, otherwise the ends of the onion skin that moved.
+        if (bCurrent) {
+            mark(m_nOnionFirst, m_nOnionLast);
+            mark(nOnionFirst, nOnionLast);
+        } else {
+            if (nOnionFirst != m_nOnionFirst)
+                mark(std::min(m_nOnionFirst, nOnionFirst), std::max(m_nOnionFirst, nOnionFirst) - 1);
+            if (nOnionLast != m_nOnionLast)
+                mark(std::min(m_nOnionLast, nOnionLast) + 1, std::max(m_nOnionLast, nOnionLast));
+        }
+        m_nCurrent = nCurrent;
+        m_nOnionFirst = nOnionFirst;
+        m_nOnionLast = nOnionLast;
+    }
+
+    const int nSegFrom = m_view.m_pFrameWnd->GetSegmentFrom();
+    const int nSegTo = m_view.m_pFrameWnd->GetSegmentTo();
+    if (nSegFrom != m_nSegFrom || nSegTo != m_nSegTo) {
+        mark(std::min(m_nSegFrom, nSegFrom) - 1, std::max(m_nSegFrom, nSegFrom) - 1);
+        mark(std::min(m_nSegTo, nSegTo) - 1, std::max(m_nSegTo, nSegTo) - 1);
+        m_nSegFrom = nSegFrom;
+        m_nSegTo = nSegTo;
+    }
+
+    m_view.KeepFrameSelection();
+    m_bSelected.resize(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const char b = m_view.m_selFrames.IsSelected(i) ? 1 : 0;
+        if (m_bSelected[static_cast<std::size_t>(i)] != b) {
+            m_bSelected[static_cast<std::size_t>(i)] = b;
+            mark(i, i);
+        }
+    }
+
+    if (bList && !m_cache.empty()) {
+        const std::unordered_set<std::uint64_t> live(m_ids.begin(), m_ids.end());
+        std::erase_if(m_cache, [&](const auto& entry) { return live.count(entry.first) == 0; });
+    }
+    if (bExtent) {
+        m_sizeFrame = size;
+        m_layout.Set(size, n, m_metrics);
+        m_port.SetStripExtent(m_layout.TotalWidth(), m_layout.CellHeight());
+    } else if (nFirst <= nLast) {
+        m_port.RepaintCells(nFirst, nLast);
+    }
+    if (bCurrent || bExtent)
+        m_port.ScrollCellIntoView(m_nCurrent);
+
+    std::string strTotals = TotalsText(m_times, m_nDefault, m_nSegFrom, m_nSegTo);
+    if (strTotals != m_strTotals) {
+        m_strTotals = std::move(strTotals);
+        m_port.SetTotalsText(m_strTotals);
+    }
+}
+
+void CTimelineModel::OnCurrentPictureChanged() {
+    const int nCurrent = m_view.m_nCurFrame;
+    auto it = m_cache.find(m_doc.GetFrameId(nCurrent));
+    if (it != m_cache.end() && !it->second.bStale) {
+        it->second.bStale = true;
+        m_bStale = true;
+    }
+}
+
+const CThumbnail& CTimelineModel::Thumbnail(int nIndex) {
+    static const CThumbnail kEmpty;
+    const std::uint64_t id = m_doc.GetFrameId(nIndex);
+    const CBitmap* pBitmap = m_doc.GetFrameBitmap(nIndex);
+    if (id == 0 || pBitmap == nullptr || !pBitmap->Data())
+        return kEmpty;
+    CacheEntry& entry = m_cache[id];
+    const bool bNew = entry.thumb.grey.empty();
+    if (bNew || entry.bStale) {
+        const std::uint64_t nHash = HashBits(pBitmap->Data()->mono);
+        if (bNew || nHash != entry.nHash) {
+            MakeThumbnail(*pBitmap->Data(), m_layout.DeviceThumbSize(), entry.thumb);
+            entry.nHash = nHash;
+            ++m_nMade;
+        }
+        if (entry.bStale) {
+            entry.bStale = false;
+            m_bStale = std::any_of(m_cache.begin(), m_cache.end(),
+                                   [](const auto& e) { return e.second.bStale; });
+        }
+    }
+    return entry.thumb;
+}
+
+void CTimelineModel::TrimCache(int nFirst, int nLast, std::size_t nKeep) {
+    if (m_cache.size() <= nKeep)
+        return;
+    std::unordered_set<std::uint64_t> keep;
+    for (int i = std::max(0, nFirst); i <= nLast && i < FrameCount(); ++i)
+        keep.insert(m_ids[static_cast<std::size_t>(i)]);
+    std::erase_if(m_cache, [&](const auto& entry) { return keep.count(entry.first) == 0; });
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The timeline's model: what each cell shows (thumbnail, number, time, marks), the layout, the
+// thumbnails cached per frame, and the totals. Sync() compares the animation and the view with
+// what the strip last showed and tells the port only what changed; it costs a pass over the
+// frame list, never a thumbnail. A thumbnail is made when its cell is drawn and kept, keyed by
+// the frame's id, until that frame's picture changes: a present of the canvas only marks the
+// current frame's thumbnail for a check of its bits (a navigation presents too, and changes no
+// picture).
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "raster/Types.h"
+#include "view/timeline/TimelineLayout.h"
+#include "view/timeline/TimelineThumbnail.h"
+
+class CKalvettoDoc;
+class CKalvettoView;
+class ITimelinePort;
+
+enum class OnionSide { None, Previous, Next };
+
+struct CTimelineCell {
+    int nNumber = 0;  // 1-based, as the status bar counts
+    int nTimeMs = 0;  // the time shown: the frame's own, or the default, × 10
+    bool bDefaultTime = false;
+    bool bCurrent = false;
+    bool bSelected = false;
+    bool bInSegment = false;
+    OnionSide onion = OnionSide::None;
+};
+
+// The onion tints of the canvas for an overlay strength (COLORREF).
+COLORREF OnionTint(double dStrength, OnionSide side);
+
+// "N frames · T s" for frame times in hundredths (0: nDefault applies).
+std::string TotalsText(const std::vector<int>& times, int nDefault, int nFirst, int nLast);
+
+class CTimelineModel {
+  public:
+    CTimelineModel(CKalvettoDoc& doc, CKalvettoView& view, ITimelinePort& port);
+
+    void SetMetrics(const CTimelineMetrics& metrics);
+    const CTimelineLayout& Layout() const { return m_layout; }
+    // Brings the strip up to the animation and the view.
+    void Sync();
+    // The current frame's picture may have changed (a stroke, a paste, an undo).
+    void OnCurrentPictureChanged();
+    // Whether a thumbnail waits to be remade.
+    bool HasStaleThumbnails() const { return m_bStale; }
+
+    int FrameCount() const { return static_cast<int>(m_ids.size()); }
+    CTimelineCell Cell(int nIndex) const;
+    // The cell's thumbnail, made now if it has none or a stale one.
+    const CThumbnail& Thumbnail(int nIndex);
+    // Forgets thumbnails of frames outside first … last once the cache outgrows nKeep.
+    void TrimCache(int nFirst, int nLast, std::size_t nKeep);
+    std::size_t CachedThumbnails() const { return m_cache.size(); }
+    std::uint64_t ThumbnailsMade() const { return m_nMade; }
+
+  private:
+    struct CacheEntry {
+        CThumbnail thumb;
+        std::uint64_t nHash = 0;  // of the frame's bits the thumbnail was made from
+        bool bStale = false;      // the picture may have changed: compare the hash first
+    };
+
+    CKalvettoDoc& m_doc;
+    CKalvettoView& m_view;
+    ITimelinePort& m_port;
+    CTimelineMetrics m_metrics;
+    CTimelineLayout m_layout;
+    CSize m_sizeFrame{0, 0};
+    std::vector<std::uint64_t> m_ids;
+    std::vector<int> m_times;
+    int m_nDefault = -1;
+    int m_nCurrent = -1;
+    int m_nSegFrom = 1;
+    int m_nSegTo = 1;
+    int m_nOnionFirst = 0;  // frames m_nOnionFirst … m_nOnionLast are onion skin (or current)
+    int m_nOnionLast = -1;
+    std::vector<char> m_bSelected;
+    std::string m_strTotals;
+    std::unordered_map<std::uint64_t, CacheEntry> m_cache;
+    bool m_bStale = false;
+    std::uint64_t m_nMade = 0;
+};

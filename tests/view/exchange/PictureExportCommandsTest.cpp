@@ -1,0 +1,152 @@
+// File > Export of 1-bit pictures through the view: the save dialog each asks with, the files
+// it writes, the progress dialog, and a failure or a Cancel that leaves nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "view/PlayerViewFakes.h"
+#include "view/CommandIds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Folder {
+  public:
+    Folder() {
+        std::random_device rd;
+        m_path = fs::temp_directory_path() / ("kalvetto-px-" + std::to_string(rd()));
+        fs::create_directories(m_path);
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_path))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+  private:
+    fs::path m_path;
+};
+
+struct Case {
+    UINT nID;
+    const char* pszName;  // chosen in the dialog
+    std::vector<std::string> files;
+    const char* pszDefExt;
+    const char* pszFilter;
+    const char* pszCaption;
+};
+
+const Case kCases[] = {
+    {ID_FILE_EXPORT_PNG, "walk.png", {"walk0000.png", "walk0001.png", "walk0002.png"}, "png",
+     "PNG Files (*.png)|*.png|All Files (*.*)|*.*||", "Export PNG series"},
+    {ID_FILE_EXPORT_SHEET, "sheet.png", {"sheet.json", "sheet.png"}, "png",
+     "PNG Files (*.png)|*.png|All Files (*.*)|*.*||", "Export sprite sheet"},
+    {ID_FILE_EXPORT_XBM, "walk.xbm", {"walk.xbm"}, "xbm",
+     "XBM Files (*.xbm)|*.xbm|All Files (*.*)|*.*||", "Export XBM"},
+    {ID_FILE_EXPORT_C, "walk.h", {"walk.h"}, "h",
+     "C Header Files (*.h)|*.h|All Files (*.*)|*.*||", "Export C array"},
+};
+
+TEST(PictureExports, EachAsksForANameAndWritesItsFilesUnderProgress) {
+    for (const Case& c : kCases) {
+        Folder dir;
+        PlayerFixture f(3, CSize(20, 10));
+        f.dialogs.paths = {dir / c.pszName};
+        EXPECT_TRUE(f.view->OnCommand(c.nID));
+        EXPECT_EQ(dir.Names(), c.files) << c.pszName;
+        ASSERT_EQ(f.dialogs.fileDialogs.size(), 1u);
+        const FileDialogOptions& options = f.dialogs.fileDialogs[0];
+        EXPECT_EQ(options.kind, FileDialogKind::Save);
+        EXPECT_EQ(options.strDefExt, c.pszDefExt);
+        EXPECT_EQ(options.strFilter, c.pszFilter);
+        EXPECT_TRUE(options.bOverwritePrompt);
+        EXPECT_EQ(f.dialogs.progressCaptions, std::vector<std::string>{c.pszCaption});
+        EXPECT_TRUE(f.prompts.messages.empty()) << f.prompts.messages[0];
+        EXPECT_FALSE(f.doc.IsModified());
+
+        CCmdUI ui;
+        EXPECT_TRUE(f.view->OnUpdateCommand(c.nID, ui));
+    }
+}
+
+TEST(PictureExports, ACancelOrAFailureLeavesTheFolderAsItWas) {
+    for (const Case& c : kCases) {
+        Folder dir;
+        std::ofstream(dir / c.files[0]) << "previous";
+        const std::vector<std::string> before = dir.Names();
+
+        PlayerFixture cancelled(3, CSize(20, 10));
+        cancelled.dialogs.paths = {dir / c.pszName};
+        cancelled.dialogs.bCancel = true;
+        cancelled.view->OnCommand(c.nID);
+        EXPECT_TRUE(cancelled.prompts.messages.empty()) << c.pszName;
+        EXPECT_EQ(dir.Names(), before) << c.pszName;
+
+        PlayerFixture failed(3, CSize(20, 10));
+        failed.dialogs.paths = {dir / ("no-such-folder/" + std::string(c.pszName))};
+        failed.view->OnCommand(c.nID);
+        ASSERT_EQ(failed.prompts.messages.size(), 1u) << c.pszName;
+        // The message names the first file that could not be written.
+        const std::string strFirst = c.nID == ID_FILE_EXPORT_SHEET ? c.pszName : c.files[0];
+        EXPECT_NE(failed.prompts.messages[0].find("no-such-folder/" + strFirst),
+                  std::string::npos)
+            << failed.prompts.messages[0];
+        EXPECT_EQ(dir.Names(), before) << c.pszName;
+        std::ifstream in(dir / c.files[0]);
+        std::string strContent;
+        std::getline(in, strContent);
+        EXPECT_EQ(strContent, "previous") << c.pszName;
+
+        PlayerFixture dismissed(3);
+        dismissed.dialogs.paths = {std::nullopt};
+        dismissed.view->OnCommand(c.nID);
+        EXPECT_TRUE(dismissed.dialogs.progressCaptions.empty());
+    }
+}
+
+TEST(PictureExports, TheSheetAsksForItsColumnsAndTheCArrayForItsLayout) {
+    Folder dir;
+    PlayerFixture f(5, CSize(20, 10));
+    f.dialogs.answers = {std::nullopt, 5};  // Cancel, then 5 columns
+    f.dialogs.paths = {dir / "sheet.png"};
+    f.view->OnCommand(ID_FILE_EXPORT_SHEET);
+    EXPECT_TRUE(f.dialogs.fileDialogs.empty());  // Cancel asks for no name
+    f.view->OnCommand(ID_FILE_EXPORT_SHEET);
+    EXPECT_EQ(f.dialogs.sheetPresets,
+              (std::vector<std::pair<int, int>>{{3, 5}, {3, 5}}));  // ceil(sqrt(5)) of 5
+    std::ifstream json(dir / "sheet.json");
+    const std::string strJson{std::istreambuf_iterator<char>(json), {}};
+    EXPECT_NE(strJson.find("\"size\": { \"w\": 100, \"h\": 10 }"), std::string::npos) << strJson;
+
+    const CArrayOptions pages{CArrayLayout::Pages, CArraySetBits::White};
+    f.dialogs.cArrayAnswers = {std::nullopt, pages};
+    f.dialogs.paths = {dir / "a.h", dir / "b.h"};
+    f.view->OnCommand(ID_FILE_EXPORT_C);
+    EXPECT_FALSE(fs::exists(dir / "a.h"));
+    f.view->OnCommand(ID_FILE_EXPORT_C);
+    std::ifstream in(dir / "a.h");
+    const std::string strHeader{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(strHeader.find("a set bit white"), std::string::npos);
+    EXPECT_NE(strHeader.find("Pages of 8 rows"), std::string::npos);
+    // The next export offers the options of the last.
+    f.view->OnCommand(ID_FILE_EXPORT_C);
+    ASSERT_EQ(f.dialogs.cArrayPresets.size(), 3u);
+    EXPECT_EQ(f.dialogs.cArrayPresets[0].layout, CArrayLayout::Rows);
+    EXPECT_EQ(f.dialogs.cArrayPresets[2].layout, CArrayLayout::Pages);
+    EXPECT_EQ(f.dialogs.cArrayPresets[2].setBits, CArraySetBits::White);
+}
+
+}  // namespace
