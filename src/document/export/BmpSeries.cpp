@@ -1,32 +1,43 @@
-// CKalvettoDoc::ExportBmpSeries: one 24-bit BMP a frame, numbered from 0000 in playing order.
+// The BMP series export: one 24-bit BMP a frame, numbered from 0000 in playing order.
 
 #include <vector>
 
+#include "document/KalvettoDoc.h"
+#include "document/export/BmpSeriesWriter.h"
+#include "document/export/ExportFrames.h"
 #include "document/io/Archive.h"
 #include "document/io/AtomicFile.h"
-#include "document/export/BmpSeriesWriter.h"
-#include "document/KalvettoDoc.h"
 
 void CKalvettoDoc::ExportBmpSeries(const std::string& strPath) const {
+    const CExportFrames frames(*this);
     const std::string strBase = GetBmpSeriesBaseName(strPath);
     std::vector<BYTE> scratch;
-    for (int i = 0; i < GetFrameCount(); ++i) {
+    for (std::size_t i = 0; i < frames.GetFrames().size(); ++i) {
         // A failure ends the series: the files of the earlier frames stay, and the caller is
         // told which file could not be written.
-        WriteFileAtomically(GetBmpSeriesFileName(strBase, i),
-                            [&](CArchive& ar) { WriteBmpSeriesFrame(ar, i, scratch); });
+        WriteFileAtomically(GetBmpSeriesFileName(strBase, static_cast<int>(i)), [&](CArchive& ar) {
+            WriteBmpFrame(ar, frames.GetFrames()[i].pBits, frames.GetSize(), scratch);
+        });
     }
 }
 
-void CKalvettoDoc::WriteBmpSeriesFrame(CArchive& ar, int nFrame, std::vector<BYTE>& scratch) const {
-    const std::size_t nFrameBytes = static_cast<std::size_t>(GetFrameByteSize());
-    const CBitmap& bm = m_frameList[static_cast<std::size_t>(nFrame)]->m_bitmap;
-    const BYTE* pBits = bm.GetBits();
-    std::vector<BYTE> mono;
-    if (bm.GetByteSize() != nFrameBytes || bm.GetWidth() != m_sizeFrame.cx) {
-        mono.assign(nFrameBytes, BYTE{0xFF});
-        bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), mono.data());
-        pBits = mono.data();
+std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
+                                                    const std::string& strPath,
+                                                    const ExportProgress& progress) {
+    const CExportFrames frames(doc);
+    const std::string strBase = GetBmpSeriesBaseName(strPath);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
+        names.push_back(GetBmpSeriesFileName(strBase, static_cast<int>(i)));
+    auto pFiles = std::make_unique<CAtomicFileSeries>(std::move(names));
+    const int nTotal = static_cast<int>(pFiles->GetCount());
+    std::vector<BYTE> scratch;
+    for (std::size_t i = 0; i < pFiles->GetCount(); ++i) {
+        pFiles->Write(i, [&](CArchive& ar) {
+            WriteBmpFrame(ar, frames.GetFrames()[i].pBits, frames.GetSize(), scratch);
+        });
+        if (progress && !progress(static_cast<int>(i + 1), nTotal))
+            throw CExportCancelled();
     }
-    WriteBmpFrame(ar, pBits, m_sizeFrame, scratch);
+    return pFiles;
 }

@@ -1,0 +1,45 @@
+#include "document/export/ExportPipeline.h"
+
+#include <cstring>
+
+#include "document/export/BmpSeriesWriter.h"
+#include "document/export/GifExport.h"
+#include "document/export/PngSeries.h"
+#include "document/export/SpriteSheet.h"
+#include "document/export/XbmWriter.h"
+#include "document/io/ArchiveFile.h"
+
+std::unique_ptr<CAtomicFileSeries> PrepareExport(const CKalvettoDoc& doc,
+                                                 const ExportRequest& request,
+                                                 const ExportProgress& progress) {
+    switch (request.format) {
+        case ExportFormat::Gif:
+            return PrepareGif(doc, request.strPath, request.gif, progress);
+        case ExportFormat::BmpSeries:
+            return PrepareBmpSeries(doc, request.strPath, progress);
+        case ExportFormat::PngSeries:
+            return PreparePngSeries(doc, request.strPath, progress);
+        case ExportFormat::SpriteSheet:
+            return PrepareSpriteSheet(doc, request.strPath, request.nColumns, progress);
+        case ExportFormat::Xbm:
+            return PrepareXbm(doc, request.strPath, progress);
+        case ExportFormat::CArray:
+            return PrepareCArray(doc, request.strPath, request.cArray, progress);
+    }
+    throw std::invalid_argument("Unknown export format.");
+}
+
+std::string GetExportFailureMessage(const std::string& strChosen, const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CFileException& e) {
+        const std::string& strFile = e.GetPath().empty() ? strChosen : e.GetPath();
+        return "Cannot write \"" + strFile + "\": " +
+               (e.GetErrno() != 0 ? std::strerror(e.GetErrno()) : e.what()) +
+               ". Nothing was exported.";
+    } catch (const std::exception& e) {
+        return "Cannot export \"" + strChosen + "\": " + e.what() + " Nothing was exported.";
+    } catch (...) {
+        return "Cannot export \"" + strChosen + "\". Nothing was exported.";
+    }
+}
