@@ -4,9 +4,14 @@
 #include "view/KalvettoView.h"
 
 bool CKalvettoView::OnCommand(UINT nID) {
+    // A command acts on the frame the user sees: playing stops first, except for its own.
+    if (IsPlayingInCanvas() && nID != ID_VIEW_PLAY_IN_CANVAS && nID != ID_VIEW_STOP_PLAYING &&
+        nID != ID_VIEW_PLAY_SEGMENT)
+        StopPlayingInCanvas();
     // No gesture outlives a command: the tools end one in progress first.
     EndToolGesture();
-    return RouteFrameCommand(nID, nullptr) || RouteTimelineCommand(nID, nullptr) ||
+    return RouteStepCommand(nID, nullptr) || RoutePlayCommand(nID, nullptr) ||
+           RouteNudgeCommand(nID, nullptr) || RouteFrameCommand(nID, nullptr) || RouteTimelineCommand(nID, nullptr) ||
            RouteHistoryCommand(nID, nullptr) || RouteOverlayCommand(nID, nullptr) ||
            RouteToolCommand(nID, nullptr) || RouteSelectionCommand(nID, nullptr) ||
            RouteZoomPreviewCommand(nID, nullptr) || RouteFileExchangeCommand(nID, nullptr) ||
@@ -14,7 +19,8 @@ bool CKalvettoView::OnCommand(UINT nID) {
 }
 
 bool CKalvettoView::OnUpdateCommand(UINT nID, CCmdUI& ui) {
-    return RouteFrameCommand(nID, &ui) || RouteTimelineCommand(nID, &ui) ||
+    return RouteStepCommand(nID, &ui) || RoutePlayCommand(nID, &ui) ||
+           RouteNudgeCommand(nID, &ui) || RouteFrameCommand(nID, &ui) || RouteTimelineCommand(nID, &ui) ||
            RouteHistoryCommand(nID, &ui) || RouteOverlayCommand(nID, &ui) ||
            RouteToolCommand(nID, &ui) || RouteSelectionCommand(nID, &ui) ||
            RouteZoomPreviewCommand(nID, &ui) || RouteFileExchangeCommand(nID, &ui) ||

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,6 +30,9 @@
 class CKalvettoDoc;
 struct CFrameListChange;
 class IClipboardPort;
+class IPlaybackTicksPort;
+class IPreviewClock;
+class CPreviewSequence;
 class IPictureFilePort;
 class IImageImportPort;
 class IFontPort;
@@ -228,6 +232,9 @@ class CKalvettoView {
     bool RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI);
     bool RouteFileExchangeCommand(UINT nID, CCmdUI* pUI);
     bool RoutePictureExportCommand(UINT nID, CCmdUI* pUI);
+    bool RouteStepCommand(UINT nID, CCmdUI* pUI);
+    bool RoutePlayCommand(UINT nID, CCmdUI* pUI);
+    bool RouteNudgeCommand(UINT nID, CCmdUI* pUI);
 
     // Tools: previews, the tone tile and the mouse.
     // The rubber-band preview of the line and area shapes, drawn into the compose image.
@@ -394,6 +401,35 @@ class CKalvettoView {
     void OnViewPreviewSegment();
     // The canvas scroll total for the zoom factor: the magnified frame and the margins.
     CSize GetZoomedScrollTotal() const;
+    // The largest factor at which the whole frame fits the canvas window, at least 1.
+    int FitToWindowZoom() const;
+    void OnViewFitToWindow();
+    // Scrolls so that the middle of the picture is in the middle of the canvas window.
+    void CenterCanvas();
+    // Goes to nFrame as the previous-frame command does: the history stays.
+    void GoToFrameKeepingHistory(int nFrame);
+
+    // Play in the canvas: the frames of the run in turn, each for its own time, kept by the
+    // player's scheduler, from the current frame; the frame on show is the current frame and the
+    // onion skin is hidden. Without the ports it does nothing.
+    void SetPlaybackPorts(IPlaybackTicksPort* pTicks, IPreviewClock* pClock);
+    bool IsPlayingInCanvas() const { return m_pPlaying != nullptr; }
+    void StartPlayingInCanvas();
+    // Stops on the frame on show, which stays the current frame.
+    void StopPlayingInCanvas();
+    // One tick of the ticks port: true when the next frame has been put into the window; the
+    // caller gets it onto the screen, then calls OnPlayFrameShown.
+    bool OnPlayTick(std::int64_t nTickPeriod);
+    void OnPlayFrameShown();
+    // The index the next frame change will show, or -1 when the canvas does not play.
+    int PeekNextPlayFrame() const;
+    IPlaybackTicksPort* m_pPlayTicks = nullptr;
+    IPreviewClock* m_pPlayClock = nullptr;
+    std::unique_ptr<CPreviewSequence> m_pPlaying;
+    bool m_bPlaySegment = false;  // the canvas plays the segment fields' frames only
+
+    // Moves the floating picture by (dx, dy) frame pixels, within the step of its drags.
+    void NudgeFloatingPicture(int dx, int dy);
 
     // File exchange: exports and imports.
     void OnFileExportGif();

@@ -73,6 +73,7 @@ void CKalvettoView::KeepFrameSelection() {
 void CKalvettoView::OnTimelineGoTo(int nFrame) {
     if (nFrame < 0 || nFrame >= GetDocument()->GetFrameCount())
         return;
+    StopPlayingInCanvas();
     EndToolGesture();
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();

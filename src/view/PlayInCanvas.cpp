@@ -1,0 +1,105 @@
+// Play in the canvas: the animation runs where it is drawn, with the preview player's scheduler,
+// until a key or a click stops it on the frame on show. Playing changes nothing of the
+// animation: it only moves the current frame.
+
+#include <algorithm>
+
+#include "document/KalvettoDoc.h"
+#include "view/KalvettoView.h"
+#include "view/ports/PlaybackTicksPort.h"
+#include "view/preview/PreviewSequence.h"
+
+void CKalvettoView::SetPlaybackPorts(IPlaybackTicksPort* pTicks, IPreviewClock* pClock) {
+    m_pPlayTicks = pTicks;
+    m_pPlayClock = pClock;
+}
+
+void CKalvettoView::StartPlayingInCanvas() {
+    if (m_pPlayTicks == nullptr || m_pPlayClock == nullptr || IsPlayingInCanvas() || !HasImages())
+        return;
+    CommitForOutput();
+    CKalvettoDoc* pDoc = GetDocument();
+    const int nLast = pDoc->GetFrameCount() - 1;
+    if (nLast < 0)
+        return;
+    // The segment's numbers may lie outside the animation or run backward: only frames that
+    // exist are played, in the segment's direction.
+    int nFirst = 0;
+    int nEnd = nLast;
+    if (m_bPlaySegment) {
+        nFirst = std::clamp(m_pFrameWnd->GetSegmentFrom() - 1, 0, nLast);
+        nEnd = std::clamp(m_pFrameWnd->GetSegmentTo() - 1, 0, nLast);
+    }
+    const bool bInRun = m_nCurFrame >= std::min(nFirst, nEnd) && m_nCurFrame <= std::max(nFirst, nEnd);
+    const int nStart = bInRun ? m_nCurFrame : nFirst;
+    m_pPlaying = std::make_unique<CPreviewSequence>(
+        nFirst, nEnd, [pDoc](int n) { return pDoc->GetFrameTime(n); },
+        pDoc->GetDefaultFrameTime(), *m_pPlayClock);
+    m_pPlaying->StartAt(nStart);
+    m_nCurFrame = nStart;
+    // The onion skin is hidden while the animation plays (RenderOverlays leaves it white).
+    RenderOverlays();
+    RedrawWholeFrame();
+    m_pPlayTicks->StartTicks();
+}
+
+void CKalvettoView::StopPlayingInCanvas() {
+    if (!IsPlayingInCanvas())
+        return;
+    m_pPlayTicks->StopTicks();
+    m_pPlaying.reset();
+    // The frame on show is the current frame already; the onion skin and its time come back.
+    RefreshCurrentFrame();
+}
+
+bool CKalvettoView::OnPlayTick(std::int64_t nTickPeriod) {
+    if (!IsPlayingInCanvas() || !m_pPlaying->OnTimer(nTickPeriod))
+        return false;
+    const int nFrame = m_pPlaying->GetCurrent();
+    if (nFrame >= GetDocument()->GetFrameCount()) {
+        StopPlayingInCanvas();
+        return false;
+    }
+    m_nCurFrame = nFrame;
+    RedrawWholeFrame();
+    return true;
+}
+
+void CKalvettoView::OnPlayFrameShown() {
+    if (IsPlayingInCanvas())
+        m_pPlaying->OnFrameShown();
+}
+
+int CKalvettoView::PeekNextPlayFrame() const {
+    return IsPlayingInCanvas() ? m_pPlaying->PeekNext() : -1;
+}
+
+bool CKalvettoView::RoutePlayCommand(UINT nID, CCmdUI* pUI) {
+    switch (nID) {
+        case ID_VIEW_PLAY_IN_CANVAS:
+            if (pUI != nullptr) {
+                pUI->Enable(m_pPlayTicks != nullptr);
+                pUI->SetCheck(IsPlayingInCanvas() ? 1 : 0);
+            } else if (IsPlayingInCanvas()) {
+                StopPlayingInCanvas();
+            } else {
+                StartPlayingInCanvas();
+            }
+            return true;
+        case ID_VIEW_STOP_PLAYING:
+            if (pUI != nullptr)
+                pUI->Enable(IsPlayingInCanvas());
+            else
+                StopPlayingInCanvas();
+            return true;
+        case ID_VIEW_PLAY_SEGMENT:
+            // Taken up by the next start.
+            if (pUI != nullptr)
+                pUI->SetCheck(m_bPlaySegment ? 1 : 0);
+            else
+                m_bPlaySegment = !m_bPlaySegment;
+            return true;
+        default:
+            return false;
+    }
+}
