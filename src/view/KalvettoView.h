@@ -427,6 +427,10 @@ class CKalvettoView {
     IPreviewClock* m_pPlayClock = nullptr;
     std::unique_ptr<CPreviewSequence> m_pPlaying;
     bool m_bPlaySegment = false;  // the canvas plays the segment fields' frames only
+    // The working image of the next frame, made while the one on show is up, so that its time
+    // coming is only a swap and a copy to the screen; m_nPlayPrepared is its index, or -1.
+    BitmapData m_playNext;
+    int m_nPlayPrepared = -1;
 
     // Moves the floating picture by (dx, dy) frame pixels, within the step of its drags.
     void NudgeFloatingPicture(int dx, int dy);

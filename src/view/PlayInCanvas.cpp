@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/KalvettoDoc.h"
+#include "view/CanvasBlit.h"
 #include "view/KalvettoView.h"
 #include "view/ports/PlaybackTicksPort.h"
 #include "view/preview/PreviewSequence.h"
@@ -37,6 +38,7 @@ void CKalvettoView::StartPlayingInCanvas() {
         pDoc->GetDefaultFrameTime(), *m_pPlayClock);
     m_pPlaying->StartAt(nStart);
     m_nCurFrame = nStart;
+    m_nPlayPrepared = -1;
     // The onion skin is hidden while the animation plays (RenderOverlays leaves it white).
     RenderOverlays();
     RedrawWholeFrame();
@@ -48,6 +50,8 @@ void CKalvettoView::StopPlayingInCanvas() {
         return;
     m_pPlayTicks->StopTicks();
     m_pPlaying.reset();
+    m_nPlayPrepared = -1;
+    m_playNext = BitmapData();
     // The frame on show is the current frame already; the onion skin and its time come back.
     RefreshCurrentFrame();
 }
@@ -61,13 +65,38 @@ bool CKalvettoView::OnPlayTick(std::int64_t nTickPeriod) {
         return false;
     }
     m_nCurFrame = nFrame;
-    RedrawWholeFrame();
+    if (m_nPlayPrepared == nFrame) {
+        std::swap(m_pbmWork->Data()->colour, m_playNext.colour);
+        PresentImage();
+    } else {
+        RedrawWholeFrame();
+    }
+    m_nPlayPrepared = -1;
     return true;
 }
 
+// Without the onion skin and with no tool preview, the working image is the frame in black and
+// white: the next one is made ready now, while the frame on show is up.
 void CKalvettoView::OnPlayFrameShown() {
-    if (IsPlayingInCanvas())
-        m_pPlaying->OnFrameShown();
+    if (!IsPlayingInCanvas())
+        return;
+    m_pPlaying->OnFrameShown();
+    const int nNext = m_pPlaying->PeekNext();
+    const CBitmap* pFrame = GetDocument()->GetFrameBitmap(nNext);
+    if (nNext == m_nCurFrame || pFrame == nullptr || !pFrame->Data())
+        return;
+    const BitmapData& work = *m_pbmWork->Data();
+    if (m_playNext.width != work.width || m_playNext.height != work.height) {
+        m_playNext = BitmapData();
+        m_playNext.width = work.width;
+        m_playNext.height = work.height;
+        m_playNext.bitsPixel = 32;
+        m_playNext.stride = work.stride;
+        m_playNext.colour.resize(work.colour.size());
+    }
+    BlitMonoToColour(m_playNext, *pFrame->Data(), FrameRect(), RGB(0, 0, 0), RGB(255, 255, 255),
+                     BlitOp::Copy);
+    m_nPlayPrepared = nNext;
 }
 
 int CKalvettoView::PeekNextPlayFrame() const {
