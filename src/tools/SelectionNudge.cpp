@@ -36,17 +36,22 @@ void CKalvettoView::NudgeFloatingPicture(int dx, int dy) {
     GetDocument()->SetModifiedFlag(true);
 }
 
-bool CKalvettoView::RouteNudgeCommand(UINT nID, CCmdUI* pUI) {
-    if (nID < ID_SEL_NUDGE_FIRST || nID > ID_SEL_NUDGE_LAST)
-        return false;
-    if (pUI != nullptr) {
-        pUI->Enable(m_nTool == TOOL_FLOATING);
-        return true;
-    }
-    // Left, right, up, down by one, then the same by ten.
-    static const CPoint kDirections[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+CKalvettoView::CommandMap CKalvettoView::NudgeCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_SEL_NUDGE_FIRST, ID_SEL_NUDGE_LAST, &CKalvettoView::OnSelNudge,
+         &CKalvettoView::OnUpdateSelNudge, RunWhen::Enabled},
+    };
+    return kMap;
+}
+
+// Left, right, up, down by one, then the same by ten.
+void CKalvettoView::OnSelNudge(UINT nID) {
+    static constexpr CPoint kDirections[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     const UINT k = nID - ID_SEL_NUDGE_FIRST;
     const int nStep = k < 4 ? 1 : 10;
     NudgeFloatingPicture(kDirections[k % 4].x * nStep, kDirections[k % 4].y * nStep);
-    return true;
+}
+
+void CKalvettoView::OnUpdateSelNudge(CCmdUI& ui) {
+    ui.Enable(m_nTool == TOOL_FLOATING);
 }

@@ -103,32 +103,39 @@ int CKalvettoView::PeekNextPlayFrame() const {
     return IsPlayingInCanvas() ? m_pPlaying->PeekNext() : -1;
 }
 
-bool CKalvettoView::RoutePlayCommand(UINT nID, CCmdUI* pUI) {
-    switch (nID) {
-        case ID_VIEW_PLAY_IN_CANVAS:
-            if (pUI != nullptr) {
-                pUI->Enable(m_pPlayTicks != nullptr);
-                pUI->SetCheck(IsPlayingInCanvas() ? 1 : 0);
-            } else if (IsPlayingInCanvas()) {
-                StopPlayingInCanvas();
-            } else {
-                StartPlayingInCanvas();
-            }
-            return true;
-        case ID_VIEW_STOP_PLAYING:
-            if (pUI != nullptr)
-                pUI->Enable(IsPlayingInCanvas());
-            else
-                StopPlayingInCanvas();
-            return true;
-        case ID_VIEW_PLAY_SEGMENT:
-            // Taken up by the next start.
-            if (pUI != nullptr)
-                pUI->SetCheck(m_bPlaySegment ? 1 : 0);
-            else
-                m_bPlaySegment = !m_bPlaySegment;
-            return true;
-        default:
-            return false;
-    }
+CKalvettoView::CommandMap CKalvettoView::PlayCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_VIEW_PLAY_IN_CANVAS, &CKalvettoView::OnViewPlayInCanvas,
+         &CKalvettoView::OnUpdateViewPlayInCanvas, RunWhen::Enabled},
+        {ID_VIEW_STOP_PLAYING, &CKalvettoView::StopPlayingInCanvas,
+         &CKalvettoView::OnUpdateViewStopPlaying, RunWhen::Enabled},
+        {ID_VIEW_PLAY_SEGMENT, &CKalvettoView::OnViewPlaySegment,
+         &CKalvettoView::OnUpdateViewPlaySegment},
+    };
+    return kMap;
+}
+
+void CKalvettoView::OnViewPlayInCanvas() {
+    if (IsPlayingInCanvas())
+        StopPlayingInCanvas();
+    else
+        StartPlayingInCanvas();
+}
+
+void CKalvettoView::OnUpdateViewPlayInCanvas(CCmdUI& ui) {
+    ui.Enable(m_pPlayTicks != nullptr);
+    ui.SetCheck(IsPlayingInCanvas() ? 1 : 0);
+}
+
+void CKalvettoView::OnUpdateViewStopPlaying(CCmdUI& ui) {
+    ui.Enable(IsPlayingInCanvas());
+}
+
+// Taken up by the next start.
+void CKalvettoView::OnViewPlaySegment() {
+    m_bPlaySegment = !m_bPlaySegment;
+}
+
+void CKalvettoView::OnUpdateViewPlaySegment(CCmdUI& ui) {
+    ui.SetCheck(m_bPlaySegment ? 1 : 0);
 }

@@ -48,48 +48,47 @@ void CKalvettoView::CenterCanvas() {
     }
 }
 
-bool CKalvettoView::RouteStepCommand(UINT nID, CCmdUI* pUI) {
-    const int nLast = GetDocument()->GetFrameCount() - 1;
-    bool bEnabled = true;
-    int nFrame = -1;  // the frame a step goes to
-    switch (nID) {
-        case ID_FRAME_STEP_BACK:
-            bEnabled = m_nCurFrame > 0;
-            nFrame = m_nCurFrame - 1;
-            break;
-        case ID_FRAME_STEP_FORWARD:
-            // Unlike Right, the last frame is as far as it goes: nothing is appended.
-            bEnabled = m_nCurFrame < nLast;
-            nFrame = m_nCurFrame + 1;
-            break;
-        case ID_FRAME_GO_FIRST:
-            nFrame = 0;
-            break;
-        case ID_FRAME_GO_LAST:
-            nFrame = nLast;
-            break;
-        case ID_VIEW_ZOOM_IN:
-            bEnabled = m_nZoom < kMaxZoom;
-            break;
-        case ID_VIEW_ZOOM_OUT:
-            bEnabled = m_nZoom > 1;
-            break;
-        case ID_VIEW_FIT_TO_WINDOW:
-            break;
-        default:
-            return false;
-    }
-    if (pUI != nullptr) {
-        pUI->Enable(bEnabled);
-        return true;
-    }
-    if (!bEnabled)
-        return true;
-    if (nID == ID_VIEW_ZOOM_IN || nID == ID_VIEW_ZOOM_OUT)
-        SetZoom(m_nZoom + (nID == ID_VIEW_ZOOM_IN ? 1 : -1));
-    else if (nID == ID_VIEW_FIT_TO_WINDOW)
-        OnViewFitToWindow();
-    else
-        GoToFrameKeepingHistory(nFrame);
-    return true;
+CKalvettoView::CommandMap CKalvettoView::StepCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_FRAME_STEP_BACK, &CKalvettoView::OnFrameStepBack, &CKalvettoView::OnUpdateFramePrevious,
+         RunWhen::Enabled},
+        {ID_FRAME_STEP_FORWARD, &CKalvettoView::OnFrameStepForward,
+         &CKalvettoView::OnUpdateFrameStepForward, RunWhen::Enabled},
+        {ID_FRAME_GO_FIRST, &CKalvettoView::OnFrameGoFirst, &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_FRAME_GO_LAST, &CKalvettoView::OnFrameGoLast, &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, &CKalvettoView::OnViewZoomStep,
+         &CKalvettoView::OnUpdateViewZoomStep, RunWhen::Enabled},
+        {ID_VIEW_FIT_TO_WINDOW, &CKalvettoView::OnViewFitToWindow,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+    };
+    return kMap;
+}
+
+void CKalvettoView::OnFrameStepBack() {
+    GoToFrameKeepingHistory(m_nCurFrame - 1);
+}
+
+// Unlike Right, the last frame is as far as it goes: nothing is appended.
+void CKalvettoView::OnFrameStepForward() {
+    GoToFrameKeepingHistory(m_nCurFrame + 1);
+}
+
+void CKalvettoView::OnUpdateFrameStepForward(CCmdUI& ui) {
+    ui.Enable(m_nCurFrame + 1 < GetDocument()->GetFrameCount());
+}
+
+void CKalvettoView::OnFrameGoFirst() {
+    GoToFrameKeepingHistory(0);
+}
+
+void CKalvettoView::OnFrameGoLast() {
+    GoToFrameKeepingHistory(GetDocument()->GetFrameCount() - 1);
+}
+
+void CKalvettoView::OnViewZoomStep(UINT nID) {
+    SetZoom(m_nZoom + (nID == ID_VIEW_ZOOM_IN ? 1 : -1));
+}
+
+void CKalvettoView::OnUpdateViewZoomStep(CCmdUI& ui) {
+    ui.Enable(ui.m_nID == ID_VIEW_ZOOM_IN ? m_nZoom < kMaxZoom : m_nZoom > 1);
 }
