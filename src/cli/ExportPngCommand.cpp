@@ -11,6 +11,6 @@ int ExportPngCommand(const CliArgs& argsIn) {
         throw CCliUsageError("export-png takes IN and OUT.png");
     CKalvettoDoc doc;
     OpenCliInput(doc, args[0]);
-    ExportPngSeries(doc, args[1], {}, GetExportThreads(), backdrop);
+    ExportPngSeries(doc, args[1], {}, GetWorkerThreads(), backdrop);
     return 0;
 }

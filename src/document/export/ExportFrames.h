@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/Backdrop.h"
+#include "document/WorkerThreads.h"
 #include "raster/Types.h"
 
 class CKalvettoDoc;
@@ -52,6 +53,3 @@ class CExportCancelled : public std::runtime_error {
 // exception is rethrown. A progress that asks to stop ends with CExportCancelled.
 void RunExportTasks(std::size_t nCount, int nThreads, const std::function<void(std::size_t)>& task,
                     const ExportProgress& progress);
-
-// Threads worth using for an export on this machine.
-int GetExportThreads();

@@ -6,6 +6,7 @@
 #include "document/io/Archive.h"
 #include "document/io/AtomicFile.h"
 #include "document/gif/GifExportWriter.h"
+#include "document/WorkerThreads.h"
 #include "document/KalvettoDoc.h"
 
 void CKalvettoDoc::ExportGif(const std::string& strPath, const GifExportOptions& options) const {
@@ -22,5 +23,5 @@ void CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options) const
         const int nTime = GetFrameTime(i) != 0 ? GetFrameTime(i) : m_nDefaultFrameTime;
         frames.push_back({pBits, nTime});
     }
-    WriteGifAnimation(ar, m_sizeFrame, frames, GetGifExportThreads(), options);
+    WriteGifAnimation(ar, m_sizeFrame, frames, GetWorkerThreads(), options);
 }
