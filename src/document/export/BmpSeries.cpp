@@ -8,8 +8,8 @@
 #include "document/io/Archive.h"
 #include "document/io/AtomicFile.h"
 
-void CKalvettoDoc::ExportBmpSeries(const std::string& strPath) const {
-    const CExportFrames frames(*this);
+void CKalvettoDoc::ExportBmpSeries(const std::string& strPath, BackdropUse backdrop) const {
+    const CExportFrames frames(*this, backdrop);
     const std::string strBase = GetBmpSeriesBaseName(strPath);
     std::vector<BYTE> scratch;
     for (std::size_t i = 0; i < frames.GetFrames().size(); ++i) {
@@ -23,8 +23,9 @@ void CKalvettoDoc::ExportBmpSeries(const std::string& strPath) const {
 
 std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
                                                     const std::string& strPath,
-                                                    const ExportProgress& progress) {
-    const CExportFrames frames(doc);
+                                                    const ExportProgress& progress,
+                                                    BackdropUse backdrop) {
+    const CExportFrames frames(doc, backdrop);
     const std::string strBase = GetBmpSeriesBaseName(strPath);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)

@@ -28,4 +28,5 @@ void WriteBmpFrame(CArchive& ar, const BYTE* pMonoBits, CSize size, std::vector<
 // file, CExportCancelled.
 std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
                                                     const std::string& strPath,
-                                                    const ExportProgress& progress = {});
+                                                    const ExportProgress& progress = {},
+                                                    BackdropUse backdrop = BackdropUse::Include);

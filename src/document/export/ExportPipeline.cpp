@@ -13,18 +13,26 @@ std::unique_ptr<CAtomicFileSeries> PrepareExport(const CKalvettoDoc& doc,
                                                  const ExportRequest& request,
                                                  const ExportProgress& progress) {
     switch (request.format) {
-        case ExportFormat::Gif:
-            return PrepareGif(doc, request.strPath, request.gif, progress);
+        case ExportFormat::Gif: {
+            GifExportOptions options = request.gif;
+            options.backdrop = request.backdrop;
+            return PrepareGif(doc, request.strPath, options, progress);
+        }
         case ExportFormat::BmpSeries:
-            return PrepareBmpSeries(doc, request.strPath, progress);
+            return PrepareBmpSeries(doc, request.strPath, progress, request.backdrop);
         case ExportFormat::PngSeries:
-            return PreparePngSeries(doc, request.strPath, progress);
+            return PreparePngSeries(doc, request.strPath, progress, GetWorkerThreads(),
+                                    request.backdrop);
         case ExportFormat::SpriteSheet:
-            return PrepareSpriteSheet(doc, request.strPath, request.nColumns, progress);
+            return PrepareSpriteSheet(doc, request.strPath, request.nColumns, progress,
+                                      request.backdrop);
         case ExportFormat::Xbm:
-            return PrepareXbm(doc, request.strPath, progress);
-        case ExportFormat::CArray:
-            return PrepareCArray(doc, request.strPath, request.cArray, progress);
+            return PrepareXbm(doc, request.strPath, progress, request.backdrop);
+        case ExportFormat::CArray: {
+            CArrayOptions options = request.cArray;
+            options.backdrop = request.backdrop;
+            return PrepareCArray(doc, request.strPath, options, progress);
+        }
     }
     throw std::invalid_argument("Unknown export format.");
 }

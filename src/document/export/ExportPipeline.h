@@ -22,6 +22,7 @@ struct ExportRequest {
     GifExportOptions gif;      // Gif
     int nColumns = 0;          // SpriteSheet: 0 for the squarest grid
     CArrayOptions cArray;      // CArray
+    BackdropUse backdrop = BackdropUse::Include;  // every format: the frames over the backdrop
 };
 
 // Throws CFileException naming the file that could not be written, CExportCancelled, and what

@@ -20,7 +20,7 @@ bool CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options,
     // An animation without frames is still a valid GIF: the header and the trailer.
     if (m_frameList.empty())
         return WriteGifAnimation(ar, m_sizeFrame, {}, 1, options, progress);
-    const CExportFrames frames(*this);
+    const CExportFrames frames(*this, options.backdrop);
     std::vector<GifExportFrame> gifFrames;
     gifFrames.reserve(frames.GetFrames().size());
     for (const ExportFrame& frame : frames.GetFrames())
