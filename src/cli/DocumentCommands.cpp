@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/CliSeries.h"
+#include "document/export/BmpSeries.h"
 #include "document/gif/GifLoopInfo.h"
 #include "document/KalvettoDoc.h"
 
@@ -65,10 +67,14 @@ int InfoCommand(const CliArgs& args) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int ExportBmpCommand(const CliArgs& args) {
+int ExportBmpCommand(const CliArgs& argsGiven) {
+    CliArgs args = argsGiven;
+    const bool bReplace = TakeReplaceSeriesOption(args);
+    if (args.size() != 2 || args[0].starts_with("--"))
+        throw CCliUsageError("export-bmp takes [--replace-series] IN and OUT.bmp");
     CKalvettoDoc doc;
     OpenCliInput(doc, args[0]);
-    doc.ExportBmpSeries(args[1]);
+    CommitCliSeries(*PrepareBmpSeries(doc, args[1]), args[1], ".bmp", bReplace);
     return 0;
 }
 

@@ -1,12 +1,17 @@
 // export-png: one 1-bit PNG a frame, named as the BMP series.
 
 #include "cli/CliCommands.h"
+#include "cli/CliSeries.h"
 #include "document/KalvettoDoc.h"
 #include "document/export/PngSeries.h"
 
-int ExportPngCommand(const CliArgs& args) {
+int ExportPngCommand(const CliArgs& argsGiven) {
+    CliArgs args = argsGiven;
+    const bool bReplace = TakeReplaceSeriesOption(args);
+    if (args.size() != 2 || args[0].starts_with("--"))
+        throw CCliUsageError("export-png takes [--replace-series] IN and OUT.png");
     CKalvettoDoc doc;
     OpenCliInput(doc, args[0]);
-    ExportPngSeries(doc, args[1]);
+    CommitCliSeries(*PreparePngSeries(doc, args[1]), args[1], ".png", bReplace);
     return 0;
 }
