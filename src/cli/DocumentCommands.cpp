@@ -10,6 +10,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSeries.h"
 #include "document/export/BmpSeries.h"
+#include "document/WorkerThreads.h"
 #include "document/gif/GifLoopInfo.h"
 #include "document/KalvettoDoc.h"
 
@@ -23,6 +24,8 @@ const char* FormatName(DocumentFormat format) {
             return "klv 001";
         case DocumentFormat::Klv002:
             return "klv 002";
+        case DocumentFormat::Klv003:
+            return "klv 003";
         case DocumentFormat::Gif:
             return "gif";
         case DocumentFormat::None:
@@ -63,6 +66,7 @@ int InfoCommand(const CliArgs& args) {
     if (format == DocumentFormat::Gif) {
         out += "loop: " + GifPlaysText(args[0]) + "\n";
     }
+    out += std::string("backdrop: ") + (doc.HasBackdrop() ? "yes" : "no") + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -70,11 +74,13 @@ int InfoCommand(const CliArgs& args) {
 int ExportBmpCommand(const CliArgs& argsGiven) {
     CliArgs args = argsGiven;
     const bool bReplace = TakeReplaceSeriesOption(args);
+    const BackdropUse backdrop = TakeBackdropOption(args);
     if (args.size() != 2 || args[0].starts_with("--"))
-        throw CCliUsageError("export-bmp takes [--replace-series] IN and OUT.bmp");
+        throw CCliUsageError("export-bmp takes IN and OUT.bmp");
     CKalvettoDoc doc;
     OpenCliInput(doc, args[0]);
-    CommitCliSeries(*PrepareBmpSeries(doc, args[1]), args[1], ".bmp", bReplace);
+    CommitCliSeries(*PrepareBmpSeries(doc, args[1], {}, GetWorkerThreads(), backdrop), args[1],
+                    ".bmp", bReplace);
     return 0;
 }
 

@@ -4,14 +4,16 @@
 
 #include <vector>
 
+#include "document/Backdrop.h"
 #include "document/export/BmpSeriesWriter.h"
 #include "document/io/Archive.h"
 #include "document/KalvettoDoc.h"
 
 std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
                                                     const std::string& strPath,
-                                                    const ExportProgress& progress, int nThreads) {
-    const CExportFrames frames(doc);
+                                                    const ExportProgress& progress, int nThreads,
+                                                    BackdropUse backdrop) {
+    const CExportFrames frames(doc, backdrop);
     const std::string strBase = GetBmpSeriesBaseName(strPath);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
@@ -29,19 +31,12 @@ std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
     return pFiles;
 }
 
-void CKalvettoDoc::ExportBmpSeries(const std::string& strPath) const {
-    PrepareBmpSeries(*this, strPath)->Commit();
+void CKalvettoDoc::ExportBmpSeries(const std::string& strPath, BackdropUse backdrop) const {
+    PrepareBmpSeries(*this, strPath, {}, GetWorkerThreads(), backdrop)->Commit();
 }
 
-void CKalvettoDoc::WriteBmpSeriesFrame(CArchive& ar, int nFrame, std::vector<BYTE>& scratch) const {
-    const std::size_t nFrameBytes = static_cast<std::size_t>(GetFrameByteSize());
-    const CBitmap& bm = m_frameList[static_cast<std::size_t>(nFrame)]->m_bitmap;
-    const BYTE* pBits = bm.GetBits();
+void CKalvettoDoc::WriteBmpSeriesFrame(CArchive& ar, int nFrame, std::vector<BYTE>& scratch,
+                                       BackdropUse backdrop) const {
     std::vector<BYTE> mono;
-    if (bm.GetByteSize() != nFrameBytes || bm.GetWidth() != m_sizeFrame.cx) {
-        mono.assign(nFrameBytes, BYTE{0xFF});
-        bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), mono.data());
-        pBits = mono.data();
-    }
-    WriteBmpFrame(ar, pBits, m_sizeFrame, scratch);
+    WriteBmpFrame(ar, GetOutputFrameBits(*this, nFrame, backdrop, mono), m_sizeFrame, scratch);
 }

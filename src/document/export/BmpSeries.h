@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "document/Backdrop.h"
 #include "document/export/ExportFrames.h"
 #include "document/io/AtomicFileSeries.h"
 
@@ -14,4 +15,5 @@ class CKalvettoDoc;
 std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
                                                     const std::string& strPath,
                                                     const ExportProgress& progress = {},
-                                                    int nThreads = GetWorkerThreads());
+                                                    int nThreads = GetWorkerThreads(),
+                                                    BackdropUse backdrop = BackdropUse::Include);

@@ -31,7 +31,7 @@ struct SeriesKind {
     const char* pszName;
     const char* pszExt;
     std::unique_ptr<CAtomicFileSeries> (*prepare)(const CKalvettoDoc&, const std::string&,
-                                                  const ExportProgress&, int);
+                                                  const ExportProgress&, int, BackdropUse);
 };
 
 const SeriesKind kKinds[] = {{"Bmp", ".bmp", PrepareBmpSeries}, {"Png", ".png", PreparePngSeries}};
@@ -114,7 +114,7 @@ TEST_P(SeriesFaults, LeaveTheEarlierSeriesAsItWas) {
         MakeFrames(doc);
         bool bOk = false;
         try {
-            kind.prepare(doc, Path("walk" + ext), {}, 4)->Commit();
+            kind.prepare(doc, Path("walk" + ext), {}, 4, BackdropUse::Include)->Commit();
             std::fprintf(stderr, "no failure\n");
         } catch (const CFileException& e) {
             const std::string strNamed =
