@@ -1,29 +1,17 @@
-// The BMP series export: one 24-bit BMP a frame, numbered from 0000 in playing order.
+// CKalvettoDoc::ExportBmpSeries: one 24-bit BMP a frame, numbered from 0000 in playing order.
+
+#include "document/export/BmpSeries.h"
 
 #include <vector>
 
-#include "document/KalvettoDoc.h"
+#include "document/Backdrop.h"
 #include "document/export/BmpSeriesWriter.h"
-#include "document/export/ExportFrames.h"
 #include "document/io/Archive.h"
-#include "document/io/AtomicFile.h"
-
-void CKalvettoDoc::ExportBmpSeries(const std::string& strPath, BackdropUse backdrop) const {
-    const CExportFrames frames(*this, backdrop);
-    const std::string strBase = GetBmpSeriesBaseName(strPath);
-    std::vector<BYTE> scratch;
-    for (std::size_t i = 0; i < frames.GetFrames().size(); ++i) {
-        // A failure ends the series: the files of the earlier frames stay, and the caller is
-        // told which file could not be written.
-        WriteFileAtomically(GetBmpSeriesFileName(strBase, static_cast<int>(i)), [&](CArchive& ar) {
-            WriteBmpFrame(ar, frames.GetFrames()[i].pBits, frames.GetSize(), scratch);
-        });
-    }
-}
+#include "document/KalvettoDoc.h"
 
 std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
                                                     const std::string& strPath,
-                                                    const ExportProgress& progress,
+                                                    const ExportProgress& progress, int nThreads,
                                                     BackdropUse backdrop) {
     const CExportFrames frames(doc, backdrop);
     const std::string strBase = GetBmpSeriesBaseName(strPath);
@@ -31,14 +19,20 @@ std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
     for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
         names.push_back(GetBmpSeriesFileName(strBase, static_cast<int>(i)));
     auto pFiles = std::make_unique<CAtomicFileSeries>(std::move(names));
-    const int nTotal = static_cast<int>(pFiles->GetCount());
-    std::vector<BYTE> scratch;
-    for (std::size_t i = 0; i < pFiles->GetCount(); ++i) {
-        pFiles->Write(i, [&](CArchive& ar) {
-            WriteBmpFrame(ar, frames.GetFrames()[i].pBits, frames.GetSize(), scratch);
-        });
-        if (progress && !progress(static_cast<int>(i + 1), nTotal))
-            throw CExportCancelled();
-    }
+    const bool bDone = RunParallelTasks(
+        pFiles->GetCount(), nThreads,
+        [&](std::size_t i) {
+            thread_local std::vector<BYTE> scratch;
+            pFiles->Write(i, [&](CArchive& ar) {
+                WriteBmpFrame(ar, frames.GetFrames()[i].pBits, frames.GetSize(), scratch);
+            });
+        },
+        progress);
+    if (!bDone)
+        throw CExportCancelled();
     return pFiles;
+}
+
+void CKalvettoDoc::ExportBmpSeries(const std::string& strPath, BackdropUse backdrop) const {
+    PrepareBmpSeries(*this, strPath, {}, GetWorkerThreads(), backdrop)->Commit();
 }

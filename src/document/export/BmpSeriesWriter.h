@@ -2,16 +2,12 @@
 // One frame as an uncompressed 24-bit BMP (BITMAPFILEHEADER + BITMAPINFOHEADER, rows bottom-up,
 // white 0xFFFFFF and black 0), and the names of a numbered series of them.
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "document/export/ExportFrames.h"
-#include "document/io/AtomicFileSeries.h"
 #include "raster/Types.h"
 
 class CArchive;
-class CKalvettoDoc;
 
 // The chosen path without the extension of its last component: "/u/anim.d/walk.bmp" and
 // "/u/anim.d/walk" both give "/u/anim.d/walk".
@@ -22,11 +18,3 @@ std::string GetBmpSeriesFileName(const std::string& strBaseName, int nFrame);
 // Writes one frame given in the frame pixel layout; buf24 is scratch for the pixel rows, reused
 // across frames.
 void WriteBmpFrame(CArchive& ar, const BYTE* pMonoBits, CSize size, std::vector<BYTE>& buf24);
-
-// The whole series (CKalvettoDoc::ExportBmpSeries's files), all or nothing: the files stay
-// under their temporary names until the caller commits them. Throws CFileException naming the
-// file, CExportCancelled.
-std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
-                                                    const std::string& strPath,
-                                                    const ExportProgress& progress = {},
-                                                    BackdropUse backdrop = BackdropUse::Include);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "document/export/BmpSeriesWriter.h"
+#include "document/export/BmpSeries.h"
 #include "document/export/GifExport.h"
 #include "document/export/PngSeries.h"
 #include "document/export/SpriteSheet.h"
@@ -19,7 +19,8 @@ std::unique_ptr<CAtomicFileSeries> PrepareExport(const CKalvettoDoc& doc,
             return PrepareGif(doc, request.strPath, options, progress);
         }
         case ExportFormat::BmpSeries:
-            return PrepareBmpSeries(doc, request.strPath, progress, request.backdrop);
+            return PrepareBmpSeries(doc, request.strPath, progress, GetWorkerThreads(),
+                                    request.backdrop);
         case ExportFormat::PngSeries:
             return PreparePngSeries(doc, request.strPath, progress, GetWorkerThreads(),
                                     request.backdrop);
