@@ -29,7 +29,7 @@ const std::vector<std::vector<BYTE>>& Frames() {
 }
 
 std::vector<BYTE> Export(int nThreads) {
-    std::vector<GifExportFrame> frames;
+    std::vector<FrameBits> frames;
     for (const auto& f : Frames()) {
         frames.push_back({f.data(), 10});
     }

@@ -35,7 +35,7 @@ const std::vector<Animation>& Animations() {
 }
 
 std::vector<BYTE> Export(const Animation& a, GifOptimize optimize, int nThreads) {
-    std::vector<GifExportFrame> frames;
+    std::vector<FrameBits> frames;
     for (const auto& f : a.frames) {
         frames.push_back({f.data(), a.nDelay});
     }

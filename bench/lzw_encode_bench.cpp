@@ -96,7 +96,7 @@ BENCHMARK(BM_GiflibEncode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // One frame as a whole GIF in memory: header, descriptors, the codes in sub-blocks, trailer.
 std::size_t OursGif(const std::vector<BYTE>& f) {
-    const GifExportFrame frame{f.data(), 10};
+    const FrameBits frame{f.data(), 10};
     std::vector<BYTE> out;
     CArchive ar(out);
     WriteGifAnimation(ar, CSize(kSize, kSize), {&frame, 1}, 1);

@@ -16,7 +16,7 @@
 namespace {
 
 void Write(const std::string& strPath, CSize size, const std::vector<std::vector<BYTE>>& bits) {
-    std::vector<GifExportFrame> frames;
+    std::vector<FrameBits> frames;
     for (const auto& f : bits) {
         frames.push_back({f.data(), 10});
     }

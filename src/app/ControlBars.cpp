@@ -40,10 +40,10 @@ struct FieldDef {
 };
 
 constexpr FieldDef kFields[] = {
-    {ID_FIELD_DURATION, ID_SPIN_DURATION, 0, 32767, true, true, -1, 65535},
+    {ID_FIELD_DURATION, ID_SPIN_DURATION, 0, kMaxFrameTime, true, true, -1, 65535},
     {ID_FIELD_PREV_COUNT, ID_SPIN_PREV_COUNT, 0, 32767, false, true, 1, 32767},
     {ID_FIELD_NEXT_COUNT, ID_SPIN_NEXT_COUNT, 0, 32767, false, true, 1, 32767},
-    {ID_FIELD_ZOOM, ID_SPIN_ZOOM, 1, 30, true, true, -1, 30},
+    {ID_FIELD_ZOOM, ID_SPIN_ZOOM, 1, kMaxZoom, true, true, -1, kMaxZoom},
     {ID_FIELD_PEN_WIDTH, ID_SPIN_PEN_WIDTH, 1, 64, true, false, -1, 64},
     {ID_FIELD_ERASER, ID_SPIN_ERASER, 1, 64, true, true, -1, 64},
     // The range follows the frame count, whose value the field holds up to 32767.

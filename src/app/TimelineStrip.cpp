@@ -28,7 +28,6 @@ constexpr int kAutoScrollMs = 30;
 constexpr int kAutoScrollZone = 24;
 // Thumbnails of frames far from the view are forgotten once more than this many are kept.
 constexpr std::size_t kCacheKeep = 2048;
-constexpr int kMaxTime = 32767;  // the duration field's largest time
 
 QColor FromColorRef(COLORREF c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -392,7 +391,7 @@ void CTimelineStrip::OnSetTime() {
         const std::optional<QString> text = m_askTime(initial);
         if (!text)
             return;
-        const int nTime = ParseFrameTimeMs(text->toUtf8().constData(), kMaxTime);
+        const int nTime = ParseFrameTimeMs(text->toUtf8().constData(), kMaxFrameTime);
         if (nTime >= 0) {
             Send(ID_FRAME_SET_TIME_FIRST + static_cast<UINT>(nTime));
             AfterEdit();
@@ -400,6 +399,6 @@ void CTimelineStrip::OnSetTime() {
         }
         QMessageBox::warning(this, QStringLiteral("Set time"),
                              QStringLiteral("Enter a time from 10 to %1 milliseconds, or \"default\".")
-                                 .arg(10 * kMaxTime));
+                                 .arg(10 * kMaxFrameTime));
     }
 }

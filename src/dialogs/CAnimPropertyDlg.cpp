@@ -21,5 +21,5 @@ void CAnimPropertyDlg::OnInitDialog() {
 }
 
 bool CAnimPropertyDlg::OnCheckFields() {
-    return CheckField(m_pEdtTime, kMinTime, kMaxTime, m_nDefaultTime);
+    return CheckField(m_pEdtTime, kMinTime, kMaxDefaultTime, m_nDefaultTime);
 }

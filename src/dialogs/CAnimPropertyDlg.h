@@ -2,13 +2,13 @@
 // "Animation properties": the default frame time exposure, in hundredths of a second.
 
 #include "dialogs/CSettingsDlg.h"
+#include "document/FrameTimes.h"
 
 class CAnimPropertyDlg : public CSettingsDlg {
     Q_OBJECT
   public:
     static constexpr int IDD = 134;
     static constexpr int kMinTime = 1;
-    static constexpr int kMaxTime = 65535;
 
     explicit CAnimPropertyDlg(QWidget* pParent = nullptr);
 

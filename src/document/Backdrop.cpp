@@ -25,22 +25,13 @@ const BYTE* GetOutputFrameBits(const CKalvettoDoc& doc, int nFrame, BackdropUse 
     if (nFrame < 0 || nFrame >= doc.GetFrameCount())
         return nullptr;
     const std::size_t nFrameBytes = static_cast<std::size_t>(doc.GetFrameByteSize());
-    const CBitmap& bm = doc.GetFrames()[static_cast<std::size_t>(nFrame)]->m_bitmap;
     const CFrame* pBackdrop = use == BackdropUse::Include ? doc.GetBackdrop() : nullptr;
-    const bool bOwnSize = bm.GetByteSize() == nFrameBytes && bm.GetWidth() == doc.GetFrameSize().cx;
-    if (bOwnSize && pBackdrop == nullptr)
-        return bm.GetBits();
-    // A frame of another size (never made by the editor) is copied into a white frame of the
-    // animation's size first.
-    const BYTE* pBits = bm.GetBits();
-    if (!bOwnSize) {
-        scratch.assign(nFrameBytes, BYTE{0xFF});
-        bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), scratch.data());
-        pBits = scratch.data();
-    } else {
+    const BYTE* pBits =
+        GetFrameBitsAtSize(*doc.GetFrames()[static_cast<std::size_t>(nFrame)], nFrameBytes, scratch);
+    if (pBackdrop == nullptr)
+        return pBits;
+    if (pBits != scratch.data())
         scratch.resize(nFrameBytes);
-    }
-    if (pBackdrop != nullptr)
-        CompositeBackdrop(pBits, pBackdrop->m_bitmap.GetBits(), scratch.data(), nFrameBytes);
+    CompositeBackdrop(pBits, pBackdrop->m_bitmap.GetBits(), scratch.data(), nFrameBytes);
     return scratch.data();
 }

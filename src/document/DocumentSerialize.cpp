@@ -67,7 +67,7 @@ void ReadRawBlock(CArchive& ar, DWORD dwBlock, std::vector<BYTE>& bits) {
 }  // namespace
 
 void StoreNativeFile(CArchive& ar, CSize sizeFrame, int nDefaultFrameTime, std::size_t nFrames,
-                     const std::function<NativeFrame(std::size_t)>& frame,
+                     const std::function<FrameBits(std::size_t)>& frame,
                      const BYTE* pBackdrop) {
     // The count is stored in 16 bits: a longer animation would come back as other frames.
     if (nFrames > static_cast<std::size_t>(kMaxFrameCount))
@@ -83,7 +83,7 @@ void StoreNativeFile(CArchive& ar, CSize sizeFrame, int nDefaultFrameTime, std::
         ar.Write(pBackdrop, static_cast<std::size_t>(nFrameBytes));
     }
     for (std::size_t i = 0; i < nFrames; ++i) {
-        const NativeFrame f = frame(i);
+        const FrameBits f = frame(i);
         ar.WriteWord(static_cast<WORD>(f.nTime));
         ar.WriteDWord(static_cast<DWORD>(nFrameBytes));
         ar.Write(f.pBits, static_cast<std::size_t>(nFrameBytes));
@@ -93,16 +93,12 @@ void StoreNativeFile(CArchive& ar, CSize sizeFrame, int nDefaultFrameTime, std::
 void CKalvettoDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         std::vector<BYTE> padded;
-        const std::uint64_t nFrameBytes = GetFrameByteSize();
+        const std::size_t nFrameBytes = static_cast<std::size_t>(GetFrameByteSize());
         StoreNativeFile(ar, m_sizeFrame, m_nDefaultFrameTime, m_frameList.size(),
-                        [&](std::size_t i) -> NativeFrame {
+                        [&](std::size_t i) -> FrameBits {
                             const CFrame& frame = *m_frameList[i];
-                            const CBitmap& bm = frame.m_bitmap;
-                            if (bm.GetByteSize() == nFrameBytes)
-                                return {frame.m_nFrameTime, bm.GetBits()};
-                            padded.assign(static_cast<std::size_t>(nFrameBytes), 0xFF);
-                            bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), padded.data());
-                            return {frame.m_nFrameTime, padded.data()};
+                            return {GetFrameBitsAtSize(frame, nFrameBytes, padded),
+                                    frame.m_nFrameTime};
                         },
                         m_pBackdrop ? m_pBackdrop->m_bitmap.GetBits() : nullptr);
         return;

@@ -25,3 +25,13 @@ CFrame::CFrame(int cx, int cy, const BYTE* pBits) : m_nId(g_nNextFrameId.fetch_a
     m_dc.SelectObject(&m_bitmap);
     m_nFrameTime = 0;
 }
+
+const BYTE* GetFrameBitsAtSize(const CFrame& frame, std::size_t nFrameBytes,
+                               std::vector<BYTE>& scratch) {
+    const CBitmap& bm = frame.m_bitmap;
+    if (bm.GetByteSize() == nFrameBytes)
+        return bm.GetBits();
+    scratch.assign(nFrameBytes, BYTE{0xFF});
+    bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), scratch.data());
+    return scratch.data();
+}

@@ -2,7 +2,9 @@
 // One frame of the animation: a monochrome bitmap, a memory surface with it selected (all
 // drawing on the frame goes through the surface), and the frame's own time exposure.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "raster/CBitmap.h"
 #include "raster/CDC.h"
@@ -36,3 +38,8 @@ class CFrame {
     // address may come back for another frame.
     const std::uint64_t m_nId;
 };
+
+// The frame's bits at nFrameBytes, the animation's frame byte size: in place, or for a frame of
+// another size (never made by the editor) copied into white bits of that size held in scratch.
+const BYTE* GetFrameBitsAtSize(const CFrame& frame, std::size_t nFrameBytes,
+                               std::vector<BYTE>& scratch);

@@ -2,6 +2,8 @@
 // The command vocabulary: every menu item, accelerator, toolbar button and bar field is known by
 // one of these numbers, and the number is the identity of the action wherever it is sent from.
 
+#include "document/FrameTimes.h"
+
 using UINT = unsigned int;
 
 // --- File ---
@@ -53,7 +55,7 @@ constexpr UINT ID_TIMELINE_GOTO_LAST = ID_TIMELINE_GOTO_FIRST + 65534;
 constexpr UINT ID_TIMELINE_MOVE_FIRST = 0x20000;  // + the gap, 0 … the frame count
 constexpr UINT ID_TIMELINE_MOVE_LAST = ID_TIMELINE_MOVE_FIRST + 65535;
 constexpr UINT ID_FRAME_SET_TIME_FIRST = 0x30000;  // + the time in hundredths, 0 the default
-constexpr UINT ID_FRAME_SET_TIME_LAST = ID_FRAME_SET_TIME_FIRST + 32767;
+constexpr UINT ID_FRAME_SET_TIME_LAST = ID_FRAME_SET_TIME_FIRST + kMaxFrameTime;
 
 // --- Navigator bar ---
 constexpr UINT ID_NAV_BACK_TEN = 32830;
@@ -134,6 +136,7 @@ constexpr UINT ID_FIELD_DURATION = 32786;
 constexpr UINT ID_SPIN_DURATION = 61205;
 constexpr UINT ID_LABEL_ZOOM = 32816;
 constexpr UINT ID_FIELD_ZOOM = 32817;
+constexpr int kMaxZoom = 30;  // the zoom factors of the canvas and its field: 1 … 30
 constexpr UINT ID_SPIN_ZOOM = 61206;
 constexpr UINT ID_LABEL_PEN = 32806;
 constexpr UINT ID_FIELD_PEN_WIDTH = 32807;

@@ -6,10 +6,6 @@
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
 
-namespace {
-constexpr int kMaxZoom = 30;
-}  // namespace
-
 void CKalvettoView::GoToFrameKeepingHistory(int nFrame) {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();

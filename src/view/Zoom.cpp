@@ -13,7 +13,7 @@ CSize CKalvettoView::GetZoomedScrollTotal() const {
 // the field; a write that changes the field's text calls it again, nested. The latch makes the
 // request that follows a request for 30 be ignored once, the nested call it causes then runs.
 void CKalvettoView::SetZoom(int nZoom) {
-    if (nZoom >= 1 && nZoom <= 30 && !m_bZoomLatch) {
+    if (nZoom >= 1 && nZoom <= kMaxZoom && !m_bZoomLatch) {
         const CSize sizeScreen = m_pWnd->GetScreenSize();
         const CPoint ptCursor = m_pWnd->GetCursorPos();
         m_nZoom = nZoom;
@@ -36,7 +36,7 @@ void CKalvettoView::SetZoom(int nZoom) {
         }
         m_pWnd->Invalidate(EraseBackground::Yes);
     }
-    m_bZoomLatch = nZoom == 30;
+    m_bZoomLatch = nZoom == kMaxZoom;
     m_pFrameWnd->SetZoomFactor(nZoom);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 // A 5 × 3 monochrome picture, black at (0, 0) and (4, 2), as the CF_DIB block Copy makes.
 std::vector<BYTE> SampleDib() {
-    std::vector<BYTE> mono(static_cast<std::size_t>(MonoRowBytes(5) * 3), 0xFF);
+    std::vector<BYTE> mono(static_cast<std::size_t>(MonoStride(5) * 3), 0xFF);
     SetMonoPixel(mono.data(), 5, 3, 0, 0, 0);
     SetMonoPixel(mono.data(), 5, 3, 4, 2, 0);
     return MonoToDib24(mono.data(), 5, 3, CRect(0, 0, 5, 3));

@@ -93,7 +93,7 @@ class CommitForOutput : public ::testing::TestWithParam<OutputCase> {
 TEST_P(CommitForOutput, APastedPictureIsInTheOutput) {
     f.clipboard.content = {CClipboardPicture::Form::Dib, {}};
     // A 4 × 3 black picture pasted at the top-left corner.
-    std::vector<BYTE> mono(static_cast<std::size_t>(MonoRowBytes(4) * 3), 0x00);
+    std::vector<BYTE> mono(static_cast<std::size_t>(MonoStride(4) * 3), 0x00);
     f.clipboard.content.data = MonoToDib24(mono.data(), 4, 3, CRect(0, 0, 4, 3));
     f.v().OnCommand(ID_EDIT_PASTE);
     ASSERT_EQ(f.v().m_nTool, TOOL_FLOATING);

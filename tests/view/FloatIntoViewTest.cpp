@@ -16,7 +16,7 @@
 namespace {
 
 std::vector<BYTE> BlackDib(int w, int h) {
-    std::vector<BYTE> mono(static_cast<std::size_t>(MonoRowBytes(w) * h), 0x00);
+    std::vector<BYTE> mono(static_cast<std::size_t>(MonoStride(w) * h), 0x00);
     return MonoToDib24(mono.data(), w, h, CRect(0, 0, w, h));
 }
 

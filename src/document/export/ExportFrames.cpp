@@ -5,7 +5,7 @@
 #include "document/KalvettoDoc.h"
 
 CExportFrames::CExportFrames(const CKalvettoDoc& doc, BackdropUse backdrop)
-    : m_size(doc.GetFrameSize()), m_nStride(2 * ((static_cast<std::size_t>(m_size.cx) + 15) / 16)) {
+    : m_size(doc.GetFrameSize()), m_nStride(static_cast<std::size_t>(MonoStride(m_size.cx))) {
     if (doc.GetFrames().empty())
         throw std::invalid_argument("The animation has no frames.");
     m_frames.reserve(doc.GetFrames().size());

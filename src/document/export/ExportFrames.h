@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "document/FrameBits.h"
 #include "document/Backdrop.h"
 #include "document/ParallelTasks.h"
 #include "document/WorkerThreads.h"
 #include "raster/Types.h"
 
 class CKalvettoDoc;
-
-struct ExportFrame {
-    const BYTE* pBits = nullptr;  // frame pixel layout of the animation's size
-    int nTime = 0;                // hundredths of a second, the default time where the frame has 0
-};
 
 // The frames of an animation as the exports write them: over the backdrop unless told to leave
 // it out (GetOutputFrameBits). Without a backdrop they are read in place. Borrowed from the
@@ -29,12 +25,12 @@ class CExportFrames {
     explicit CExportFrames(const CKalvettoDoc& doc, BackdropUse backdrop = BackdropUse::Include);
     CSize GetSize() const { return m_size; }
     std::size_t GetStride() const { return m_nStride; }
-    std::span<const ExportFrame> GetFrames() const { return m_frames; }
+    std::span<const FrameBits> GetFrames() const { return m_frames; }
 
   private:
     CSize m_size;
     std::size_t m_nStride;
-    std::vector<ExportFrame> m_frames;
+    std::vector<FrameBits> m_frames;
     std::vector<std::vector<BYTE>> m_copies;
 };
 

@@ -21,9 +21,9 @@ bool CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options,
     if (m_frameList.empty())
         return WriteGifAnimation(ar, m_sizeFrame, {}, 1, options, progress);
     const CExportFrames frames(*this, options.backdrop);
-    std::vector<GifExportFrame> gifFrames;
+    std::vector<FrameBits> gifFrames;
     gifFrames.reserve(frames.GetFrames().size());
-    for (const ExportFrame& frame : frames.GetFrames())
+    for (const FrameBits& frame : frames.GetFrames())
         gifFrames.push_back({frame.pBits, frame.nTime});
     return WriteGifAnimation(ar, frames.GetSize(), gifFrames, GetWorkerThreads(), options,
                              progress);

@@ -4,14 +4,12 @@
 
 namespace {
 // Row strides of the two layouts, at full integer width.
-inline std::size_t MonoRowBytes(int nWidth) {
-    return static_cast<std::size_t>(MonoStride(static_cast<unsigned>(nWidth)));
-}
 inline std::size_t RowBytes24(int nWidth) {
     return (static_cast<std::size_t>(static_cast<unsigned>(nWidth)) * 3 + 3) / 4 * 4;
 }
 inline std::size_t MonoOffset(int nWidth, int x, int y) {
-    return static_cast<std::size_t>(y) * MonoRowBytes(nWidth) + static_cast<std::size_t>(x) / 8;
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(MonoStride(nWidth)) +
+           static_cast<std::size_t>(x) / 8;
 }
 inline std::size_t Offset24(int nWidth, int x, int y) {
     return static_cast<std::size_t>(y) * RowBytes24(nWidth) + static_cast<std::size_t>(x) * 3;

@@ -20,19 +20,19 @@ void AddTimed(std::vector<GifImageJob>& jobs, GifImageJob job, std::int64_t nDel
 
 }  // namespace
 
-std::vector<GifImageJob> PlanGifImages(CSize size, std::span<const GifExportFrame> frames,
+std::vector<GifImageJob> PlanGifImages(CSize size, std::span<const FrameBits> frames,
                                        GifOptimize optimize) {
     std::vector<GifImageJob> jobs;
     const CRect whole(0, 0, size.cx, size.cy);
     if (optimize == GifOptimize::No || frames.empty() || size.cx <= 0 || size.cy <= 0) {
         jobs.reserve(frames.size());
-        for (const GifExportFrame& f : frames) {
-            jobs.push_back({f.pBits, nullptr, whole, f.nDelay});
+        for (const FrameBits& f : frames) {
+            jobs.push_back({f.pBits, nullptr, whole, f.nTime});
         }
         return jobs;
     }
     // A negative time (never set by the editor) shows for no time at all.
-    const auto delay = [](const GifExportFrame& f) { return std::max(f.nDelay, 0); };
+    const auto delay = [](const FrameBits& f) { return std::max(f.nTime, 0); };
     GifImageJob shown{frames[0].pBits, nullptr, whole, 0};
     std::int64_t nDelay = delay(frames[0]);
     for (std::size_t i = 1; i < frames.size(); ++i) {

@@ -8,13 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "document/FrameBits.h"
 #include "document/gif/GifExportOptions.h"
 #include "raster/Types.h"
-
-struct GifExportFrame {
-    const BYTE* pBits = nullptr;  // frame pixel layout of the animation's size
-    int nDelay = 0;               // hundredths of a second
-};
 
 struct GifImageJob {
     const BYTE* pBits = nullptr;  // the frame as it shows once this image is drawn
@@ -25,5 +21,5 @@ struct GifImageJob {
 
 constexpr int kGifMaxDelay = 65535;
 
-std::vector<GifImageJob> PlanGifImages(CSize size, std::span<const GifExportFrame> frames,
+std::vector<GifImageJob> PlanGifImages(CSize size, std::span<const FrameBits> frames,
                                        GifOptimize optimize);

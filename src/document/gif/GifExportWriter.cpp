@@ -107,7 +107,7 @@ class CGifExportStopped {};
 
 }  // namespace
 
-bool WriteGifAnimation(CArchive& ar, CSize size, std::span<const GifExportFrame> frames,
+bool WriteGifAnimation(CArchive& ar, CSize size, std::span<const FrameBits> frames,
                        int nThreads, const GifExportOptions& options,
                        const TaskProgress& progress) {
     const std::vector<GifImageJob> jobs = PlanGifImages(size, frames, options.optimize);

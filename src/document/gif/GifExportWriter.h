@@ -17,7 +17,7 @@ class CArchive;
 // not depend on nThreads. progress is told as each image is encoded, of all the planned ones;
 // false when it asked to stop, the archive then holding a partial file. Throws what the
 // archive throws.
-bool WriteGifAnimation(CArchive& ar, CSize size, std::span<const GifExportFrame> frames,
+bool WriteGifAnimation(CArchive& ar, CSize size, std::span<const FrameBits> frames,
                        int nThreads, const GifExportOptions& options = {},
                        const TaskProgress& progress = {});
 

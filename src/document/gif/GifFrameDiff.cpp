@@ -28,7 +28,7 @@ CRect GetChangedRect(const BYTE* pA, const BYTE* pB, CSize size) {
     if (size.cx <= 0 || size.cy <= 0) {
         return {};
     }
-    const std::size_t nStride = GifFrameStride(size.cx);
+    const std::size_t nStride = static_cast<std::size_t>(MonoStride(size.cx));
     const RowShape shape = ShapeOf(size.cx);
     const std::size_t nBytes = shape.nFull + (shape.nTailMask ? 1 : 0);
     // Differing bytes as a mask per byte column: leftmost and rightmost seen so far.
@@ -84,8 +84,8 @@ CRect GetChangedRect(const BYTE* pA, const BYTE* pB, CSize size) {
 }
 
 void CopyFrameRect(const BYTE* pBits, CSize size, const CRect& rect, std::vector<BYTE>& out) {
-    const std::size_t nSrcStride = GifFrameStride(size.cx);
-    const std::size_t nStride = GifFrameStride(rect.Width());
+    const std::size_t nSrcStride = static_cast<std::size_t>(MonoStride(size.cx));
+    const std::size_t nStride = static_cast<std::size_t>(MonoStride(rect.Width()));
     out.assign(nStride * static_cast<std::size_t>(rect.Height()), 0xFF);
     const std::size_t nFirst = static_cast<std::size_t>(rect.left) >> 3;
     const int nShift = rect.left & 7;
@@ -108,7 +108,7 @@ void CopyFrameRect(const BYTE* pBits, CSize size, const CRect& rect, std::vector
 
 void GetRectIndices(const BYTE* pBits, const BYTE* pPrev, CSize size, const CRect& rect,
                     std::vector<BYTE>& out) {
-    const std::size_t nStride = GifFrameStride(size.cx);
+    const std::size_t nStride = static_cast<std::size_t>(MonoStride(size.cx));
     out.resize(static_cast<std::size_t>(rect.Width()) * static_cast<std::size_t>(rect.Height()));
     BYTE* dst = out.data();
     for (int y = rect.top; y < rect.bottom; ++y) {

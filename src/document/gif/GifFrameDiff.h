@@ -5,12 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "raster/CBitmap.h"
 #include "raster/Types.h"
-
-// Bytes of one row of a frame w pixels wide.
-constexpr std::size_t GifFrameStride(int w) {
-    return static_cast<std::size_t>((w + 15) / 16) * 2;
-}
 
 // The smallest rectangle holding every pixel that differs; an empty one when none does. The
 // padding bits after each row's last pixel are not compared.

@@ -88,7 +88,7 @@ struct alignas(64) Worker {
         out.bTransparent = false;
         if (r.left == 0 && r.right == size.cx) {
             // Whole rows: read in place.
-            EncodeBits(job.pBits + static_cast<std::size_t>(r.top) * GifFrameStride(size.cx),
+            EncodeBits(job.pBits + static_cast<std::size_t>(r.top) * static_cast<std::size_t>(MonoStride(size.cx)),
                        r.Size(), out.codes);
         } else {
             CopyFrameRect(job.pBits, size, r, rectBits);

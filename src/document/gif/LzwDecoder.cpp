@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "raster/CBitmap.h"
+
 static_assert(std::endian::native == std::endian::little,
               "the bit reader loads little-endian words");
 
@@ -367,7 +369,7 @@ LzwResult CLzwDecoder::Decode(const BYTE* pCodes, std::size_t nCodes, int nRowWi
     }
     const int nCodeSize = nBitsPerPixel < 2 ? 2 : nBitsPerPixel;
     const std::size_t nWidth = static_cast<std::size_t>(nRowWidth);
-    const std::size_t nStride = 2 * ((nWidth + 15) / 16);
+    const auto nStride = static_cast<std::size_t>(MonoStride(nRowWidth));
     // Pixels whose byte lies inside the buffer: whole rows, then the start of one more.
     const std::uint64_t nMaxPixels =
         static_cast<std::uint64_t>(nOutSize / nStride) * nWidth +

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "raster/CBitmap.h"
+
 namespace {
 
 constexpr unsigned kTableSize = 4096;
@@ -141,7 +143,7 @@ std::size_t CLzwEncoder::Encode(const BYTE* pBits, std::int64_t nPixels, int nRo
     unsigned nPrefix = 0;
     bool bStarted = false;
     if (nPixels > 0 && nRowWidth > 0) {
-        const std::size_t nStride = static_cast<std::size_t>((nRowWidth + 15) / 16) * 2;
+        const auto nStride = static_cast<std::size_t>(MonoStride(nRowWidth));
         const std::size_t nRowBytes = static_cast<std::size_t>((nRowWidth + 7) / 8);
         if (m_nRowCapacity < nRowBytes + 8) {
             m_pRow = std::make_unique<BYTE[]>(nRowBytes + 8);

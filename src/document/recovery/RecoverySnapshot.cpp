@@ -74,16 +74,11 @@ void TakeRecoverySnapshot(const CKalvettoDoc& doc, RecoverySnapshot& snapshot) {
     snapshot.frameTimes.resize(nFrames);
     snapshot.bits.resize(nFrames * nFrameBytes);
     BYTE* pOut = snapshot.bits.data();
+    std::vector<BYTE> padded;
     for (std::size_t i = 0; i < nFrames; ++i, pOut += nFrameBytes) {
         const CFrame& frame = *doc.GetFrames()[i];
         snapshot.frameTimes[i] = frame.m_nFrameTime;
-        const CBitmap& bm = frame.m_bitmap;
-        if (bm.GetByteSize() == nFrameBytes) {
-            std::memcpy(pOut, bm.GetBits(), nFrameBytes);
-        } else {
-            std::memset(pOut, 0xFF, nFrameBytes);
-            bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), pOut);
-        }
+        std::memcpy(pOut, GetFrameBitsAtSize(frame, nFrameBytes, padded), nFrameBytes);
     }
 }
 
@@ -91,8 +86,8 @@ void StoreRecoverySnapshot(CArchive& ar, const RecoverySnapshot& snapshot) {
     const std::size_t nFrameBytes = static_cast<std::size_t>(GetFrameByteSize(snapshot.sizeFrame));
     StoreNativeFile(ar, snapshot.sizeFrame, snapshot.nDefaultFrameTime,
                     snapshot.frameTimes.size(), [&](std::size_t i) {
-                        return NativeFrame{snapshot.frameTimes[i],
-                                           snapshot.bits.data() + i * nFrameBytes};
+                        return FrameBits{snapshot.bits.data() + i * nFrameBytes,
+                                         snapshot.frameTimes[i]};
                     });
 }
 

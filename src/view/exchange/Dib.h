@@ -26,10 +26,6 @@ constexpr std::uint64_t kMaxDibPixelBytes = 64ull << 20;  // refuse pictures of 
 constexpr std::int64_t Dib24RowBytes(std::int64_t nWidth) {
     return 3 * nWidth + nWidth % 4;
 }
-// Bytes of one monochrome row in the frame pixel layout.
-constexpr std::int64_t MonoRowBytes(std::int64_t nWidth) {
-    return MonoStride(nWidth);
-}
 
 // The CF_DIB block of the rectangle rc of a monochrome picture: a 40-byte information header,
 // then the rows bottom-up, white pixels 0xFF 0xFF 0xFF and black ones 0 0 0. rc must lie inside

@@ -222,7 +222,7 @@ TEST(GifExportThreads, TheFileDoesNotDependOnTheNumberOfThreads) {
         Draw(doc, i, static_cast<unsigned>(i));
         doc.SetFrameTime(i, i % 4);
     }
-    std::vector<GifExportFrame> frames;
+    std::vector<FrameBits> frames;
     for (const auto& f : doc.GetFrames()) {
         frames.push_back({f->m_bitmap.GetBits(), f->m_nFrameTime ? f->m_nFrameTime : 10});
     }

@@ -20,7 +20,7 @@ namespace {
 using namespace giftest;
 
 std::vector<BYTE> ExportToBytes(const CKalvettoDoc& doc) {
-    std::vector<GifExportFrame> frames;
+    std::vector<FrameBits> frames;
     for (const auto& f : doc.GetFrames()) {
         frames.push_back(
             {f->m_bitmap.GetBits(), f->m_nFrameTime ? f->m_nFrameTime : doc.m_nDefaultFrameTime});

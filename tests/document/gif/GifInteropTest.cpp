@@ -170,7 +170,7 @@ TEST(GifInteropMemory, GiflibReadsEveryEndCodeWidthWithoutError) {
         if (w % 2) {
             Draw(doc, 0, static_cast<unsigned>(w % 7));
         }
-        std::vector<GifExportFrame> frames{{doc.GetFrames()[0]->m_bitmap.GetBits(), 10}};
+        std::vector<FrameBits> frames{{doc.GetFrames()[0]->m_bitmap.GetBits(), 10}};
         std::vector<BYTE> bytes;
         CArchive ar(bytes);
         WriteGifAnimation(ar, doc.m_sizeFrame, frames, 1);

@@ -31,7 +31,7 @@ using namespace giftest;
 
 std::vector<BYTE> Export(const CKalvettoDoc& doc, const GifExportOptions& options,
                          int nThreads = 4) {
-    std::vector<GifExportFrame> frames;
+    std::vector<FrameBits> frames;
     for (const auto& f : doc.GetFrames()) {
         frames.push_back(
             {f->m_bitmap.GetBits(), f->m_nFrameTime ? f->m_nFrameTime : doc.m_nDefaultFrameTime});
@@ -215,7 +215,7 @@ TEST(GifOptimize, TransparencyIsUsedWhereItIsSmallerAndNeverCostsBytes) {
         CKalvettoDoc doc;
         c.make(doc);
         const CSize size = doc.GetFrameSize();
-        std::vector<GifExportFrame> frames;
+        std::vector<FrameBits> frames;
         for (const auto& f : doc.GetFrames()) {
             frames.push_back({f->m_bitmap.GetBits(), doc.m_nDefaultFrameTime});
         }
@@ -320,7 +320,7 @@ TEST(GifFrameDiff, ChangedRectMatchesAPixelByPixelSearch) {
     std::mt19937 rng(5);
     for (int w : {1, 7, 8, 9, 15, 16, 17, 33, 64, 65}) {
         for (int h : {1, 3}) {
-            const std::size_t n = GifFrameStride(w) * h;
+            const std::size_t n = static_cast<std::size_t>(MonoStride(w)) * h;
             for (int trial = 0; trial < 60; ++trial) {
                 std::vector<BYTE> a(n), b;
                 for (BYTE& v : a) {
@@ -330,17 +330,17 @@ TEST(GifFrameDiff, ChangedRectMatchesAPixelByPixelSearch) {
                 // Up to three changed pixels, and padding bits that differ and must not count.
                 for (int k = 0; k < trial % 4; ++k) {
                     const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
-                    b[y * GifFrameStride(w) + x / 8] ^= static_cast<BYTE>(0x80 >> (x % 8));
+                    b[y * static_cast<std::size_t>(MonoStride(w)) + x / 8] ^= static_cast<BYTE>(0x80 >> (x % 8));
                 }
                 for (int y = 0; y < h; ++y) {
-                    for (int x = w; x < static_cast<int>(GifFrameStride(w) * 8); ++x) {
-                        b[y * GifFrameStride(w) + x / 8] ^= static_cast<BYTE>(0x80 >> (x % 8));
+                    for (int x = w; x < static_cast<int>(static_cast<std::size_t>(MonoStride(w)) * 8); ++x) {
+                        b[y * static_cast<std::size_t>(MonoStride(w)) + x / 8] ^= static_cast<BYTE>(0x80 >> (x % 8));
                     }
                 }
                 CRect want(w, h, 0, 0);
                 for (int y = 0; y < h; ++y) {
                     for (int x = 0; x < w; ++x) {
-                        const std::size_t i = y * GifFrameStride(w) + x / 8;
+                        const std::size_t i = y * static_cast<std::size_t>(MonoStride(w)) + x / 8;
                         if (((a[i] ^ b[i]) >> (7 - x % 8)) & 1) {
                             want = CRect(std::min(want.left, x), std::min(want.top, y),
                                          std::max(want.right, x + 1), std::max(want.bottom, y + 1));
@@ -361,7 +361,7 @@ TEST(GifFrameDiff, ChangedRectMatchesAPixelByPixelSearch) {
 TEST(GifFrameDiff, RectCopiesAndIndicesHoldThePixelsOfTheRect) {
     const CSize size(37, 5);
     std::mt19937 rng(9);
-    std::vector<BYTE> cur(GifFrameStride(37) * 5), prev(cur.size());
+    std::vector<BYTE> cur(static_cast<std::size_t>(MonoStride(37)) * 5), prev(cur.size());
     for (std::size_t i = 0; i < cur.size(); ++i) {
         cur[i] = static_cast<BYTE>(rng());
         prev[i] = static_cast<BYTE>(rng());
@@ -375,13 +375,13 @@ TEST(GifFrameDiff, RectCopiesAndIndicesHoldThePixelsOfTheRect) {
             std::vector<BYTE> copy, idx;
             CopyFrameRect(cur.data(), size, rect, copy);
             GetRectIndices(cur.data(), prev.data(), size, rect, idx);
-            ASSERT_EQ(copy.size(), GifFrameStride(rect.Width()) * 4);
+            ASSERT_EQ(copy.size(), static_cast<std::size_t>(MonoStride(rect.Width())) * 4);
             ASSERT_EQ(idx.size(), static_cast<std::size_t>(rect.Width()) * 4);
             for (int y = 0; y < 4; ++y) {
                 for (int x = 0; x < rect.Width(); ++x) {
-                    const int v = bit(cur, GifFrameStride(37), l + x, y + 1);
-                    const int p = bit(prev, GifFrameStride(37), l + x, y + 1);
-                    ASSERT_EQ(bit(copy, GifFrameStride(rect.Width()), x, y), v) << l << " " << r;
+                    const int v = bit(cur, static_cast<std::size_t>(MonoStride(37)), l + x, y + 1);
+                    const int p = bit(prev, static_cast<std::size_t>(MonoStride(37)), l + x, y + 1);
+                    ASSERT_EQ(bit(copy, static_cast<std::size_t>(MonoStride(rect.Width())), x, y), v) << l << " " << r;
                     ASSERT_EQ(idx[y * rect.Width() + x], v | (v == p ? kGifUnchangedPixel : 0));
                 }
             }

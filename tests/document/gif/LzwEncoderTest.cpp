@@ -371,7 +371,7 @@ std::vector<BYTE> FirstImageCodes(const std::vector<BYTE>& gif) {
 TEST(LzwEncoder, WhiteRowsOfEveryWidthEndExactlyForAStrictReader) {
     for (int w = 1; w <= 400; ++w) {
         const std::vector<BYTE> white(static_cast<std::size_t>(2 * ((w + 15) / 16)), 0xFF);
-        const GifExportFrame frame{white.data(), 10};
+        const FrameBits frame{white.data(), 10};
         std::vector<BYTE> gif;
         CArchive ar(gif);
         WriteGifAnimation(ar, CSize(w, 1), {&frame, 1}, 1);

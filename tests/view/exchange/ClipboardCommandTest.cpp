@@ -15,7 +15,7 @@ namespace {
 // A 24-bit DIB of w × h white pixels with the given pixels set, stored bottom-up.
 std::vector<BYTE> WhiteDib(int w, int h, std::vector<std::pair<CPoint, DWORD>> pixels = {},
                            int nBitCount = 24) {
-    std::vector<BYTE> mono(static_cast<std::size_t>(MonoRowBytes(w) * h), 0xFF);
+    std::vector<BYTE> mono(static_cast<std::size_t>(MonoStride(w) * h), 0xFF);
     std::vector<BYTE> dib = MonoToDib24(mono.data(), w, h, CRect(0, 0, w, h));
     for (const auto& [pt, colour] : pixels)
         SetPixel24(dib.data() + 40, w, h, pt.x, h - 1 - pt.y, colour);

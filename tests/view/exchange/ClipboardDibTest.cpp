@@ -74,7 +74,7 @@ int Mono(const CMonoPicture& p, int x, int y) {
 
 // An asymmetric picture: black where (x * 7 + y * 3) % 5 == 0.
 CMonoPicture Pattern(int w, int h) {
-    CMonoPicture p{w, h, std::vector<BYTE>(static_cast<std::size_t>(MonoRowBytes(w) * h), 0xFF)};
+    CMonoPicture p{w, h, std::vector<BYTE>(static_cast<std::size_t>(MonoStride(w) * h), 0xFF)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if ((x * 7 + y * 3) % 5 == 0)
