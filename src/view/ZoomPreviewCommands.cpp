@@ -1,6 +1,7 @@
 // Zoom, animation properties and the previews.
 
 #include "document/KalvettoDoc.h"
+#include "view/history/TimeChange.h"
 #include "view/KalvettoView.h"
 
 bool CKalvettoView::RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI) {
@@ -32,11 +33,15 @@ bool CKalvettoView::RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI) {
 void CKalvettoView::OnViewProperties() {
     if (m_pViewDialogs == nullptr)
         return;
-    int nDefaultTime = m_pDoc->GetDefaultFrameTime();
+    const int nBefore = m_pDoc->GetDefaultFrameTime();
+    int nDefaultTime = nBefore;
     if (!m_pViewDialogs->DoAnimPropertyDlg(nDefaultTime))
         return;
     m_pDoc->SetDefaultFrameTime(nDefaultTime);
     m_pDoc->SetModifiedFlag();
+    if (nDefaultTime != nBefore)
+        RecordChange(std::make_shared<CTimeChange>(0, nBefore, nDefaultTime), HISTORY_FRAME_LIST,
+                     "default time");
 }
 
 void CKalvettoView::OnViewPreview() {
