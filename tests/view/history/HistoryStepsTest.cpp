@@ -26,9 +26,9 @@ std::vector<std::uint64_t> Ids(CKalvettoDoc& doc) {
 TEST(HistorySteps, AClickOnAnotherFrameKeepsTheStrokeUndoable) {
     ViewFixture f(22);
     f.doc.SetFrameTime(5, 30);
-    f.view->OnTimelineGoTo(5);
+    f.view->OnCommand(ID_TIMELINE_GOTO_FIRST + 5);
     f.Draw(4, 4);
-    f.view->OnTimelineGoTo(6);
+    f.view->OnCommand(ID_TIMELINE_GOTO_FIRST + 6);
     ASSERT_TRUE(f.view->m_bCanUndo);
     f.frameWnd.calls.clear();
     f.view->OnCommand(ID_EDIT_UNDO);
@@ -36,7 +36,7 @@ TEST(HistorySteps, AClickOnAnotherFrameKeepsTheStrokeUndoable) {
     EXPECT_EQ(f.FramePixel(5, 4, 4), kWhite);
     EXPECT_EQ(f.frameWnd.calls, std::vector<std::string>{"SetDuration 30"});
     EXPECT_EQ(f.frameWnd.flashed.back(), "Undone: stroke on frame 6");
-    f.view->OnTimelineGoTo(0);
+    f.view->OnCommand(ID_TIMELINE_GOTO_FIRST + 0);
     f.view->OnCommand(ID_EDIT_REDO);
     EXPECT_EQ(f.view->m_nCurFrame, 5);
     EXPECT_EQ(f.FramePixel(5, 4, 4), kBlack);
@@ -154,7 +154,7 @@ TEST(HistorySteps, AFloatingPicturePlacedByAMoveIsItsOwnStep) {
     f.Lift(10, 10, 20, 20);
     f.Drag(15, 15, 45, 25);
     f.v().OnCommand(ID_FRAME_NEXT);  // places the picture on frame 0
-    f.v().OnTimelineGoTo(2);
+    f.v().OnCommand(ID_TIMELINE_GOTO_FIRST + 2);
     ASSERT_EQ(f.CountBlack(0, CRect(40, 20, 50, 30)), 100);
     f.v().OnCommand(ID_TOOL_PEN);
     f.Draw(1, 1);  // on frame 2
@@ -180,7 +180,7 @@ TEST(HistorySteps, OnlyTheNavigatorButtonsDisableUndoAndRedo) {
     const Case cases[] = {
         {"Left", [](CKalvettoView& v) { v.OnCommand(ID_FRAME_PREVIOUS); }, true},
         {"Right", [](CKalvettoView& v) { v.OnCommand(ID_FRAME_NEXT); }, true},
-        {"Timeline click", [](CKalvettoView& v) { v.OnTimelineGoTo(0); }, true},
+        {"Timeline click", [](CKalvettoView& v) { v.OnCommand(ID_TIMELINE_GOTO_FIRST + 0); }, true},
         {"go to frame", [](CKalvettoView& v) { v.GoToFrame(3); }, true},
         {"first", [](CKalvettoView& v) { v.OnCommand(ID_NAV_FIRST); }, false},
         {"back ten", [](CKalvettoView& v) { v.OnCommand(ID_NAV_BACK_TEN); }, false},

@@ -78,7 +78,7 @@ TEST_P(WholeHistory, EveryStepUndoneAndRedoneExactlyWhateverFramesWereVisited) {
     const auto moveTo = [&](int nFrame) {
         switch (pick(3)) {
             case 0:
-                v.OnTimelineGoTo(nFrame);
+                v.OnCommand(ID_TIMELINE_GOTO_FIRST + nFrame);
                 break;
             case 1:
                 v.GoToFrame(nFrame);
