@@ -118,19 +118,6 @@ void CKalvettoView::OnFrameClear() {
     RefreshCurrentFrame();
 }
 
-void CKalvettoView::GoToFrame(int nFrame) {
-    if (nFrame < 0 || nFrame >= GetDocument()->GetFrameCount())
-        return;
-    EndToolGesture();
-    if (m_nTool == TOOL_FLOATING)
-        CommitSelection();
-    if (nFrame == m_nCurFrame)
-        return;
-    ++m_nHistorySerial;
-    m_nCurFrame = nFrame;
-    RefreshCurrentFrame();
-}
-
 void CKalvettoView::SetCurrentFrameTime(int nTime) {
     CKalvettoDoc* pDoc = GetDocument();
     const int nBefore = pDoc->GetFrameTime(m_nCurFrame);

@@ -234,9 +234,6 @@ class CKalvettoView {
     void OnNavBackTen();
     // After a change of the current frame: duration field, overlays, whole canvas.
     void RefreshCurrentFrame();
-    // Every move to a frame that is not a navigator button's: a gesture ends, a floating
-    // picture is placed (its own step) and the history stays as it is.
-    void GoToFrame(int nFrame);
     // The Duration field's change of the current frame's own time: one step for one frame's
     // run of typing, until anything else is recorded, undone or redone.
     void SetCurrentFrameTime(int nTime);
@@ -437,7 +434,9 @@ class CKalvettoView {
     void OnViewFitToWindow();
     // Scrolls so that the middle of the picture is in the middle of the canvas window.
     void CenterCanvas();
-    // Goes to nFrame as the previous-frame command does: the history stays.
+    // Every move to a frame that is not a navigator button's (the Timeline, the step keys, the
+    // player's stop): a gesture ends, a floating picture is placed (its own step) and the
+    // history stays as it is.
     void GoToFrameKeepingHistory(int nFrame);
     void OnFrameStepBack();
     void OnFrameStepForward();

@@ -79,7 +79,7 @@ void CKalvettoView::KeepFrameSelection() {
 }
 
 void CKalvettoView::OnTimelineGoTo(UINT nID) {
-    GoToFrame(static_cast<int>(nID - ID_TIMELINE_GOTO_FIRST));
+    GoToFrameKeepingHistory(static_cast<int>(nID - ID_TIMELINE_GOTO_FIRST));
 }
 
 void CKalvettoView::OnFrameDuplicate() {

@@ -70,7 +70,7 @@ TEST(HistorySteps, TheStatusBarNamesWhatWasUndoneAndRedone) {
     };
     for (const Case& c : cases) {
         ViewFixture f(6);
-        f.view->GoToFrame(2);
+        f.view->GoToFrameKeepingHistory(2);
         c.act(f);
         f.view->OnCommand(ID_EDIT_UNDO);
         ASSERT_FALSE(f.frameWnd.flashed.empty()) << c.name;
@@ -82,7 +82,7 @@ TEST(HistorySteps, TheStatusBarNamesWhatWasUndoneAndRedone) {
 
 TEST(HistorySteps, EachRightPastTheEndIsUndoneByOneUndo) {
     ViewFixture f(2);
-    f.view->GoToFrame(1);
+    f.view->GoToFrameKeepingHistory(1);
     for (int i = 0; i < 3; ++i)
         f.view->OnCommand(ID_FRAME_NEXT);
     ASSERT_EQ(f.doc.GetFrameCount(), 5);
@@ -104,13 +104,13 @@ TEST(HistorySteps, EachRightPastTheEndIsUndoneByOneUndo) {
 TEST(HistorySteps, ARunOfTypingInTheDurationFieldIsOneStep) {
     ViewFixture f(3);
     f.doc.SetFrameTime(1, 40);
-    f.view->GoToFrame(1);
+    f.view->GoToFrameKeepingHistory(1);
     f.view->SetCurrentFrameTime(2);
     f.view->SetCurrentFrameTime(25);
-    f.view->GoToFrame(2);
-    f.view->GoToFrame(1);
+    f.view->GoToFrameKeepingHistory(2);
+    f.view->GoToFrameKeepingHistory(1);
     f.view->SetCurrentFrameTime(3);
-    f.view->GoToFrame(0);
+    f.view->GoToFrameKeepingHistory(0);
     f.view->OnCommand(ID_EDIT_UNDO);
     EXPECT_EQ(f.view->m_nCurFrame, 1);
     EXPECT_EQ(f.doc.GetFrameTime(1), 25);
@@ -181,7 +181,7 @@ TEST(HistorySteps, OnlyTheNavigatorButtonsDisableUndoAndRedo) {
         {"Left", [](CKalvettoView& v) { v.OnCommand(ID_FRAME_PREVIOUS); }, true},
         {"Right", [](CKalvettoView& v) { v.OnCommand(ID_FRAME_NEXT); }, true},
         {"Timeline click", [](CKalvettoView& v) { v.OnCommand(ID_TIMELINE_GOTO_FIRST + 0); }, true},
-        {"go to frame", [](CKalvettoView& v) { v.GoToFrame(3); }, true},
+        {"go to frame", [](CKalvettoView& v) { v.GoToFrameKeepingHistory(3); }, true},
         {"first", [](CKalvettoView& v) { v.OnCommand(ID_NAV_FIRST); }, false},
         {"back ten", [](CKalvettoView& v) { v.OnCommand(ID_NAV_BACK_TEN); }, false},
         {"back one", [](CKalvettoView& v) { v.OnCommand(ID_NAV_BACK_ONE); }, false},
@@ -191,7 +191,7 @@ TEST(HistorySteps, OnlyTheNavigatorButtonsDisableUndoAndRedo) {
     };
     for (const Case& c : cases) {
         ViewFixture f(5);
-        f.view->GoToFrame(2);
+        f.view->GoToFrameKeepingHistory(2);
         f.Draw(1, 1);
         f.Draw(2, 2);
         f.view->OnCommand(ID_EDIT_UNDO);
@@ -206,7 +206,7 @@ TEST(HistorySteps, OnlyTheNavigatorButtonsDisableUndoAndRedo) {
 TEST(HistorySteps, FramesComeBackAsThemselves) {
     ViewFixture f(4);
     const std::vector<std::uint64_t> ids = Ids(f.doc);
-    f.view->GoToFrame(1);
+    f.view->GoToFrameKeepingHistory(1);
     f.Draw(3, 3);
     f.view->OnCommand(ID_FRAME_CLEAR);
     f.view->OnCommand(ID_FRAME_DELETE);

@@ -76,14 +76,22 @@ TEST_P(WholeHistory, EveryStepUndoneAndRedoneExactlyWhateverFramesWereVisited) {
     };
     // Every way to another frame that keeps the history.
     const auto moveTo = [&](int nFrame) {
-        switch (pick(3)) {
+        const int nLast = f.doc.GetFrameCount() - 1;
+        switch (pick(4)) {
             case 0:
                 v.OnCommand(ID_TIMELINE_GOTO_FIRST + nFrame);
                 break;
-            case 1:
-                v.GoToFrame(nFrame);
+            case 1:  // the step keys, from the nearer end
+                v.OnCommand(nFrame <= nLast / 2 ? ID_FRAME_GO_FIRST : ID_FRAME_GO_LAST);
+                while (v.m_nCurFrame > nFrame)
+                    v.OnCommand(ID_FRAME_STEP_BACK);
+                while (v.m_nCurFrame < nFrame)
+                    v.OnCommand(ID_FRAME_STEP_FORWARD);
                 break;
-            default:
+            case 2:
+                v.GoToFrameKeepingHistory(nFrame);
+                break;
+            default:  // Left and Right
                 while (v.m_nCurFrame > nFrame)
                     v.OnCommand(ID_FRAME_PREVIOUS);
                 while (v.m_nCurFrame < nFrame)
