@@ -56,6 +56,9 @@ void CKalvettoView::SetHistoryByteLimit(std::size_t nBytes) {
         m_historyStep[i] = CHistoryStep();
     }
     m_nHistoryTop = std::min(m_nHistoryTop, nCapacity - 1);
+    // The frames the changes keep count too.
+    while (HistoryBytes() > nBytes && m_nHistoryBottom < m_nHistoryPos - 1)
+        DropOldestHistoryStep();
     m_bCanRedo = m_bCanRedo && m_nHistoryPos < m_nHistoryTop;
 }
 
