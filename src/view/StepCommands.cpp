@@ -7,8 +7,14 @@
 #include "view/KalvettoView.h"
 
 void CKalvettoView::GoToFrameKeepingHistory(int nFrame) {
+    if (nFrame < 0 || nFrame >= GetDocument()->GetFrameCount())
+        return;
+    EndToolGesture();
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
+    if (nFrame == m_nCurFrame)
+        return;
+    ++m_nHistorySerial;
     m_nCurFrame = nFrame;
     RefreshCurrentFrame();
 }
