@@ -28,12 +28,6 @@ constexpr std::uint64_t kDecodeBytesPerPixel = 10;
 
 }  // namespace
 
-std::string PictureTooLargeMessage(const std::string& strPath, std::uint64_t nWidth,
-                                   std::uint64_t nHeight) {
-    return "The picture " + Quoted(strPath) + " (" + std::to_string(nWidth) + " x " +
-           std::to_string(nHeight) + " pixels) is too large to import within the memory budget.";
-}
-
 std::vector<std::string> NumberedSeries(const std::string& strFirst) {
     const fs::path first(strFirst);
     const std::string strStem = first.stem().string();
@@ -104,7 +98,18 @@ CImageImportResult ImportImageSequence(CKalvettoDoc& into, int nExistingFrames,
             const std::uint64_t nBudget = GetMemoryBudget();
             const std::uint64_t nMaxPixels =
                 nNeed < nBudget ? (nBudget - nNeed) / kDecodeBytesPerPixel / nWorkers : 0;
-            reader.ReadPictures(strPath, nMaxPixels, take);
+            try {
+                reader.ReadPictures(strPath, nMaxPixels, take);
+            } catch (const CPictureTooLargeError& e) {
+                // A picture that the budget would hold alone is refused for the whole.
+                if (e.GetPixels() > nBudget / kDecodeBytesPerPixel / nWorkers)
+                    throw;
+                throw CPictureReadError(
+                    "The pictures are too large together to import within the memory budget: "
+                    "with the " + std::to_string(nCounted.load()) +
+                    " frames of the animation and of the pictures before it, too little is "
+                    "left to read " + Quoted(strPath) + ".");
+            }
         } catch (const CPictureReadError&) {
             throw;
         } catch (const CExportCancelled&) {
