@@ -12,6 +12,7 @@
 #include "app/QtPrompts.h"
 #include "app/QtSelectionMarks.h"
 #include "app/QtViewDialogs.h"
+#include "app/RecoveryShell.h"
 #include "app/ShellPrompts.h"
 #include "app/TimelineBar.h"
 #include "app/TimelineStrip.h"
@@ -20,6 +21,7 @@
 
 CShellParts::CShellParts() = default;
 CShellParts::~CShellParts() {
+    pRecovery.reset();
     // The view may still hold the pointer; the window and its canvas go after it.
     if (pCanvas) {
         pCanvas->ReleaseCapture();
@@ -97,4 +99,11 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
     }
 
     return parts;
+}
+
+void ComposeRecovery(CShellParts& parts, const QSettings& settings) {
+    parts.pRecovery = std::make_unique<CRecoveryShell>(
+        *parts.pDoc, *parts.pCommands,
+        [pView = parts.pView.get()] { return pView->IsPictureSettled(); }, settings,
+        parts.pFrame.get());
 }
