@@ -223,7 +223,9 @@ TEST(RecoveryStore, ACopyOfADeadProcessIsFoundAndLoadsAsItWas) {
     // file beside it.
     CRecoveryStore live(dir.Str(), 1, 2000);
     live.WriteCopy(snapshot);
-    std::ofstream(dir / (".x.klv." + std::to_string(nDead) + ".AbCdEf")) << "half";
+    std::string strStale = TemporaryNameTemplate("x.klv", nDead);
+    strStale.replace(strStale.find("XXXXXX"), 6, "AbCdEf");
+    std::ofstream(dir / strStale) << "half";
 
     CRecoveryStore store(dir.Str(), ::getpid(), 3000);
     const std::vector<RecoveryEntry> orphans = store.FindOrphans();
@@ -232,7 +234,7 @@ TEST(RecoveryStore, ACopyOfADeadProcessIsFoundAndLoadsAsItWas) {
     EXPECT_TRUE(orphans[0].bSidecarRead);
     EXPECT_EQ(orphans[0].sidecar.strOriginalPath, "/somewhere/walk.klv");
     EXPECT_EQ(orphans[0].sidecar.nFrames, 2);
-    EXPECT_FALSE(fs::exists(dir / (".x.klv." + std::to_string(nDead) + ".AbCdEf")));
+    EXPECT_FALSE(fs::exists(dir / strStale));
 
     CKalvettoDoc back;
     CRecoveryStore::LoadCopy(orphans[0], back);
@@ -577,15 +579,20 @@ TEST(RecoveryStore, TheSidecarsLockDecidesWhichCopiesAreOffered) {
     }
     if (!bRoot)
         std::cout << "not root: the other user's rows are left out\n";
-    // Temporary files of our atomic writes: a dead writer's goes, a live one's stays.
-    const auto temporary = [&](long nPid) {
+    // Temporary files of our atomic writes: a dead writer's goes, a live one's stays, and so
+    // does another user's.
+    const auto temporary = [&](long nPid, const char* pszEnd) {
         std::string str = TemporaryNameTemplate("x.klv", nPid);
-        str.replace(str.size() - 6, 6, "AbCdEf");
+        str.replace(str.size() - 6, 6, pszEnd);
         std::ofstream(dir / str) << "half";
         return dir / str;
     };
-    const fs::path deadTemp = temporary(nDead);
-    const fs::path liveTemp = temporary(::getppid());
+    const fs::path deadTemp = temporary(nDead, "AbCdEf");
+    const fs::path liveTemp = temporary(::getppid(), "AbCdEf");
+    const fs::path otherTemp = temporary(nDead, "GhIjKl");
+    if (bRoot) {
+        ASSERT_EQ(::chown(otherTemp.c_str(), 65534, 65534), 0);
+    }
 
     CRecoveryStore store(dir.Str(), ::getpid(), 99);
     std::set<std::string> offered;
@@ -600,6 +607,7 @@ TEST(RecoveryStore, TheSidecarsLockDecidesWhichCopiesAreOffered) {
     }
     EXPECT_FALSE(fs::exists(deadTemp));
     EXPECT_TRUE(fs::exists(liveTemp));
+    EXPECT_EQ(fs::exists(otherTemp), bRoot);
     for (const int fd : locks)
         ::close(fd);
     for (const pid_t pid : holders) {
