@@ -108,10 +108,12 @@ void CRecoveryShell::OnTick() {
 void CRecoveryShell::Tell(const QString& strCaption, const QString& strText, bool bWarning) {
     if (m_pNotice)
         m_pNotice->close();
-    // Not modal: the user goes on drawing, and the autosave goes on trying.
+    // Neither modal nor taking the keyboard: the user goes on drawing, and the autosave goes on
+    // trying.
     auto* pBox = new QMessageBox(bWarning ? QMessageBox::Warning : QMessageBox::Information,
                                  strCaption, strText, QMessageBox::Ok, m_pParent);
     pBox->setAttribute(Qt::WA_DeleteOnClose);
+    pBox->setAttribute(Qt::WA_ShowWithoutActivating);
     pBox->setModal(false);
     pBox->show();
     m_pNotice = pBox;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real editor under a file size limit (ulimit -f): Ctrl+S of a drawing fails with a message,
 # the editor keeps running, the file and its folder are as they were, and the animation is still
-# modified (Quit asks to save it).
+# modified (Quit asks to save it). The autosave's failure is told once, before.
 #   usage: save_limit.sh <kalvetto> <scratch-dir>
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.bash" "$@"
@@ -18,7 +18,16 @@ xdotool windowfocus --sync "$win" || true
 found="$(find_picture 320 240)"
 read -r left top width height <<<"$found"
 draw_row_stroke "$left" "$top"
-sleep 0.3
+# The autosave cannot write its copy either, and says so once, without stopping the editor.
+box="$(wait_window "^Error$")"
+import -window root "$dir/autosave-failed.png"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^Error$" >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool windowfocus --sync "$win" || true
 xdotool key --window "$win" ctrl+s
 box="$(wait_window "^Kalvetto$")"
 sleep 0.5
