@@ -5,6 +5,7 @@
 #include <memory>
 
 class CAppCommands;
+class CCanvasPlayer;
 class CCanvasWidget;
 class CKalvettoDoc;
 class CKalvettoView;
@@ -53,6 +54,9 @@ struct CShellParts {
 
     // "Import image sequence...": its file and options dialogs and Qt's picture decoders.
     std::unique_ptr<CQtImageImport> pImageImport;
+
+    // The ticks of play in the canvas.
+    std::unique_ptr<CCanvasPlayer> pCanvasPlayer;
 
     // The autosave and recovery (ComposeRecovery); it reaches into the parts above and goes
     // first.
