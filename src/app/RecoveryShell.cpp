@@ -114,6 +114,12 @@ void CRecoveryShell::Tell(const QString& strCaption, const QString& strText, boo
                                  strCaption, strText, QMessageBox::Ok, m_pParent);
     pBox->setAttribute(Qt::WA_DeleteOnClose);
     pBox->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Dismissed: the keyboard goes back to the drawing.
+    if (m_pParent) {
+        connect(pBox, &QMessageBox::finished, m_pParent, [pParent = m_pParent] {
+            pParent->activateWindow();
+        });
+    }
     pBox->setModal(false);
     pBox->show();
     m_pNotice = pBox;

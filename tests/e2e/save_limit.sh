@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The real editor under a file size limit (ulimit -f): Ctrl+S of a drawing fails with a message,
 # the editor keeps running, the file and its folder are as they were, and the animation is still
-# modified (Quit asks to save it). The autosave's failure is told once, before.
+# modified (Quit asks to save it).
 #   usage: save_limit.sh <kalvetto> <scratch-dir>
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.bash" "$@"
 
 mkdir -p "$dir/folder"
+# The autosave's own notice of the limit is the shell tests' concern: off here, so that its box
+# does not stand between the keys and the window (there is no window manager).
+mkdir -p "$XDG_CONFIG_HOME/Local AppWizard-Generated Applications"
+printf '[Recovery]\nIntervalSeconds=0\n' > "$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Kalvetto.conf"
 $py "$here/klv_tool.py" blank "$dir/folder/anim.klv" 160 120
 cp "$dir/folder/anim.klv" "$dir/anim-before.klv"
 # 1 KiB: the 2.4 KB file cannot be written again, nor any recovery copy.
@@ -18,16 +22,7 @@ xdotool windowfocus --sync "$win" || true
 found="$(find_picture 320 240)"
 read -r left top width height <<<"$found"
 draw_row_stroke "$left" "$top"
-# The autosave cannot write its copy either, and says so once, without stopping the editor.
-box="$(wait_window "^Error$")"
-import -window root "$dir/autosave-failed.png"
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key Return
-for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name "^Error$" >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool windowfocus --sync "$win" || true
+sleep 0.3
 xdotool key --window "$win" ctrl+s
 box="$(wait_window "^Kalvetto$")"
 sleep 0.5
