@@ -1,9 +1,12 @@
 #include "document/Frame.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -26,12 +29,44 @@ CFrame::CFrame(int cx, int cy, const BYTE* pBits) : m_nId(g_nNextFrameId.fetch_a
     m_nFrameTime = 0;
 }
 
+const BYTE* GetFrameBitsAtSize(const BitmapData& bits, std::size_t nFrameBytes,
+                               std::vector<BYTE>& scratch) {
+    if (bits.ByteSize() == nFrameBytes)
+        return bits.mono.data();
+    scratch.assign(nFrameBytes, BYTE{0xFF});
+    std::memcpy(scratch.data(), bits.mono.data(), std::min(nFrameBytes, bits.ByteSize()));
+    return scratch.data();
+}
+
 const BYTE* GetFrameBitsAtSize(const CFrame& frame, std::size_t nFrameBytes,
                                std::vector<BYTE>& scratch) {
-    const CBitmap& bm = frame.m_bitmap;
-    if (bm.GetByteSize() == nFrameBytes)
-        return bm.GetBits();
-    scratch.assign(nFrameBytes, BYTE{0xFF});
-    bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), scratch.data());
-    return scratch.data();
+    return GetFrameBitsAtSize(*frame.m_bitmap.Data(), nFrameBytes, scratch);
+}
+
+std::shared_ptr<const BitmapData> CFrame::ShareBits(std::shared_ptr<const CFrameLease> pLease) const {
+    m_pLease = std::move(pLease);
+    return m_bitmap.Data();
+}
+
+void CFrame::PrepareToWrite() {
+    if (!m_pLease)
+        return;
+    if (!m_pLease->IsReleased()) {
+        const std::shared_ptr<const BitmapData> pShared = m_bitmap.Data();
+        bool bOwn = false;
+        try {
+            bOwn = m_bitmap.CreateBitmap(pShared->width, pShared->height, 1, 1,
+                                         pShared->mono.data());
+        } catch (const std::bad_alloc&) {
+            bOwn = false;
+        }
+        if (bOwn) {
+            m_dc.SelectObject(&m_bitmap);
+        } else {
+            // No memory for bits of its own: the reader finishes within one write of the copy.
+            while (!m_pLease->IsReleased())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    m_pLease.reset();
 }

@@ -1,5 +1,6 @@
 #include "document/recovery/RecoverySnapshot.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -63,31 +64,39 @@ bool ParseNumber(const std::string& str, T& value) {
 
 }  // namespace
 
-void TakeRecoverySnapshot(const CKalvettoDoc& doc, RecoverySnapshot& snapshot) {
-    const std::size_t nFrameBytes = static_cast<std::size_t>(doc.GetFrameByteSize());
+CSnapshotLease& CSnapshotLease::operator=(CSnapshotLease&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_pLease = std::move(other.m_pLease);
+    }
+    return *this;
+}
+
+RecoverySnapshot TakeRecoverySnapshot(const CKalvettoDoc& doc) {
+    RecoverySnapshot snapshot;
     const std::size_t nFrames = static_cast<std::size_t>(doc.GetFrameCount());
     snapshot.sizeFrame = doc.GetFrameSize();
     snapshot.nDefaultFrameTime = doc.GetDefaultFrameTime();
     snapshot.strOriginalPath = doc.GetPathName();
     snapshot.format = doc.GetDocumentFormat();
     snapshot.nChange = doc.GetChangeCount();
-    snapshot.frameTimes.resize(nFrames);
-    snapshot.bits.resize(nFrames * nFrameBytes);
-    BYTE* pOut = snapshot.bits.data();
-    std::vector<BYTE> padded;
-    for (std::size_t i = 0; i < nFrames; ++i, pOut += nFrameBytes) {
-        const CFrame& frame = *doc.GetFrames()[i];
-        snapshot.frameTimes[i] = frame.m_nFrameTime;
-        std::memcpy(pOut, GetFrameBitsAtSize(frame, nFrameBytes, padded), nFrameBytes);
+    snapshot.lease.Start();
+    snapshot.frameTimes.reserve(nFrames);
+    snapshot.frames.reserve(nFrames);
+    for (const auto& pFrame : doc.GetFrames()) {
+        snapshot.frameTimes.push_back(pFrame->m_nFrameTime);
+        snapshot.frames.push_back(pFrame->ShareBits(snapshot.lease.Get()));
     }
+    return snapshot;
 }
 
 void StoreRecoverySnapshot(CArchive& ar, const RecoverySnapshot& snapshot) {
     const std::size_t nFrameBytes = static_cast<std::size_t>(GetFrameByteSize(snapshot.sizeFrame));
+    std::vector<BYTE> padded;
     StoreNativeFile(ar, snapshot.sizeFrame, snapshot.nDefaultFrameTime,
-                    snapshot.frameTimes.size(), [&](std::size_t i) {
-                        return FrameBits{snapshot.bits.data() + i * nFrameBytes,
-                                         snapshot.frameTimes[i]};
+                    snapshot.frames.size(), [&](std::size_t i) -> FrameBits {
+                        return {GetFrameBitsAtSize(*snapshot.frames[i], nFrameBytes, padded),
+                                snapshot.frameTimes[i]};
                     });
 }
 
