@@ -173,6 +173,17 @@ TEST(AtomicSave, ErrorFromTheWriterRemovesTheTemporaryFile) {
     EXPECT_EQ(ReadAll(target), (std::vector<char>{'k', 'e', 'e', 'p'}));
 }
 
+// The temporary file's name stays short: a target of the longest name a folder takes saves.
+TEST(AtomicSave, ATargetOfTheLongestLegalNameSaves) {
+    TempDir dir;
+    const fs::path target = dir.Path() / (std::string(251, 'n') + ".klv");
+    CKalvettoDoc doc;
+    MakeAnimation(doc);
+    SaveDocumentFile(doc, target.string());
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{target.filename().string()});
+    EXPECT_EQ(fs::file_size(target), 20u + 2 * (6 + 512));
+}
+
 // The temporary file must be beside the target, or the rename fails wherever the target is on
 // another filesystem than the temporary folder: hence targets outside it (the build folder and
 // /dev/shm, a tmpfs), and the temporary file looked for at the moment its writer is killed.
