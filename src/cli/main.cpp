@@ -41,8 +41,8 @@ constexpr CliCommand kCommands[] = {
      4, ExportSheetCommand},
     {"export-xbm", "IN OUT.xbm", "X11 bitmap source, one array per frame", 2, 2,
      ExportXbmCommand},
-    {"export-c", "[--layout rows|pages] [--invert] IN OUT.h", "C header for small displays", 2, 5,
-     ExportCCommand},
+    {"export-c", "[--layout rows|pages] [--invert] [--compress rle|delta] IN OUT.h",
+     "C header for small displays", 2, 7, ExportCCommand},
     {"import-images",
      "[--placement fit|fill|stretch] [--method threshold|ordered|floyd-steinberg|atkinson] "
      "[--level N] [--gamma G] [--contrast C] [--time T] [--series] BASE AT OUT.klv FILE...",

@@ -112,6 +112,20 @@ TEST_F(ExportCommands, OptionsShapeTheOutput) {
     // White frames with white set: every byte of the first page is 0xff, of the second 0x01.
     EXPECT_NE(pages.find("0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01"),
               std::string::npos);
+
+    // Coded frames replace the raw array with the codes and their decoder.
+    for (const char* pszScheme : {"rle", "delta"}) {
+        ASSERT_EQ(Run({"export-c", "--compress", pszScheme, "--layout", "pages", P("a.klv"),
+                       P("z.h")})
+                      .nExit,
+                  0);
+        const std::string coded = ReadText(P("z.h"));
+        EXPECT_EQ(coded.find("z_frames["), std::string::npos) << pszScheme;
+        EXPECT_NE(coded.find("for 100 bytes of raw frames"), std::string::npos) << pszScheme;
+        EXPECT_NE(coded.find("static inline void z_decode(uint8_t *frame, uint32_t i)"),
+                  std::string::npos)
+            << pszScheme;
+    }
 }
 
 TEST_F(ExportCommands, FailuresPrintOneLineAndLeaveNothing) {
@@ -132,6 +146,8 @@ TEST_F(ExportCommands, FailuresPrintOneLineAndLeaveNothing) {
         {{"export-xbm", P("a.klv"), P("no-such-folder/o.xbm")}, 1, "o.xbm"},
         {{"export-c", "--layout", "columns", P("a.klv"), P("o.h")}, 2, "--layout"},
         {{"export-c", P("a.klv"), P("o.h"), P("p.h")}, 2, "export-c"},
+        {{"export-c", "--compress", "lzw", P("a.klv"), P("o.h")}, 2, "--compress"},
+        {{"export-c", P("a.klv"), P("o.h"), "--compress"}, 2, "--compress"},
     };
     for (const Case& c : cases) {
         const Result r = Run(c.args);
