@@ -28,8 +28,8 @@ constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
 // New commands are appended, so that the usage keeps its order.
 constexpr CliCommand kCommands[] = {
     {"info", "FILE", "facts of an animation, one per line", 1, 1, InfoCommand},
-    {"export-gif", "[--loop forever|N] [--optimize] IN OUT.gif",
-     "animated GIF, looping unless --loop says", 2, 5, ExportGifCommand},
+    {"export-gif", "[--loop forever|N] [--optimize] [--scale N] IN OUT.gif",
+     "animated GIF, looping unless --loop says", 2, 7, ExportGifCommand},
     {"export-bmp", "IN OUT.bmp", "numbered 24-bit BMP files, one per frame", 2, 2,
      ExportBmpCommand},
     {"convert", "IN OUT.klv", "native file, version 001", 2, 2, ConvertCommand},
@@ -37,8 +37,8 @@ constexpr CliCommand kCommands[] = {
      4, InsertCommand},
     {"export-png", "IN OUT.png", "numbered 1-bit PNG files, one per frame", 2, 2,
      ExportPngCommand},
-    {"export-sheet", "[--columns N] IN OUT.png", "the frames in a grid in one PNG, and OUT.json", 2,
-     4, ExportSheetCommand},
+    {"export-sheet", "[--columns N] [--padding N] IN OUT.png",
+     "the frames in a grid in one PNG, and OUT.json", 2, 6, ExportSheetCommand},
     {"export-xbm", "IN OUT.xbm", "X11 bitmap source, one array per frame", 2, 2,
      ExportXbmCommand},
     {"export-c", "[--layout rows|pages] [--invert] [--compress rle|delta] IN OUT.h",

@@ -102,6 +102,11 @@ TEST_F(ExportCommands, OptionsShapeTheOutput) {
     EXPECT_NE(ReadText(P("s.json")).find("\"size\": { \"w\": 50, \"h\": 9 }"), std::string::npos);
     ASSERT_EQ(Run({"export-sheet", P("a.klv"), P("t.png"), "--columns", "1"}).nExit, 0);
     EXPECT_NE(ReadText(P("t.json")).find("\"size\": { \"w\": 10, \"h\": 45 }"), std::string::npos);
+    ASSERT_EQ(Run({"export-sheet", "--padding", "2", "--columns", "5", P("a.klv"), P("u.png")}).nExit,
+              0);
+    EXPECT_NE(ReadText(P("u.json")).find("\"size\": { \"w\": 62, \"h\": 13 }"), std::string::npos);
+    EXPECT_NE(ReadText(P("u.json")).find("\"frame\": { \"x\": 14, \"y\": 2, \"w\": 10, \"h\": 9 }"),
+              std::string::npos);
 
     // 10 columns of 9 rows: 20 bytes a frame in rows, 20 in pages (two pages of 10 columns).
     ASSERT_EQ(Run({"export-c", "--layout", "pages", "--invert", P("a.klv"), P("p.h")}).nExit, 0);
@@ -143,6 +148,9 @@ TEST_F(ExportCommands, FailuresPrintOneLineAndLeaveNothing) {
         {{"export-sheet", P("a.klv"), P("o.json")}, 1, "o.json"},
         {{"export-sheet", P("a.klv")}, 2, "export-sheet"},
         {{"export-sheet", P("a.klv"), P("o.png"), "--columns"}, 2, "--columns"},
+        {{"export-sheet", "--padding", "-1", P("a.klv"), P("o.png")}, 1, "--padding"},
+        {{"export-sheet", "--padding", "1025", P("a.klv"), P("o.png")}, 1, "--padding"},
+        {{"export-sheet", P("a.klv"), P("o.png"), "--padding"}, 2, "--padding"},
         {{"export-xbm", P("a.klv"), P("no-such-folder/o.xbm")}, 1, "o.xbm"},
         {{"export-c", "--layout", "columns", P("a.klv"), P("o.h")}, 2, "--layout"},
         {{"export-c", P("a.klv"), P("o.h"), P("p.h")}, 2, "export-c"},

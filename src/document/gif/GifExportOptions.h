@@ -1,6 +1,6 @@
 #pragma once
-// What the user may choose for an animated GIF beyond its frames: how often it plays and whether
-// only what changes is stored. The defaults write the file the export has always written.
+// What the user may choose for an animated GIF beyond its frames: how often it plays, whether
+// only what changes is stored and how many screen pixels a frame pixel takes. The defaults write the file the export has always written.
 
 enum class GifOptimize { No, Yes };
 
@@ -8,6 +8,9 @@ struct GifExportOptions {
     // 0: for ever; N >= 1: N plays in total. A file can say at most 65535 repeats after the first.
     int nPlays = 0;
     GifOptimize optimize = GifOptimize::No;
+    // Each frame pixel as a block of nScale × nScale (1 … kMaxScale), without smoothing.
+    int nScale = 1;
 
     static constexpr int kMaxPlays = 65536;
+    static constexpr int kMaxScale = 8;
 };
