@@ -7,6 +7,7 @@
 #include "document/io/Archive.h"
 #include "document/io/AtomicFile.h"
 #include "document/gif/GifExportWriter.h"
+#include "document/WorkerThreads.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
 #include "raster/MonoScale.h"
@@ -34,7 +35,7 @@ void CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options) const
         frames.push_back({pBits, nTime});
     }
     if (options.nScale == 1) {
-        WriteGifAnimation(ar, m_sizeFrame, frames, GetGifExportThreads(), options);
+        WriteGifAnimation(ar, m_sizeFrame, frames, GetWorkerThreads(), options);
         return;
     }
     // Magnified frames are made whole before the export plans its images, so that the optimised
@@ -54,5 +55,5 @@ void CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options) const
         scaled.push_back(ScaleMonoBits(frame.pBits, m_sizeFrame, options.nScale));
         frame.pBits = scaled.back().data();
     }
-    WriteGifAnimation(ar, sizeScaled, frames, GetGifExportThreads(), options);
+    WriteGifAnimation(ar, sizeScaled, frames, GetWorkerThreads(), options);
 }
