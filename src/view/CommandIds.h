@@ -46,6 +46,14 @@ constexpr UINT ID_FRAME_DUPLICATE = 32870;  // Ctrl+D
 constexpr UINT ID_FRAME_REVERSE = 32871;
 constexpr UINT ID_FRAME_DELETE_SELECTED = 32872;
 constexpr UINT ID_FRAME_SET_TIME = 32873;
+// The strip's edits that name a cell, a gap or a time carry it in the id, as the recent-file
+// entries carry their place in the list.
+constexpr UINT ID_TIMELINE_GOTO_FIRST = 0x10000;  // + the frame index
+constexpr UINT ID_TIMELINE_GOTO_LAST = ID_TIMELINE_GOTO_FIRST + 65534;
+constexpr UINT ID_TIMELINE_MOVE_FIRST = 0x20000;  // + the gap, 0 … the frame count
+constexpr UINT ID_TIMELINE_MOVE_LAST = ID_TIMELINE_MOVE_FIRST + 65535;
+constexpr UINT ID_FRAME_SET_TIME_FIRST = 0x30000;  // + the time in hundredths, 0 the default
+constexpr UINT ID_FRAME_SET_TIME_LAST = ID_FRAME_SET_TIME_FIRST + 32767;
 
 // --- Navigator bar ---
 constexpr UINT ID_NAV_BACK_TEN = 32830;

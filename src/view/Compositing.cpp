@@ -154,23 +154,18 @@ void CKalvettoView::OnToggleOverlayNext() {
     m_pWnd->Invalidate(EraseBackground::No);
 }
 
-bool CKalvettoView::RouteOverlayCommand(UINT nID, CCmdUI* pUI) {
-    switch (nID) {
-        case ID_OVERLAY_PREV:
-            if (pUI != nullptr) {
-                pUI->SetCheck(m_bOverlayPrev ? 1 : 0);
-            } else {
-                OnToggleOverlayPrev();
-            }
-            return true;
-        case ID_OVERLAY_NEXT:
-            if (pUI != nullptr) {
-                pUI->SetCheck(m_bOverlayNext ? 1 : 0);
-            } else {
-                OnToggleOverlayNext();
-            }
-            return true;
-        default:
-            return false;
-    }
+void CKalvettoView::OnUpdateOverlayPrev(CCmdUI& ui) {
+    ui.SetCheck(m_bOverlayPrev ? 1 : 0);
+}
+
+void CKalvettoView::OnUpdateOverlayNext(CCmdUI& ui) {
+    ui.SetCheck(m_bOverlayNext ? 1 : 0);
+}
+
+CKalvettoView::CommandMap CKalvettoView::OverlayCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_OVERLAY_PREV, &CKalvettoView::OnToggleOverlayPrev, &CKalvettoView::OnUpdateOverlayPrev},
+        {ID_OVERLAY_NEXT, &CKalvettoView::OnToggleOverlayNext, &CKalvettoView::OnUpdateOverlayNext},
+    };
+    return kMap;
 }

@@ -19,6 +19,7 @@
 #include "raster/Types.h"
 #include "view/CmdUI.h"
 #include "view/CommandIds.h"
+#include "view/CommandMap.h"
 #include "view/ports/FrameWindowPort.h"
 #include "view/ports/PromptsPort.h"
 #include "view/timeline/TimelineSelection.h"
@@ -167,6 +168,8 @@ class CKalvettoView {
     void RefreshOverlays();
     void OnToggleOverlayPrev();
     void OnToggleOverlayNext();
+    void OnUpdateOverlayPrev(CCmdUI& ui);
+    void OnUpdateOverlayNext(CCmdUI& ui);
 
     // History. Only these verbs move the position, the top and the Undo state.
     // A press keeps the picture before its gesture in the slot at the position.
@@ -195,6 +198,8 @@ class CKalvettoView {
     void SetHistoryByteLimit(std::size_t nBytes);
     void OnEditUndo();
     void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI& ui);
+    void OnUpdateEditRedo(CCmdUI& ui);
     void OnMButtonDown(UINT nFlags, CPoint point);
 
     // Frame commands and navigation.
@@ -215,19 +220,25 @@ class CKalvettoView {
     // and returns false, so that the command stops before anything changes.
     bool CheckFrameRoom(int nMore);
 
-    // Command routing. OnCommand runs a command and OnUpdateCommand tells its state; both
-    // return false for an id no concern knows. Each Route* function belongs to one concern and
-    // lives in that concern's file: with pUI null it runs nID, otherwise it fills in pUI.
+    // Commands. OnCommand runs a command and OnUpdateCommand tells its state; both return false
+    // for an id no concern knows. Each concern's message map lives in that concern's file.
+    using CommandEntry = TCommandEntry<CKalvettoView>;
+    using CommandMap = TCommandMap<CKalvettoView>;
     bool OnCommand(UINT nID);
     bool OnUpdateCommand(UINT nID, CCmdUI& ui);
-    bool RouteFrameCommand(UINT nID, CCmdUI* pUI);
-    bool RouteHistoryCommand(UINT nID, CCmdUI* pUI);
-    bool RouteOverlayCommand(UINT nID, CCmdUI* pUI);
-    bool RouteToolCommand(UINT nID, CCmdUI* pUI);
-    bool RouteSelectionCommand(UINT nID, CCmdUI* pUI);
-    bool RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI);
-    bool RouteFileExchangeCommand(UINT nID, CCmdUI* pUI);
-    bool RoutePictureExportCommand(UINT nID, CCmdUI* pUI);
+    static const CommandEntry* FindViewCommand(UINT nID);
+    static CommandMap FrameCommandMap();
+    static CommandMap TimelineCommandMap();
+    static CommandMap HistoryCommandMap();
+    static CommandMap OverlayCommandMap();
+    static CommandMap ToolCommandMap();
+    static CommandMap SelectionCommandMap();
+    static CommandMap ZoomPreviewCommandMap();
+    static CommandMap FileExchangeCommandMap();
+    static CommandMap PictureExportCommandMap();
+    // The update handler of the commands that are never disabled but say so.
+    void OnUpdateAlwaysEnabled(CCmdUI& ui);
+    void OnUpdateFramePrevious(CCmdUI& ui);
 
     // Tools: previews, the tone tile and the mouse.
     // The rubber-band preview of the line and area shapes, drawn into the compose image.
@@ -362,7 +373,7 @@ class CKalvettoView {
     void OnSelModeProportional();
     void OnSelModeRotate();
     void OnSelModeFit();
-    void OnUpdateSelMode(CCmdUI& ui, int nMode);
+    void OnUpdateSelMode(CCmdUI& ui);
     enum class MirrorDirection { LeftRight, TopBottom };
     void Mirror(MirrorDirection direction);
     void OnMirrorHorizontal();
@@ -421,8 +432,12 @@ class CKalvettoView {
     CTimelineSelection m_selFrames;
     std::vector<int> SelectedFrames() const;
     void KeepFrameSelection();
-    // A click on a cell: as the navigator goes to a frame.
-    void OnTimelineGoTo(int nFrame);
+    // A click on a cell: as the navigator goes to a frame (nID: ID_TIMELINE_GOTO_FIRST + it).
+    void OnTimelineGoTo(UINT nID);
+    // A drop of the dragged selection (nID: ID_TIMELINE_MOVE_FIRST + the gap).
+    void OnTimelineMoveTo(UINT nID);
+    // The strip's "Set time..." (nID: ID_FRAME_SET_TIME_FIRST + the time).
+    void OnFrameSetTime(UINT nID);
     // Copies of the selected frames after the last of them; the first copy becomes current.
     void OnFrameDuplicate();
     // The selected frames moved to gap nGap (0 … count); false when that changes nothing.
@@ -432,7 +447,6 @@ class CKalvettoView {
     void ReverseSelectedFrames();
     // nTime in hundredths; 0 gives the frames the default time again.
     void SetSelectedFramesTime(int nTime);
-    bool RouteTimelineCommand(UINT nID, CCmdUI* pUI);
     // The frame-list history kind: records change (its after side already in the document) as
     // one step, within the history's byte limit; undo and redo of such a step.
     void RecordFrameListChange(std::shared_ptr<CFrameListChange> pChange);
