@@ -80,6 +80,25 @@ constexpr UINT ID_VIEW_PROPERTIES = 32779;
 constexpr UINT ID_VIEW_PREVIEW = 32780;  // Space
 constexpr UINT ID_VIEW_PREVIEW_SEGMENT = 32821;
 constexpr UINT ID_VIEW_TIMELINE = 61240;
+// View, after the items above: the canvas plays the animation; zoom by steps and to the window.
+constexpr UINT ID_VIEW_PLAY_IN_CANVAS = 33100;   // Enter
+constexpr UINT ID_VIEW_PLAY_SEGMENT = 33101;     // the canvas plays the segment only
+constexpr UINT ID_VIEW_STOP_PLAYING = 33102;     // Escape, while the canvas plays
+constexpr UINT ID_VIEW_ZOOM_IN = 33103;          // Ctrl+=, Ctrl++
+constexpr UINT ID_VIEW_ZOOM_OUT = 33104;         // Ctrl+-
+constexpr UINT ID_VIEW_FIT_TO_WINDOW = 33105;    // Ctrl+0
+
+// Frame, after the items above: moving between frames without appending one, keeping the history.
+constexpr UINT ID_FRAME_STEP_BACK = 33110;     // ","
+constexpr UINT ID_FRAME_STEP_FORWARD = 33111;  // "."
+constexpr UINT ID_FRAME_GO_FIRST = 33112;      // Ctrl+Home
+constexpr UINT ID_FRAME_GO_LAST = 33113;       // Ctrl+End
+
+// The floating picture moved by keys: Shift+arrows one pixel, Ctrl+Shift+arrows ten.
+constexpr UINT ID_SEL_NUDGE_FIRST = 33120;  // left, right, up, down by one, then by ten
+constexpr UINT ID_SEL_NUDGE_LAST = 33127;
+
+constexpr UINT ID_HELP_SHORTCUTS = 33130;  // "Keyboard shortcuts..."
 
 // --- Tools: m_nTool = id − ID_TOOL_SELECTION for the first ten ---
 constexpr UINT ID_TOOL_SELECTION = 32787;         // F1

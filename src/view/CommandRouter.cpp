@@ -7,7 +7,8 @@ const CKalvettoView::CommandEntry* CKalvettoView::FindViewCommand(UINT nID) {
     for (CommandMap map : {FrameCommandMap(), TimelineCommandMap(), HistoryCommandMap(),
                            OverlayCommandMap(), ToolCommandMap(), SelectionCommandMap(),
                            ZoomPreviewCommandMap(), FileExchangeCommandMap(),
-                           PictureExportCommandMap()}) {
+                           PictureExportCommandMap(), StepCommandMap(), PlayCommandMap(),
+                           NudgeCommandMap()}) {
         if (const CommandEntry* pEntry = FindCommand(map, nID))
             return pEntry;
     }
@@ -15,6 +16,10 @@ const CKalvettoView::CommandEntry* CKalvettoView::FindViewCommand(UINT nID) {
 }
 
 bool CKalvettoView::OnCommand(UINT nID) {
+    // A command acts on the frame the user sees: playing stops first, except for its own.
+    if (IsPlayingInCanvas() && nID != ID_VIEW_PLAY_IN_CANVAS && nID != ID_VIEW_STOP_PLAYING &&
+        nID != ID_VIEW_PLAY_SEGMENT)
+        StopPlayingInCanvas();
     // No gesture outlives a command: the tools end one in progress first. The shell's own
     // commands come through here too, so this is the one place that says it.
     EndToolGesture();

@@ -43,7 +43,9 @@ void CKalvettoView::RenderOverlays() {
                          m_dcOverlay.GetBkColor(), op);
     };
     DWORD dwRop = SRCCOPY;
-    if (p != 0 && c != 0 && m_bOverlayPrev) {
+    // While the canvas plays, no onion skin: the overlay stays white.
+    const bool bShow = !IsPlayingInCanvas();
+    if (bShow && p != 0 && c != 0 && m_bOverlayPrev) {
         const int k = std::min(p, c);
         for (int i = c - 1; i >= c - k; --i) {
             m_dcOverlay.SetTextColor(crPrevTint);
@@ -51,7 +53,7 @@ void CKalvettoView::RenderOverlays() {
             dwRop = SRCAND;
         }
     }
-    if (m_bOverlayNext && q != 0 && c < n - 1) {
+    if (bShow && m_bOverlayNext && q != 0 && c < n - 1) {
         const int k = std::min(q, n - 1 - c);
         for (int i = c + 1; i <= c + k; ++i) {
             m_dcOverlay.SetTextColor(crNextTint);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,6 +31,9 @@
 class CKalvettoDoc;
 struct CFrameListChange;
 class IClipboardPort;
+class IPlaybackTicksPort;
+class IPreviewClock;
+class CPreviewSequence;
 class IPictureFilePort;
 class IImageImportPort;
 class IFontPort;
@@ -239,6 +243,9 @@ class CKalvettoView {
     // The update handler of the commands that are never disabled but say so.
     void OnUpdateAlwaysEnabled(CCmdUI& ui);
     void OnUpdateFramePrevious(CCmdUI& ui);
+    static CommandMap StepCommandMap();
+    static CommandMap PlayCommandMap();
+    static CommandMap NudgeCommandMap();
 
     // Tools: previews, the tone tile and the mouse.
     // The rubber-band preview of the line and area shapes, drawn into the compose image.
@@ -405,6 +412,53 @@ class CKalvettoView {
     void OnViewPreviewSegment();
     // The canvas scroll total for the zoom factor: the magnified frame and the margins.
     CSize GetZoomedScrollTotal() const;
+    // The largest factor at which the whole frame fits the canvas window, at least 1.
+    int FitToWindowZoom() const;
+    void OnViewFitToWindow();
+    // Scrolls so that the middle of the picture is in the middle of the canvas window.
+    void CenterCanvas();
+    // Goes to nFrame as the previous-frame command does: the history stays.
+    void GoToFrameKeepingHistory(int nFrame);
+    void OnFrameStepBack();
+    void OnFrameStepForward();
+    void OnUpdateFrameStepForward(CCmdUI& ui);
+    void OnFrameGoFirst();
+    void OnFrameGoLast();
+    void OnViewZoomStep(UINT nID);
+    void OnUpdateViewZoomStep(CCmdUI& ui);
+
+    // Play in the canvas: the frames of the run in turn, each for its own time, kept by the
+    // player's scheduler, from the current frame; the frame on show is the current frame and the
+    // onion skin is hidden. Without the ports it does nothing.
+    void SetPlaybackPorts(IPlaybackTicksPort* pTicks, IPreviewClock* pClock);
+    bool IsPlayingInCanvas() const { return m_pPlaying != nullptr; }
+    void OnViewPlayInCanvas();
+    void OnUpdateViewPlayInCanvas(CCmdUI& ui);
+    void OnUpdateViewStopPlaying(CCmdUI& ui);
+    void OnViewPlaySegment();
+    void OnUpdateViewPlaySegment(CCmdUI& ui);
+    void StartPlayingInCanvas();
+    // Stops on the frame on show, which stays the current frame.
+    void StopPlayingInCanvas();
+    // One tick of the ticks port: true when the next frame has been put into the window; the
+    // caller gets it onto the screen, then calls OnPlayFrameShown.
+    bool OnPlayTick(std::int64_t nTickPeriod);
+    void OnPlayFrameShown();
+    // The index the next frame change will show, or -1 when the canvas does not play.
+    int PeekNextPlayFrame() const;
+    IPlaybackTicksPort* m_pPlayTicks = nullptr;
+    IPreviewClock* m_pPlayClock = nullptr;
+    std::unique_ptr<CPreviewSequence> m_pPlaying;
+    bool m_bPlaySegment = false;  // the canvas plays the segment fields' frames only
+    // The working image of the next frame, made while the one on show is up, so that its time
+    // coming is only a swap and a copy to the screen; m_nPlayPrepared is its index, or -1.
+    BitmapData m_playNext;
+    int m_nPlayPrepared = -1;
+
+    // Moves the floating picture by (dx, dy) frame pixels, within the step of its drags.
+    void NudgeFloatingPicture(int dx, int dy);
+    void OnSelNudge(UINT nID);
+    void OnUpdateSelNudge(CCmdUI& ui);
 
     // File exchange: exports and imports.
     void OnFileExportGif();
