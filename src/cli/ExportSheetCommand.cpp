@@ -8,7 +8,9 @@
 #include "document/KalvettoDoc.h"
 #include "document/export/SpriteSheet.h"
 
-int ExportSheetCommand(const CliArgs& args) {
+int ExportSheetCommand(const CliArgs& argsIn) {
+    CliArgs args = argsIn;
+    const BackdropUse backdrop = TakeBackdropOption(args);
     int nColumns = 0;
     int nPadding = 0;
     std::vector<std::string> files;
@@ -36,6 +38,6 @@ int ExportSheetCommand(const CliArgs& args) {
         throw CCliUsageError("export-sheet takes IN and OUT.png");
     CKalvettoDoc doc;
     OpenCliInput(doc, files[0]);
-    ExportSpriteSheet(doc, files[1], nColumns, {}, nPadding);
+    ExportSpriteSheet(doc, files[1], nColumns, {}, backdrop, nPadding);
     return 0;
 }

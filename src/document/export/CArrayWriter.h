@@ -27,6 +27,7 @@ struct CArrayOptions {
     CArraySetBits setBits = CArraySetBits::Black;
     // Compressed frames come with a decoder (CArrayDecoderSource.h) in place of name_frames.
     CArrayCompression compression = CArrayCompression::None;
+    BackdropUse backdrop = BackdropUse::Include;
 };
 
 // Bytes of one frame in the layout.

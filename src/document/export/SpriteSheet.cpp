@@ -192,12 +192,12 @@ std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLay
 std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
                                                       const std::string& strPath, int nColumns,
                                                       const ExportProgress& progress,
-                                                      int nPadding) {
+                                                      BackdropUse backdrop, int nPadding) {
     const std::string strJsonPath = GetSpriteSheetJsonPath(strPath);
     if (strJsonPath == strPath)
         throw std::invalid_argument("The sheet \"" + strPath +
                                     "\" cannot be named like its JSON file.");
-    const CExportFrames frames(doc);
+    const CExportFrames frames(doc, backdrop);
     const SpriteSheetLayout layout =
         GetSpriteSheetLayout(static_cast<int>(frames.GetFrames().size()), frames.GetSize(),
                              nColumns, nPadding);
@@ -210,8 +210,8 @@ std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
 }
 
 void ExportSpriteSheet(const CKalvettoDoc& doc, const std::string& strPath, int nColumns,
-                       const ExportProgress& progress, int nPadding) {
-    PrepareSpriteSheet(doc, strPath, nColumns, progress, nPadding)->Commit();
+                       const ExportProgress& progress, BackdropUse backdrop, int nPadding) {
+    PrepareSpriteSheet(doc, strPath, nColumns, progress, backdrop, nPadding)->Commit();
 }
 
 std::string JsonQuoted(const std::string& str) {

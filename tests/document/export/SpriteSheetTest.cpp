@@ -61,7 +61,7 @@ TEST_F(SpriteSheet, PillowReadsEveryCellWithTheFramesPixels) {
             for (int i = 0; i < 5; ++i)
                 giftest::Draw(doc, i, static_cast<unsigned>(3 * i + 1));
             const std::string path = Path("sheet" + std::to_string(w) + ".png");
-            ExportSpriteSheet(doc, path, 0, {}, nPad);  // 3 columns, 2 rows
+            ExportSpriteSheet(doc, path, 0, {}, BackdropUse::Include, nPad);  // 3 columns, 2 rows
 
             // Along each axis: which cell a sheet pixel is in, and where, or -1 in the padding.
             const auto cellOf = [nPad](int v, int nCell) {
