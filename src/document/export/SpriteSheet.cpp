@@ -142,9 +142,6 @@ void WriteSpriteSheetPng(CArchive& ar, const CExportFrames& frames,
         const int nFrameRow = (y - nPad) % (h + nPad);
         if (nFrameRow >= h)
             return;
-        // One step a row of frames.
-        if (progress && nFrameRow == 0 && !progress(nCellRow, layout.nRows))
-            throw CExportCancelled();
         const std::size_t nFirst = static_cast<std::size_t>(nCellRow) * layout.nColumns;
         for (int c = 0; c < layout.nColumns && nFirst + c < cells.size(); ++c) {
             const std::size_t x = static_cast<std::size_t>(nPad) + c * (w + nPad);
@@ -152,6 +149,9 @@ void WriteSpriteSheetPng(CArchive& ar, const CExportFrames& frames,
                      cells[nFirst + c].pBits + static_cast<std::size_t>(nFrameRow) * frames.GetStride(),
                      w);
         }
+        // One step a row of frames, told once it is done.
+        if (progress && nFrameRow == h - 1 && !progress(nCellRow + 1, layout.nRows))
+            throw CExportCancelled();
     });
 }
 
