@@ -20,8 +20,8 @@ int ExportSheetCommand(const CliArgs& argsIn) {
                 throw CCliUsageError("--columns needs a number");
             nColumns = ParseCliInt(args[++i], "--columns must be a number of 1 or more");
             if (nColumns < 1)
-                throw CCliError("--columns must be a number of 1 or more, not \"" + args[i] +
-                                "\"");
+                throw CCliUsageError("--columns must be a number of 1 or more, not \"" + args[i] +
+                                     "\"");
         } else if (args[i] == "--padding") {
             const std::string strRule = "--padding must be a number of pixels from 0 to " +
                                         std::to_string(kMaxSheetPadding);
@@ -29,7 +29,7 @@ int ExportSheetCommand(const CliArgs& argsIn) {
                 throw CCliUsageError("--padding needs a number of pixels");
             nPadding = ParseCliInt(args[++i], strRule.c_str());
             if (nPadding < 0 || nPadding > kMaxSheetPadding)
-                throw CCliError(strRule + ", not \"" + args[i] + "\"");
+                throw CCliUsageError(strRule + ", not \"" + args[i] + "\"");
         } else {
             files.push_back(args[i]);
         }
