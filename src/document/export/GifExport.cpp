@@ -46,7 +46,7 @@ bool CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options,
     CheckMemoryBudget(gifFrames.size(), sizeScaled);
     std::vector<std::vector<BYTE>> scaled;
     scaled.reserve(gifFrames.size());
-    for (GifExportFrame& frame : gifFrames) {
+    for (FrameBits& frame : gifFrames) {
         scaled.push_back(ScaleMonoBits(frame.pBits, frames.GetSize(), options.nScale));
         frame.pBits = scaled.back().data();
     }
