@@ -20,7 +20,7 @@ std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
         names.push_back(GetBmpSeriesFileName(strBase, static_cast<int>(i)));
     return PrepareFrameFiles(
         frames, std::move(names),
-        [&](CArchive& ar, const ExportFrame& frame) {
+        [&](CArchive& ar, const FrameBits& frame) {
             thread_local std::vector<BYTE> scratch;
             WriteBmpFrame(ar, frame.pBits, frames.GetSize(), scratch);
         },

@@ -23,7 +23,7 @@ CExportFrames::CExportFrames(const CKalvettoDoc& doc, BackdropUse backdrop)
 
 std::unique_ptr<CAtomicFileSeries> PrepareFrameFiles(
     const CExportFrames& frames, std::vector<std::string> names,
-    const std::function<void(CArchive&, const ExportFrame&)>& write,
+    const std::function<void(CArchive&, const FrameBits&)>& write,
     const ExportProgress& progress, int nThreads) {
     auto pFiles = std::make_unique<CAtomicFileSeries>(std::move(names));
     const bool bDone = RunParallelTasks(

@@ -50,5 +50,5 @@ class CExportCancelled : public std::runtime_error {
 // what CAtomicFileSeries throws.
 std::unique_ptr<CAtomicFileSeries> PrepareFrameFiles(
     const CExportFrames& frames, std::vector<std::string> names,
-    const std::function<void(CArchive&, const ExportFrame&)>& write,
+    const std::function<void(CArchive&, const FrameBits&)>& write,
     const ExportProgress& progress, int nThreads);

@@ -25,7 +25,7 @@ std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
         names.push_back(GetPngSeriesFileName(strBase, static_cast<int>(i)));
     return PrepareFrameFiles(
         frames, std::move(names),
-        [&](CArchive& ar, const ExportFrame& frame) {
+        [&](CArchive& ar, const FrameBits& frame) {
             WriteMonoPng(ar, frame.pBits, frames.GetSize(), frames.GetStride());
         },
         progress, nThreads);
