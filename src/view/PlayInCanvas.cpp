@@ -52,6 +52,8 @@ void CKalvettoView::StopPlayingInCanvas() {
     m_pPlaying.reset();
     m_nPlayPrepared = -1;
     m_playNext = BitmapData();
+    // The current frame has moved: the next edit of a time starts a step of its own.
+    ++m_nHistorySerial;
     // The frame on show is the current frame already; the onion skin and its time come back.
     RefreshCurrentFrame();
 }

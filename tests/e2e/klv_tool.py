@@ -99,9 +99,10 @@ if __name__ == "__main__":
         w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
         write_frames(sys.argv[2], w, h, bouncing_ball(w, h, n))
     elif cmd == "marked":
-        # marked FILE WIDTH HEIGHT COUNT: black frames numbered by a white mark.
+        # marked FILE WIDTH HEIGHT COUNT [DEFAULT_TIME]: black frames numbered by a white mark.
         w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
-        write_frames(sys.argv[2], w, h, marked(w, h, n))
+        default_time = int(sys.argv[6]) if len(sys.argv) > 6 else 10
+        write_frames(sys.argv[2], w, h, marked(w, h, n), default_time)
     elif cmd == "halves":
         # halves FILE WIDTH HEIGHT COUNT: see halves().
         w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
