@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "dialogs/DialogControls.h"
+#include "document/Backdrop.h"
 #include "document/KalvettoDoc.h"
 #include "view/preview/PreviewPicture.h"
 
@@ -259,19 +260,15 @@ void CPlayDlg::timerEvent(QTimerEvent* pEvent) {
 }
 
 bool CPlayDlg::PaintFrameInto(int nIndex, QImage& image) const {
-    const CBitmap* pBitmap = m_pDoc->GetFrameBitmap(nIndex);
-    if (pBitmap == nullptr || image.isNull() || !pBitmap->IsMonochrome())
+    if (image.isNull())
         return false;
-    // Only what lies inside both the frame and the picture: a frame of another size cannot make
-    // the copy read or write outside either.
-    const CSize sizeFrame = m_pDoc->GetFrameSize();
-    const int cx = std::min(sizeFrame.cx, pBitmap->GetWidth());
-    const int cy = std::min(sizeFrame.cy, pBitmap->GetHeight());
-    const BYTE* pBits = pBitmap->GetBits();
+    // The frame as every output shows it: over the backdrop, in the animation's frame layout.
+    const BYTE* pBits = GetOutputFrameBits(*m_pDoc, nIndex, BackdropUse::Include, m_shownBits);
     if (pBits == nullptr)
         return false;
-    MagnifyMonoFrame(pBits, pBitmap->GetStride(), cx, cy, m_nScale,
-                     reinterpret_cast<std::uint32_t*>(image.bits()),
+    const CSize sizeFrame = m_pDoc->GetFrameSize();
+    MagnifyMonoFrame(pBits, static_cast<int>(MonoStride(sizeFrame.cx)), sizeFrame.cx, sizeFrame.cy,
+                     m_nScale, reinterpret_cast<std::uint32_t*>(image.bits()),
                      static_cast<int>(image.bytesPerLine() / 4));
     return true;
 }

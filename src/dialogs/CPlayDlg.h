@@ -2,6 +2,7 @@
 // "Preview": plays a run of frames magnified, each for its own time exposure, looping until the
 // user closes it. Modal; it only reads the animation.
 
+#include <vector>
 #include <QDialog>
 #include <QImage>
 #include <functional>
@@ -64,6 +65,8 @@ class CPlayDlg : public QDialog {
 
     CKalvettoDoc* m_pDoc;
     int m_nScale;
+    // A frame over the backdrop while it is magnified, reused from frame to frame.
+    mutable std::vector<BYTE> m_shownBits;
     int m_nTimerID = 0;
     int m_nFirst;
     int m_nLast;

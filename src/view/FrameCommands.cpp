@@ -91,6 +91,7 @@ void CKalvettoView::OnFrameClear() {
         return;
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
+    EndBackdropEditing();
     CKalvettoDoc* pDoc = GetDocument();
     RecordFrameListStep(HISTORY_PICTURE, FrameStepDetail::TimeCleared);
     // A new blank frame takes the place of the current one: white, with its own time 0.

@@ -136,7 +136,7 @@ void CKalvettoView::OnFileExportGif() {
     // The editor optimises unless the user said otherwise.
     GifExportOptions options;
     options.optimize = GifOptimize::Yes;
-    if (!m_pViewDialogs->DoGifOptionsDlg(options))
+    if (!m_pViewDialogs->DoGifOptionsDlg(options) || !AskExportBackdrop(options.backdrop))
         return;
     CommitForOutput();
 
@@ -169,6 +169,9 @@ void CKalvettoView::OnFileExportBmp() {
         Dialog(FileFolder::Export, FileDialogKind::Save, "bmp", kBmpFilter, true));
     if (!path)
         return;
+    BackdropUse backdrop = BackdropUse::Include;
+    if (!AskExportBackdrop(backdrop))
+        return;
     CommitForOutput();
 
     const std::string strBase = GetBmpSeriesBaseName(*path);
@@ -183,7 +186,7 @@ void CKalvettoView::OnFileExportBmp() {
             std::vector<BYTE> scratch;
             for (int i = 0; i < m_pDoc->GetFrameCount(); ++i) {
                 pStaged->Write(static_cast<std::size_t>(i),
-                               [&](CArchive& ar) { m_pDoc->WriteBmpSeriesFrame(ar, i, scratch); });
+                               [&](CArchive& ar) { m_pDoc->WriteBmpSeriesFrame(ar, i, scratch, backdrop); });
             }
         } catch (...) {
             error = std::current_exception();

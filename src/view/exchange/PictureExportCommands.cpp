@@ -47,6 +47,7 @@ const PictureExport* FindExport(UINT nID) {
 struct ExportChoices {
     int nColumns = 0;
     CArrayOptions cArray;
+    BackdropUse backdrop = BackdropUse::Include;
 };
 
 std::unique_ptr<CAtomicFileSeries> Prepare(UINT nID, const CKalvettoDoc& doc,
@@ -55,11 +56,11 @@ std::unique_ptr<CAtomicFileSeries> Prepare(UINT nID, const CKalvettoDoc& doc,
                                            const ExportProgress& progress) {
     switch (nID) {
         case ID_FILE_EXPORT_PNG:
-            return PreparePngSeries(doc, strPath, progress);
+            return PreparePngSeries(doc, strPath, progress, GetWorkerThreads(), choices.backdrop);
         case ID_FILE_EXPORT_SHEET:
-            return PrepareSpriteSheet(doc, strPath, choices.nColumns, progress);
+            return PrepareSpriteSheet(doc, strPath, choices.nColumns, progress, choices.backdrop);
         case ID_FILE_EXPORT_XBM:
-            return PrepareXbm(doc, strPath, progress);
+            return PrepareXbm(doc, strPath, progress, choices.backdrop);
         default:
             return PrepareCArray(doc, strPath, choices.cArray, progress);
     }
@@ -112,6 +113,9 @@ void CKalvettoView::OnFileExportPicture(UINT nID) {
             return;
         m_cArrayOptions = choices.cArray;
     }
+    if (!AskExportBackdrop(choices.backdrop))
+        return;
+    choices.cArray.backdrop = choices.backdrop;
     FileDialogOptions options;
     options.kind = FileDialogKind::Save;
     options.strDefExt = pExport->pszDefExt;

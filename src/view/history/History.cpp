@@ -88,7 +88,13 @@ CBitmap& CKalvettoView::HistorySlot(int nSlot) {
 }
 
 void CKalvettoView::CopyFrameToSlot(int nFrame, int nSlot) {
-    const CBitmap* pFrame = GetDocument()->GetFrameBitmap(nFrame);
+    const CBitmap* pFrame = PictureBitmap(nFrame);
+    if (nFrame == BACKDROP_PICTURE && pFrame == nullptr) {
+        // No backdrop is a white one.
+        if (CBitmap& slot = HistorySlot(nSlot); slot.Data())
+            FillMonoWhite(*slot.Data());
+        return;
+    }
     if (pFrame == nullptr || !pFrame->Data())
         return;
     CBitmap& slot = HistorySlot(nSlot);
@@ -97,7 +103,7 @@ void CKalvettoView::CopyFrameToSlot(int nFrame, int nSlot) {
 }
 
 void CKalvettoView::CopySlotToFrame(int nSlot, int nFrame) {
-    const CBitmap* pFrame = GetDocument()->GetFrameBitmap(nFrame);
+    const CBitmap* pFrame = PictureBitmap(nFrame, MakeBackdrop::Yes);
     if (pFrame == nullptr || !pFrame->Data())
         return;
     const std::unique_ptr<CBitmap>& pSlot = m_pbmHistory[static_cast<std::size_t>(nSlot)];
@@ -118,11 +124,14 @@ void CKalvettoView::TakeSnapshot(int nKind) {
     // started from: that step can no longer be redone, even if the gesture is abandoned.
     m_nHistoryTop = std::min(m_nHistoryTop, m_nHistoryPos);
     m_nHistoryKind = nKind;
-    CopyFrameToSlot(m_nCurFrame, m_nHistoryPos);
+    // While the backdrop is edited its drawing steps are the backdrop's.
+    const int nPicture =
+        m_bEditBackdrop && nKind == HISTORY_PICTURE ? BACKDROP_PICTURE : m_nCurFrame;
+    CopyFrameToSlot(nPicture, m_nHistoryPos);
     CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos)];
     step = CHistoryStep();
     step.nKind = nKind;
-    step.nFrame = m_nCurFrame;
+    step.nFrame = nPicture;
 }
 
 void CKalvettoView::AdvanceHistoryPos() {
@@ -189,7 +198,13 @@ void CKalvettoView::ClearHistory() {
 }
 
 void CKalvettoView::GoToHistoryFrame(int nFrame) {
-    if (nFrame == m_nCurFrame)
+    // A backdrop step shows the backdrop as it is edited; a frame's step the frame.
+    const bool bBackdrop = nFrame == BACKDROP_PICTURE;
+    if (bBackdrop != m_bEditBackdrop) {
+        m_bEditBackdrop = bBackdrop;
+        RenderOverlays();
+    }
+    if (bBackdrop || nFrame == m_nCurFrame)
         return;
     m_nCurFrame = nFrame;
     RefreshCurrentFrame();
@@ -253,11 +268,12 @@ void CKalvettoView::OnEditUndo() {
     // A step names the frame it acted on; one that no longer exists cannot be undone.
     const int nTarget =
         step.nKind == HISTORY_FRAME_DELETED ? std::min(step.nFrame, nCount - 1) : step.nFrame;
-    if (nTarget < 0 || nTarget >= nCount) {
+    if (nTarget != BACKDROP_PICTURE && (nTarget < 0 || nTarget >= nCount)) {
         ClearHistory();
         return;
     }
     GoToHistoryFrame(nTarget);
+    const int nPicture = nTarget == BACKDROP_PICTURE ? BACKDROP_PICTURE : m_nCurFrame;
 
     // Whatever is undone can be redone, also a step whose gesture did not set the top.
     m_nHistoryTop = std::max(m_nHistoryTop, m_nHistoryPos);
@@ -285,8 +301,8 @@ void CKalvettoView::OnEditUndo() {
             ApplyFrameListStep(step, true);
             break;
         default:
-            CopyFrameToSlot(m_nCurFrame, p + 1);
-            CopySlotToFrame(p, m_nCurFrame);
+            CopyFrameToSlot(nPicture, p + 1);
+            CopySlotToFrame(p, nPicture);
             if (step.bTimeCleared) {
                 pDoc->SetFrameTime(m_nCurFrame, step.nFrameTime);
                 m_pFrameWnd->SetDuration(step.nFrameTime);
@@ -309,11 +325,12 @@ void CKalvettoView::OnEditRedo() {
     CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos)];
     const int nTarget =
         step.nKind == HISTORY_FRAME_INSERTED ? std::min(step.nFrame, nCount - 1) : step.nFrame;
-    if (nTarget < 0 || nTarget >= nCount) {
+    if (nTarget != BACKDROP_PICTURE && (nTarget < 0 || nTarget >= nCount)) {
         ClearHistory();
         return;
     }
     GoToHistoryFrame(nTarget);
+    const int nPicture = nTarget == BACKDROP_PICTURE ? BACKDROP_PICTURE : m_nCurFrame;
 
     ++m_nHistoryPos;
     const int p = m_nHistoryPos;
@@ -340,7 +357,7 @@ void CKalvettoView::OnEditRedo() {
             ApplyFrameListStep(step, false);
             break;
         default:
-            CopySlotToFrame(p, m_nCurFrame);
+            CopySlotToFrame(p, nPicture);
             if (step.bTimeCleared) {
                 pDoc->SetFrameTime(m_nCurFrame, 0);
                 m_pFrameWnd->SetDuration(0);
