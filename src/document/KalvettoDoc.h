@@ -155,7 +155,7 @@ class CKalvettoDoc {
     // file as it was) and throw CFileException naming the file that could not be written.
     void ExportGif(const std::string& strPath, const GifExportOptions& options = {}) const;
     // Files <base>0000.bmp, <base>0001.bmp, ... with <base> the path less the extension of its
-    // last component. A failure ends the series; the earlier files stay.
+    // last component; all of them or none replace the earlier files.
     void ExportBmpSeries(const std::string& strPath,
                          BackdropUse backdrop = BackdropUse::Include) const;
     // What the exports write, through a storing archive: the GIF, and frame nFrame of the BMP
