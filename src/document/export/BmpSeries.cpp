@@ -19,7 +19,7 @@ std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
     for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
         names.push_back(GetBmpSeriesFileName(strBase, static_cast<int>(i)));
     auto pFiles = std::make_unique<CAtomicFileSeries>(std::move(names));
-    RunExportTasks(
+    const bool bDone = RunParallelTasks(
         pFiles->GetCount(), nThreads,
         [&](std::size_t i) {
             thread_local std::vector<BYTE> scratch;
@@ -28,15 +28,11 @@ std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
             });
         },
         progress);
+    if (!bDone)
+        throw CExportCancelled();
     return pFiles;
 }
 
 void CKalvettoDoc::ExportBmpSeries(const std::string& strPath, BackdropUse backdrop) const {
     PrepareBmpSeries(*this, strPath, {}, GetWorkerThreads(), backdrop)->Commit();
-}
-
-void CKalvettoDoc::WriteBmpSeriesFrame(CArchive& ar, int nFrame, std::vector<BYTE>& scratch,
-                                       BackdropUse backdrop) const {
-    std::vector<BYTE> mono;
-    WriteBmpFrame(ar, GetOutputFrameBits(*this, nFrame, backdrop, mono), m_sizeFrame, scratch);
 }
