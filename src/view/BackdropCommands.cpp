@@ -6,6 +6,7 @@
 #include "document/Backdrop.h"
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
+#include "view/history/BackdropChange.h"
 
 CDC* CKalvettoView::DrawingDC() const {
     if (m_bEditBackdrop) {
@@ -90,8 +91,10 @@ void CKalvettoView::OnFrameMergeBackdrop() {
     if (!pDoc->HasBackdrop())
         return;
     m_bEditBackdrop = false;
+    CBackdropChange::Pictures before = CBackdropChange::Take(*pDoc);
     MergeBackdropIntoFrames(*pDoc);
-    ClearHistory();
+    RecordChange(std::make_shared<CBackdropChange>(std::move(before), CBackdropChange::Take(*pDoc)),
+                 HISTORY_FRAME_LIST, "merge backdrop into frames");
     RenderOverlays();
     RedrawWholeFrame();
     m_pWnd->Invalidate(EraseBackground::No);
@@ -104,9 +107,12 @@ void CKalvettoView::OnUpdateFrameMergeBackdrop(CCmdUI& ui) {
 void CKalvettoView::OnFrameLiftBackdrop() {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
-    if (!LiftBackdropFromFrames(*GetDocument()))
+    CKalvettoDoc* pDoc = GetDocument();
+    CBackdropChange::Pictures before = CBackdropChange::Take(*pDoc);
+    if (!LiftBackdropFromFrames(*pDoc))
         return;
-    ClearHistory();
+    RecordChange(std::make_shared<CBackdropChange>(std::move(before), CBackdropChange::Take(*pDoc)),
+                 HISTORY_FRAME_LIST, "lift backdrop from frames");
     RenderOverlays();
     RedrawWholeFrame();
     m_pWnd->Invalidate(EraseBackground::No);

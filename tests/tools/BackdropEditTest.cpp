@@ -123,6 +123,20 @@ TEST_F(BackdropEdit, MergeAndLiftMoveBlackBetweenBackdropAndFrames) {
         for (int x = 10; x <= 12; ++x)
             EXPECT_TRUE(Black(x, 5)) << i << " " << x;
     }
+
+    // Each is one step: Undo gives back the backdrop, then the frames as they were drawn.
+    view.m_nCurFrame = 0;
+    Choose(ID_EDIT_UNDO);
+    ASSERT_TRUE(doc.HasBackdrop());
+    EXPECT_TRUE(BackdropBlack(11, 5));
+    EXPECT_FALSE(Black(11, 5));
+    Choose(ID_EDIT_UNDO);
+    EXPECT_FALSE(doc.HasBackdrop());
+    EXPECT_TRUE(Black(11, 5));
+    EXPECT_TRUE(Black(55, 9));
+    Choose(ID_EDIT_REDO);
+    EXPECT_TRUE(BackdropBlack(11, 5));
+    EXPECT_FALSE(Black(11, 5));
 }
 
 TEST_F(BackdropEdit, ExportsAskWhetherToLeaveItOutOnlyWithABackdrop) {

@@ -14,6 +14,7 @@ void CKalvettoView::OnEditMask() {
         CommitSelection();
     EndBackdropEditing();
     RecordHistoryStep(HISTORY_PICTURE);
+    NameLastStep("mask on frame #");
 
     const int w = m_sizeFrame.cx;
     const int h = m_sizeFrame.cy;
