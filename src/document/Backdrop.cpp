@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "document/KalvettoDoc.h"
 
@@ -47,13 +48,13 @@ const BYTE* GetOutputFrameBits(const CKalvettoDoc& doc, int nFrame, BackdropUse 
 }
 
 void MergeBackdropIntoFrames(CKalvettoDoc& doc) {
-    const CFrame* pBackdrop = doc.GetBackdrop();
+    const CFrame* pBackdrop = std::as_const(doc).GetBackdrop();
     if (pBackdrop == nullptr)
         return;
     const BYTE* pBack = pBackdrop->m_bitmap.GetBits();
     const std::size_t nBytes = pBackdrop->m_bitmap.GetByteSize();
-    for (const auto& pFrame : doc.GetFrames()) {
-        CBitmap& bm = pFrame->m_bitmap;
+    for (int i = 0; i < doc.GetFrameCount(); ++i) {
+        CBitmap& bm = *doc.GetFrameBitmap(i);
         if (bm.GetByteSize() == nBytes)
             CompositeBackdrop(bm.GetBits(), pBack, bm.GetBits(), nBytes);
     }
@@ -91,13 +92,13 @@ bool LiftBackdropFromFrames(CKalvettoDoc& doc) {
         bAny = bAny || b != 0xFF;
     if (!bAny)
         return false;
-    for (const auto& pFrame : doc.GetFrames()) {
-        BYTE* pBits = pFrame->m_bitmap.GetBits();
+    for (int f = 0; f < doc.GetFrameCount(); ++f) {
+        BYTE* pBits = doc.GetFrameBitmap(f)->GetBits();
         for (std::size_t i = 0; i < nBytes; ++i)
             pBits[i] = static_cast<BYTE>(pBits[i] | static_cast<BYTE>(~anyWhite[i]));
     }
     auto pBackdrop = std::make_unique<CFrame>(size.cx, size.cy);
-    if (const CFrame* pOld = doc.GetBackdrop())
+    if (const CFrame* pOld = std::as_const(doc).GetBackdrop())
         std::memcpy(pBackdrop->m_bitmap.GetBits(), pOld->m_bitmap.GetBits(), nBytes);
     CompositeBackdrop(pBackdrop->m_bitmap.GetBits(), anyWhite.data(), pBackdrop->m_bitmap.GetBits(),
                       nBytes);
