@@ -14,4 +14,6 @@ int ExportSheetCommand(const CliArgs& args);
 int ExportXbmCommand(const CliArgs& args);
 int ExportCCommand(const CliArgs& args);
 int ImportImagesCommand(const CliArgs& args);
+int ImportVideoCommand(const CliArgs& args);
+int NewCommand(const CliArgs& args);
 int BackdropCommand(const CliArgs& args);

@@ -49,6 +49,14 @@ constexpr CliCommand kCommands[] = {
      "PNG pictures as 1-bit frames before frame AT of BASE", 4, kAnyCount, ImportImagesCommand},
     {"backdrop", "IN PICTURE OUT.klv | --remove IN OUT.klv",
      "the PNG PICTURE as the backdrop under every frame, or none", 3, 3, BackdropCommand},
+    {"import-video",
+     "[--start S] [--end S] [--fps F] [--step N] [--placement fit|fill|stretch] "
+     "[--method threshold|ordered|floyd-steinberg|atkinson] [--level N] [--gamma G] "
+     "[--contrast C] [--steady N] BASE AT OUT.klv VIDEO",
+     "a stretch of a video as 1-bit frames before frame AT of BASE", 4, kAnyCount,
+     ImportVideoCommand},
+    {"new", "[--frames N] [--time T] WIDTHxHEIGHT OUT.klv", "a blank animation of white frames", 2,
+     6, NewCommand},
 };
 
 std::string Usage() {

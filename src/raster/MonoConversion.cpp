@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstddef>
 
 #include "raster/CBitmap.h"
@@ -109,7 +110,24 @@ inline int Diffuse(int nGrey, int nCarried, unsigned& bWhite) {
 // having them scatter into rows ahead: every error is written once, and the sums are the same.
 // Errors are whole levels; the shares are summed in sixteenths (Floyd–Steinberg) or eighths
 // (Atkinson), so they add up exactly before the one rounding.
-void FloydSteinberg(const CGreyPicture& g, BYTE* pBits, std::size_t nStride) {
+// A pixel's decision where the picture hardly changed: keep(x, y, bWhite) may set bWhite to what
+// the pixel showed before and say so; the error passed on is then the one of the kept value.
+struct CNoKeep {
+    bool operator()(int, int, unsigned&) const { return false; }
+};
+
+template <int nShift, typename Keep>
+inline int DiffuseOrKeep(int nGrey, int nCarried, int x, int y, const Keep& keep, unsigned& bWhite) {
+    const int nError = Diffuse<nShift>(nGrey, nCarried, bWhite);
+    unsigned bKept = bWhite;
+    if (!keep(x, y, bKept) || bKept == bWhite)
+        return nError;
+    bWhite = bKept;
+    return nError + (bKept ? -255 : 255);
+}
+
+template <typename Keep>
+void FloydSteinberg(const CGreyPicture& g, BYTE* pBits, std::size_t nStride, const Keep& keep) {
     const auto n = static_cast<std::size_t>(g.nWidth) + 2;
     std::vector<int> above(n, 0), here(n, 0);  // errors of the row above and this one, at x + 1
     for (int y = 0; y < g.nHeight; ++y) {
@@ -121,7 +139,7 @@ void FloydSteinberg(const CGreyPicture& g, BYTE* pBits, std::size_t nStride) {
         for (int x = 0; x < g.nWidth; ++x) {
             unsigned bWhite;
             const int nCarried = 7 * nLeft + a[x - 1] + 5 * a[x] + 3 * a[x + 1];
-            nLeft = e[x] = Diffuse<4>(p[x], nCarried, bWhite);
+            nLeft = e[x] = DiffuseOrKeep<4>(p[x], nCarried, x, y, keep, bWhite);
             out.Put(bWhite);
         }
         out.Finish();
@@ -129,7 +147,8 @@ void FloydSteinberg(const CGreyPicture& g, BYTE* pBits, std::size_t nStride) {
     }
 }
 
-void Atkinson(const CGreyPicture& g, BYTE* pBits, std::size_t nStride) {
+template <typename Keep>
+void Atkinson(const CGreyPicture& g, BYTE* pBits, std::size_t nStride, const Keep& keep) {
     const auto n = static_cast<std::size_t>(g.nWidth) + 2;
     // Errors two rows up, one row up and of this row, at x + 1.
     std::vector<int> above2(n, 0), above(n, 0), here(n, 0);
@@ -144,12 +163,31 @@ void Atkinson(const CGreyPicture& g, BYTE* pBits, std::size_t nStride) {
             unsigned bWhite;
             const int nCarried = nLeft + nLeft2 + a[x - 1] + a[x] + a[x + 1] + b[x];
             nLeft2 = nLeft;
-            nLeft = e[x] = Diffuse<3>(p[x], nCarried, bWhite);
+            nLeft = e[x] = DiffuseOrKeep<3>(p[x], nCarried, x, y, keep, bWhite);
             out.Put(bWhite);
         }
         out.Finish();
         std::swap(above2, above);
         std::swap(above, here);
+    }
+}
+
+template <typename Keep>
+void Convert(const CGreyPicture& grey, DitherMethod method, int nLevel, BYTE* pBits,
+             std::size_t nStride, const Keep& keep) {
+    switch (method) {
+        case DitherMethod::Threshold:
+            Threshold(grey, std::clamp(nLevel, 0, 255), pBits, nStride);
+            break;
+        case DitherMethod::Ordered:
+            Ordered(grey, pBits, nStride);
+            break;
+        case DitherMethod::FloydSteinberg:
+            FloydSteinberg(grey, pBits, nStride, keep);
+            break;
+        case DitherMethod::Atkinson:
+            Atkinson(grey, pBits, nStride, keep);
+            break;
     }
 }
 
@@ -160,20 +198,7 @@ std::vector<BYTE> GreyToMono(const CGreyPicture& grey, DitherMethod method, int 
     std::vector<BYTE> bits(nStride * static_cast<std::size_t>(std::max(grey.nHeight, 0)), 0xFF);
     if (grey.nWidth <= 0 || grey.nHeight <= 0)
         return bits;
-    switch (method) {
-        case DitherMethod::Threshold:
-            Threshold(grey, std::clamp(nLevel, 0, 255), bits.data(), nStride);
-            break;
-        case DitherMethod::Ordered:
-            Ordered(grey, bits.data(), nStride);
-            break;
-        case DitherMethod::FloydSteinberg:
-            FloydSteinberg(grey, bits.data(), nStride);
-            break;
-        case DitherMethod::Atkinson:
-            Atkinson(grey, bits.data(), nStride);
-            break;
-    }
+    Convert(grey, method, nLevel, bits.data(), nStride, CNoKeep());
     return bits;
 }
 
@@ -184,4 +209,47 @@ std::vector<BYTE> ConvertPicture(CGreyPicture picture, CSize sizeFrame,
     if (picture.nWidth != sizeFrame.cx || picture.nHeight != sizeFrame.cy)
         picture = PlacePicture(picture, sizeFrame, conversion.placement);
     return GreyToMono(picture, conversion.method, conversion.nLevel);
+}
+
+std::vector<BYTE> CSteadyConversion::Convert(CGreyPicture picture) {
+    ApplyToneAdjust(picture, m_conversion.tones);
+    if (picture.nWidth != m_sizeFrame.cx || picture.nHeight != m_sizeFrame.cy)
+        picture = PlacePicture(picture, m_sizeFrame, m_conversion.placement);
+    const auto nStride = static_cast<std::size_t>(MonoStride(picture.nWidth));
+    std::vector<BYTE> bits(nStride * static_cast<std::size_t>(std::max(picture.nHeight, 0)), 0xFF);
+    if (picture.nWidth <= 0 || picture.nHeight <= 0)
+        return bits;
+    const bool bSteady = m_nSteady > 0 && !m_prevBits.empty() &&
+                         m_prevGrey.nWidth == picture.nWidth &&
+                         m_prevGrey.nHeight == picture.nHeight;
+    if (!bSteady || m_conversion.method == DitherMethod::Ordered) {
+        ::Convert(picture, m_conversion.method, m_conversion.nLevel, bits.data(), nStride,
+                  CNoKeep());
+    } else if (m_conversion.method == DitherMethod::Threshold) {
+        ::Convert(picture, m_conversion.method, m_conversion.nLevel, bits.data(), nStride,
+                  CNoKeep());
+        // A threshold has no error to carry: pixels that hardly changed take their old bits.
+        for (int y = 0; y < picture.nHeight; ++y) {
+            for (int x = 0; x < picture.nWidth; ++x) {
+                if (std::abs(picture.At(x, y) - m_prevGrey.At(x, y)) >= m_nSteady)
+                    continue;
+                const std::size_t i = static_cast<std::size_t>(y) * nStride + x / 8;
+                const BYTE m = static_cast<BYTE>(0x80u >> (x % 8));
+                bits[i] = static_cast<BYTE>((bits[i] & ~m) | (m_prevBits[i] & m));
+            }
+        }
+    } else {
+        const auto keep = [&](int x, int y, unsigned& bWhite) {
+            if (std::abs(picture.At(x, y) - m_prevGrey.At(x, y)) >= m_nSteady)
+                return false;
+            bWhite = (m_prevBits[static_cast<std::size_t>(y) * nStride + x / 8] >> (7 - x % 8)) & 1u;
+            return true;
+        };
+        ::Convert(picture, m_conversion.method, m_conversion.nLevel, bits.data(), nStride, keep);
+    }
+    if (m_nSteady > 0) {
+        m_prevGrey = std::move(picture);
+        m_prevBits = bits;
+    }
+    return bits;
 }

@@ -37,3 +37,25 @@ struct CPictureConversion {
 // The picture adjusted, placed in a frame of sizeFrame and converted: the frame's bits.
 std::vector<BYTE> ConvertPicture(CGreyPicture picture, CSize sizeFrame,
                                  const CPictureConversion& conversion);
+
+// The pictures of a video, converted one after the other. With a steady amount above 0, a pixel
+// whose grey (placed and adjusted) changed by less than it since the picture before keeps the
+// bit it had, so that still parts of a moving picture do not flicker: error diffusion carries on
+// with the error of the kept value; a threshold just keeps it; ordered dithering is steady by
+// nature and converts every picture alone.
+class CSteadyConversion {
+  public:
+    CSteadyConversion(CSize sizeFrame, const CPictureConversion& conversion, int nSteady)
+        : m_sizeFrame(sizeFrame), m_conversion(conversion), m_nSteady(nSteady) {}
+    // The next picture's frame bits, as ConvertPicture gives them when nothing is kept.
+    std::vector<BYTE> Convert(CGreyPicture picture);
+
+  private:
+    CSize m_sizeFrame;
+    CPictureConversion m_conversion;
+    int m_nSteady;
+    CGreyPicture m_prevGrey;
+    std::vector<BYTE> m_prevBits;
+};
+
+constexpr int kMaxSteady = 255;

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Whole-process video import against the ffmpeg program and Pillow doing the same job, and the
+# compressed C arrays of the result against the raw ones and gzip -9.
+#   bench/video_whole_process.sh [BUILD_DIR] [RUNS]
+# BUILD_DIR holds src/kalvetto-cli (default build-bench, as scripts/bench configures it). The
+# clip is 30 s of ffmpeg's testsrc2 at 640 x 360 and 30 frames a second (H.264 when the ffmpeg
+# program has an encoder for it, else MPEG-4 part 2). Each side runs RUNS times (default 5)
+# after one warm-up; the median wall time and peak resident size are printed.
+#   ours:   kalvetto-cli import-video --placement fit --method floyd-steinberg BASE 0 OUT CLIP
+#           into a blank 128 x 64 animation: decodes every picture, converts it, saves the .klv.
+#   peer:   ffmpeg -i CLIP -vf format=gray grey%04d.png, then Pillow opens each PNG, fits it
+#           into 128 x 64 (Image.thumbnail's box, centred on white) and converts it with
+#           Floyd-Steinberg (Image.convert('1')), keeping every frame in memory.
+# The C arrays: export-c --layout pages with --compress rle and delta of the imported clip,
+# beside the raw frames' bytes and gzip -9 of them; then every frame decoded with the emitted
+# decoder, compiled with cc -O2, in a loop, and the time a frame.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build-bench}"
+runs="${2:-5}"
+cli="$build/src/kalvetto-cli"
+[ -x "$cli" ] || { echo "missing $cli: build it first (scripts/bench builds it)" >&2; exit 2; }
+command -v ffmpeg >/dev/null || { echo "the ffmpeg program is missing (scripts/setup --test)" >&2; exit 2; }
+python=""
+for p in python3 /usr/bin/python3; do
+  if command -v "$p" >/dev/null && "$p" -c 'import PIL' 2>/dev/null; then python="$p"; break; fi
+done
+[ -n "$python" ] || { echo "Python with Pillow is missing (scripts/setup --test)" >&2; exit 2; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+codec=(-c:v libx264 -preset medium -pix_fmt yuv420p)
+ffmpeg -hide_banner -encoders 2>/dev/null | grep -q libx264 || codec=(-c:v mpeg4 -q:v 3)
+ffmpeg -v error -f lavfi -i testsrc2=s=640x360:r=30:d=30 "${codec[@]}" "$work/clip.mp4"
+"$cli" new 128x64 "$work/base.klv"
+
+cat >"$work/peer.sh" <<SH
+set -e
+rm -rf "$work/grey"; mkdir "$work/grey"
+ffmpeg -v error -i "$work/clip.mp4" -vf format=gray "$work/grey/g%05d.png"
+"$python" "$work/pil_convert.py" "$work/grey"
+SH
+cat >"$work/pil_convert.py" <<'PY'
+import os, sys
+from PIL import Image
+folder = sys.argv[1]
+frames = []
+for name in sorted(os.listdir(folder)):
+    im = Image.open(os.path.join(folder, name))
+    im.thumbnail((128, 64), Image.BOX)
+    page = Image.new('L', (128, 64), 255)
+    page.paste(im, ((128 - im.width) // 2, (64 - im.height) // 2))
+    frames.append(page.convert('1'))
+print(len(frames))
+PY
+
+measure() {
+  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }
+  local times=() mems=() i t0 t1
+  for ((i = 0; i < runs; i++)); do
+    t0="$(date +%s%N)"
+    /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1
+    t1="$(date +%s%N)"
+    times+=("$(awk -v n="$((t1 - t0))" 'BEGIN { printf "%.3f", n / 1e9 }')")
+    mems+=("$(tail -1 "$work/peak")")
+  done
+  local t m
+  t="$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")"
+  m="$(printf '%s\n' "${mems[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")"
+  echo "$t $m"
+}
+
+read -r t_ours m_ours < <(measure "$cli" import-video --placement fit --method floyd-steinberg \
+  "$work/base.klv" 0 "$work/clip.klv" "$work/clip.mp4")
+read -r t_peer m_peer < <(measure bash "$work/peer.sh")
+frames="$("$cli" info "$work/clip.klv" | grep -c '^frame ')"
+printf '%-34s %8s %10s\n' "import (30 s, 640 x 360, 30 fps)" wall_s peak_KiB
+printf '%-34s %8s %10s\n' "ours: import-video" "$t_ours" "$m_ours"
+printf '%-34s %8s %10s\n' "peer: ffmpeg grey PNGs + Pillow" "$t_peer" "$m_peer"
+awk -v a="$t_peer" -v b="$t_ours" 'BEGIN { printf "peer / ours: %.1f x faster\n", a / b }'
+echo "frames: $frames; their own size: $((frames * 1024 / 1024)) KiB (128 x 64 at one bit)"
+
+"$cli" export-c --layout pages "$work/clip.klv" "$work/raw.h"
+for scheme in rle delta; do
+  "$cli" export-c --layout pages --compress "$scheme" "$work/clip.klv" "$work/$scheme.h"
+done
+cat >"$work/raw.c" <<'C'
+#include <stdio.h>
+#include "raw.h"
+int main(void) { return fwrite(raw_frames, 1, sizeof raw_frames, stdout) != sizeof raw_frames; }
+C
+cc -std=c99 -O2 -o "$work/raw" "$work/raw.c" -I"$work"
+"$work/raw" >"$work/raw.bin"
+raw_bytes="$(stat -c %s "$work/raw.bin")"
+gzip_bytes="$(gzip -9 -c "$work/raw.bin" | wc -c)"
+printf '\n%-34s %10s %8s\n' "C arrays, pages" bytes raw/this
+printf '%-34s %10s %8s\n' "raw frames" "$raw_bytes" 1.0
+printf '%-34s %10s %8s\n' "gzip -9 of the raw frames" "$gzip_bytes" \
+  "$(awk -v a="$raw_bytes" -v b="$gzip_bytes" 'BEGIN { printf "%.1f", a / b }')"
+for scheme in rle delta; do
+  coded="$(grep -o '[0-9]* bytes$' "$work/$scheme.h" | head -1 | cut -d' ' -f1)"
+  printf '%-34s %10s %8s\n' "--compress $scheme (data + offsets)" "$coded" \
+    "$(awk -v a="$raw_bytes" -v b="$coded" 'BEGIN { printf "%.1f", a / b }')"
+done
+for scheme in rle delta; do
+  cat >"$work/dec_$scheme.c" <<C
+#include <stdio.h>
+#include <time.h>
+#include <string.h>
+#include "$scheme.h"
+int main(void)
+{
+    static uint8_t frame[${scheme}_frame_bytes], check[${scheme}_frame_bytes];
+    struct timespec t0, t1;
+    unsigned long sum = 0;
+    int round, i;
+    const int rounds = 200;
+    FILE *f = fopen("$work/raw.bin", "rb");
+    for (i = 0; i < ${scheme}_count; ++i) {
+        ${scheme}_decode(frame, (uint32_t)i);
+        if (fread(check, 1, sizeof check, f) != sizeof check || memcmp(frame, check, sizeof check))
+            return 1;
+    }
+    fclose(f);
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    for (round = 0; round < rounds; ++round)
+        for (i = 0; i < ${scheme}_count; ++i) {
+            ${scheme}_decode(frame, (uint32_t)i);
+            sum += frame[i % ${scheme}_frame_bytes];
+        }
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    printf("%.3f %lu\n", ((t1.tv_sec - t0.tv_sec) * 1e9 + (t1.tv_nsec - t0.tv_nsec)) / 1e3 /
+                             ((double)rounds * ${scheme}_count), sum);
+    return 0;
+}
+C
+  cc -std=c99 -O2 -o "$work/dec_$scheme" "$work/dec_$scheme.c" -I"$work"
+  read -r us _ < <("$work/dec_$scheme")
+  echo "decoding every frame with the emitted $scheme decoder (cc -O2, checked against raw): $us us a frame"
+done
