@@ -98,6 +98,9 @@ void CKalvettoView::OnPlayFrameShown() {
     }
     BlitMonoToColour(m_playNext, *pFrame->Data(), FrameRect(), RGB(0, 0, 0), RGB(255, 255, 255),
                      BlitOp::Copy);
+    if (const CFrame* pBackdrop = GetDocument()->GetBackdrop(); pBackdrop && pBackdrop->m_bitmap.Data())
+        BlitMonoToColour(m_playNext, *pBackdrop->m_bitmap.Data(), FrameRect(), RGB(0, 0, 0),
+                         RGB(255, 255, 255), BlitOp::And);
     m_nPlayPrepared = nNext;
 }
 

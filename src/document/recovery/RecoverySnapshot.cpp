@@ -87,6 +87,8 @@ RecoverySnapshot TakeRecoverySnapshot(const CKalvettoDoc& doc) {
         snapshot.frameTimes.push_back(pFrame->m_nFrameTime);
         snapshot.frames.push_back(pFrame->ShareBits(snapshot.lease.Get()));
     }
+    if (const CFrame* pBackdrop = doc.GetBackdrop())
+        snapshot.backdrop = pBackdrop->ShareBits(snapshot.lease.Get());
     return snapshot;
 }
 
@@ -102,7 +104,10 @@ void StoreRecoverySnapshot(CArchive& ar, const RecoverySnapshot& snapshot) {
                         std::memcpy(padded.data(), d.mono.data(),
                                     std::min(nFrameBytes, d.ByteSize()));
                         return {snapshot.frameTimes[i], padded.data()};
-                    });
+                    },
+                    snapshot.backdrop && snapshot.backdrop->ByteSize() == nFrameBytes
+                        ? snapshot.backdrop->mono.data()
+                        : nullptr);
 }
 
 std::string FormatRecoverySidecar(const RecoverySidecar& s) {
