@@ -12,7 +12,12 @@ pid=$!
 win="$(wait_window "^bounce\.klv - Kalvetto 1\.9\.8 EN$")"
 xdotool windowfocus --sync "$win" || true
 for _ in 1 2 3; do xdotool key --window "$win" Right; sleep 0.2; done
-sleep 1
-import -window "$win" "$dir/editor.png"
-[ -s "$dir/editor.png" ] || { echo "no screenshot" >&2; exit 1; }
+# The fourth frame in black, the third and fifth as tinted onion skin; a busy machine may
+# paint late, so look again until it is there.
+for _ in $(seq 1 30); do
+    import -window "$win" "$dir/editor.png"
+    $py "$here/onion_shot.py" "$dir/editor.png" "$dir/bounce.klv" 4 >/dev/null 2>&1 && break
+    sleep 0.5
+done
+$py "$here/onion_shot.py" "$dir/editor.png" "$dir/bounce.klv" 4
 echo "editor screenshot: $dir/editor.png"
