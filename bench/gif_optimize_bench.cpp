@@ -18,6 +18,7 @@
 
 #include "document/io/Archive.h"
 #include "document/gif/GifExportWriter.h"
+#include "document/WorkerThreads.h"
 #include "gif_animations.h"
 
 namespace {
@@ -106,7 +107,7 @@ std::pair<Peer, Peer> Peers(const Animation& a) {
 void BM_GifExport(benchmark::State& state) {
     const Animation& a = Animations()[static_cast<std::size_t>(state.range(0))];
     const GifOptimize optimize = state.range(1) ? GifOptimize::Yes : GifOptimize::No;
-    const int nThreads = state.range(2) ? GetGifExportThreads() : 1;
+    const int nThreads = state.range(2) ? GetWorkerThreads() : 1;
     state.SetLabel(a.name + (state.range(1) ? " optimised" : " plain") +
                    (state.range(2) ? "" : " 1 thread"));
     std::size_t nBytes = 0;

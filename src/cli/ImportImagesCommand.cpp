@@ -8,6 +8,7 @@
 #include "cli/CliCommands.h"
 #include "document/export/ExportFrames.h"
 #include "document/import/ImageSequence.h"
+#include "document/WorkerThreads.h"
 #include "document/KalvettoDoc.h"
 #include "document/import/PngReader.h"
 
@@ -108,7 +109,7 @@ int ImportImagesCommand(const CliArgs& args) {
     CPngPictureReader reader;
     const CImageImportResult result = ImportImageSequence(
         imported, doc.GetFrameCount(), files, settings, reader, [](int, int) { return true; },
-        GetExportThreads());
+        GetWorkerThreads());
     if (result.outcome != CImageImportResult::Outcome::Imported)
         throw CCliError(result.strMessage);
     // No frame at AT: the front, as insert does.

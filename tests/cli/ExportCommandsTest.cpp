@@ -97,6 +97,26 @@ TEST_F(ExportCommands, EachWritesItsFiles) {
     }
 }
 
+// Hidden files beside the target that look like temporaries are the user's, whatever the
+// export: none is removed.
+TEST_F(ExportCommands, LeaveTheUsersHiddenFilesAlone) {
+    const std::vector<std::string> hidden = {".diary.20240101.backup", ".thesis.2023.draft1",
+                                             ".photo.jpg.999.orig12", ".anim0000.png.999.abcdef",
+                                             ".anim.gif.999.abcdef"};
+    for (const std::string& f : hidden)
+        std::ofstream(P(f)) << "the user's";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"export-png", P("a.klv"), P("anim.png")},
+             {"export-sheet", P("a.klv"), P("anim.png")},
+             {"export-gif", P("a.klv"), P("anim.gif")},
+             {"export-bmp", P("a.klv"), P("anim.bmp")}}) {
+        const Result r = Run(args);
+        ASSERT_EQ(r.nExit, 0) << args[0] << ": " << r.strErr;
+        for (const std::string& f : hidden)
+            EXPECT_TRUE(fs::exists(P(f))) << f << " removed by " << args[0];
+    }
+}
+
 TEST_F(ExportCommands, OptionsShapeTheOutput) {
     ASSERT_EQ(Run({"export-sheet", "--columns", "5", P("a.klv"), P("s.png")}).nExit, 0);
     EXPECT_NE(ReadText(P("s.json")).find("\"size\": { \"w\": 50, \"h\": 9 }"), std::string::npos);

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
+#include "document/io/StaleTemporaries.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +64,11 @@ long DeadPid() {
         ::_exit(0);
     ::waitpid(pid, nullptr, 0);
     return pid;
+}
+
+std::string Temporary(const std::string& strTarget, long nPid) {
+    std::string str = TemporaryNameTemplate(strTarget, nPid);
+    return str.replace(str.find("XXXXXX"), 6, "AbC123");
 }
 
 struct SaveFaultCase {
@@ -228,22 +235,26 @@ const SaveFaultCase kCases[] = {
      "a device", [](const fs::path&) {}},
     {"StaleTemporariesSwept", Op::Save,
      [](const fs::path& dir) {
-         const std::string strDead = std::to_string(DeadPid());
+         const long nDead = DeadPid();
          // Another save of the same name by a writer that died, one by a live writer (pid 1
-         // always runs), and a dead writer's file of another name.
-         WriteText(dir / (".out.klv." + strDead + ".AbC123"), "stale");
-         WriteText(dir / ".out.klv.1.LiVe99", "in progress");
-         WriteText(dir / (".other.klv." + strDead + ".XyZ789"), "not ours to judge");
-         WriteText(dir / "dead-pid", strDead);
+         // always runs), a dead writer's file of another name, and the user's own hidden files
+         // shaped as the temporaries of older builds.
+         WriteText(dir / Temporary("out.klv", nDead), "stale");
+         WriteText(dir / Temporary("out.klv", 1), "in progress");
+         WriteText(dir / Temporary("other.klv", nDead), "not ours to judge");
+         WriteText(dir / ".out.klv.20240101.backup", "the user's");
+         WriteText(dir / (".out.klv." + std::to_string(nDead) + ".orig12"), "the user's");
+         WriteText(dir / "dead-pid", std::to_string(nDead));
          return dir / "out.klv";
      },
      0, true, "",
      [](const fs::path& dir) {
-         const std::string strDead = ReadText(dir / "dead-pid");
-         EXPECT_EQ(Names(dir),
-                   (std::vector<std::string>{".other.klv." + strDead + ".XyZ789",
-                                             ".out.klv.1.LiVe99", "dead-pid", "in.klv",
-                                             "out.klv"}));
+         const long nDead = std::stol(ReadText(dir / "dead-pid"));
+         std::vector<std::string> expected = {
+             Temporary("out.klv", 1), Temporary("other.klv", nDead), ".out.klv.20240101.backup",
+             ".out.klv." + std::to_string(nDead) + ".orig12", "dead-pid", "in.klv", "out.klv"};
+         std::sort(expected.begin(), expected.end());
+         EXPECT_EQ(Names(dir), expected);
      }},
 };
 

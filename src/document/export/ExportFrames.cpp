@@ -77,8 +77,3 @@ void RunExportTasks(std::size_t nCount, int nThreads, const std::function<void(s
     if (bCancelled)
         throw CExportCancelled();
 }
-
-int GetExportThreads() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(n, 1u, 8u));
-}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/WorkerThreads.h"
 #include "raster/Types.h"
 
 class CKalvettoDoc;
@@ -50,6 +51,3 @@ class CExportCancelled : public std::runtime_error {
 // exception is rethrown. A progress that asks to stop ends with CExportCancelled.
 void RunExportTasks(std::size_t nCount, int nThreads, const std::function<void(std::size_t)>& task,
                     const ExportProgress& progress);
-
-// Threads worth using for an export on this machine.
-int GetExportThreads();

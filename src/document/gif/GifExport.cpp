@@ -5,6 +5,7 @@
 #include "document/io/Archive.h"
 #include "document/io/AtomicFile.h"
 #include "document/gif/GifExportWriter.h"
+#include "document/WorkerThreads.h"
 #include "document/KalvettoDoc.h"
 
 void CKalvettoDoc::ExportGif(const std::string& strPath, const GifExportOptions& options) const {
@@ -29,5 +30,5 @@ void CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options) const
         const int nTime = pFrame->m_nFrameTime != 0 ? pFrame->m_nFrameTime : m_nDefaultFrameTime;
         frames.push_back({pBits, nTime});
     }
-    WriteGifAnimation(ar, m_sizeFrame, frames, GetGifExportThreads(), options);
+    WriteGifAnimation(ar, m_sizeFrame, frames, GetWorkerThreads(), options);
 }

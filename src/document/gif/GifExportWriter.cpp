@@ -103,21 +103,6 @@ void WriteGifSubBlocks(CArchive& ar, const BYTE* pData, std::size_t nSize) {
     ar.WriteByte(0x00);
 }
 
-int GetGifExportThreads() {
-    // hardware_concurrency counts the machine's processors, not the ones this process may use
-    // (taskset, containers, batch schedulers).
-    int n = 0;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        n = CPU_COUNT(&set);
-    }
-    if (n <= 0) {
-        n = static_cast<int>(std::thread::hardware_concurrency());
-    }
-    return std::clamp(n, 1, 16);
-}
-
 void WriteGifAnimation(CArchive& ar, CSize size, std::span<const GifExportFrame> frames,
                        int nThreads, const GifExportOptions& options) {
     const std::vector<GifImageJob> jobs = PlanGifImages(size, frames, options.optimize);

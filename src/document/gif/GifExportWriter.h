@@ -20,6 +20,3 @@ void WriteGifAnimation(CArchive& ar, CSize size, std::span<const GifExportFrame>
 // Image data as GIF data sub-blocks: full blocks of 255 bytes while more than 255 remain, then
 // one block of the remaining 1 to 255, then the block terminator.
 void WriteGifSubBlocks(CArchive& ar, const BYTE* pData, std::size_t nSize);
-
-// Threads worth using for an export: the processors this process may run on, at most 16.
-int GetGifExportThreads();

@@ -90,7 +90,7 @@ CSaveTarget CheckSaveTarget(const std::string& strTarget) {
     return target;
 }
 
-void FinishRenames(const std::string& strFolder, const std::string& strName) {
+void FinishRenames(const std::string& strFolder, const std::vector<std::string>& names) {
     // Make the renames durable; a folder that cannot be synced is not a failed save.
     const int fdDir = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fdDir >= 0) {
@@ -98,7 +98,7 @@ void FinishRenames(const std::string& strFolder, const std::string& strName) {
         ::close(fdDir);
     }
     // What killed writers left behind goes now.
-    SweepStaleTemporaries(strFolder, strName);
+    SweepStaleTemporaries(strFolder, names);
 }
 
 CAtomicFile::CAtomicFile(std::string strTargetPath) : m_strTarget(std::move(strTargetPath)) {
@@ -142,7 +142,7 @@ void CAtomicFile::RenameIntoPlace() {
 
 void CAtomicFile::Commit() {
     RenameIntoPlace();
-    FinishRenames(FolderOfPath(m_strWritePath), NameOf(m_strWritePath));
+    FinishRenames(FolderOfPath(m_strWritePath), {NameOf(m_strWritePath)});
 }
 
 void WriteFileAtomically(const std::string& strTargetPath,

@@ -4,11 +4,13 @@
 // any failure, the previous file stays as it was; an uncommitted temporary file is removed.
 //
 // A target that is a symbolic link is written through: the file it points to is replaced,
-// beside itself, and the link stays a link. The temporary file's name carries this process's id
-// (document/StaleTemporaries.h); each commit removes those of the same target whose writer died.
+// beside itself, and the link stays a link. The temporary file's name marks it as ours and
+// carries this process's id (document/io/StaleTemporaries.h); each commit removes those of the
+// same target whose writer died.
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "document/io/Archive.h"
 #include "document/io/ArchiveFile.h"
@@ -24,8 +26,8 @@ struct CSaveTarget {
 CSaveTarget CheckSaveTarget(const std::string& strTarget);
 
 // After renames into strFolder: makes them durable, then removes the temporary files that dead
-// writers left there for strName (for any name when it is empty).
-void FinishRenames(const std::string& strFolder, const std::string& strName);
+// writers of ours left there for the targets named (plain names in that folder).
+void FinishRenames(const std::string& strFolder, const std::vector<std::string>& names);
 
 std::string FolderOfPath(const std::string& strPath);
 

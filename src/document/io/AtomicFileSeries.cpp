@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <set>
+#include <map>
 
 #include "document/io/ArchiveFile.h"
 
@@ -36,11 +36,12 @@ void CAtomicFileSeries::Commit() {
                                  strTarget, ENOENT);
         }
     }
-    std::set<std::string> folders;
+    std::map<std::string, std::vector<std::string>> namesInFolder;
     for (const auto& pFile : m_files) {
         pFile->RenameIntoPlace();
-        folders.insert(FolderOfPath(pFile->GetWritePath()));
+        const std::string& strPath = pFile->GetWritePath();
+        namesInFolder[FolderOfPath(strPath)].push_back(strPath.substr(strPath.rfind('/') + 1));
     }
-    for (const std::string& strFolder : folders)
-        FinishRenames(strFolder, {});
+    for (const auto& [strFolder, names] : namesInFolder)
+        FinishRenames(strFolder, names);
 }

@@ -87,7 +87,7 @@ std::vector<RecoveryEntry> CRecoveryStore::FindOrphans() const {
     std::error_code ec;
     if (!fs::is_directory(m_strFolder, ec))
         return entries;
-    SweepStaleTemporaries(m_strFolder);
+    SweepStaleTemporariesOfAnyTarget(m_strFolder);
     for (const auto& e : fs::directory_iterator(m_strFolder, ec)) {
         const fs::path& path = e.path();
         if (path.extension() != kCopyExt || path.filename().string().starts_with('.') ||

@@ -3,6 +3,7 @@
 
 #include "document/export/ExportFrames.h"
 #include "document/import/ImageSequence.h"
+#include "document/WorkerThreads.h"
 #include "document/KalvettoDoc.h"
 #include "view/ports/ImageImportPort.h"
 #include "view/KalvettoView.h"
@@ -24,7 +25,7 @@ void CKalvettoView::OnFileImportImages() {
                 result = ImportImageSequence(
                     imported, nCount, choice->files, choice->settings, reader,
                     [&sink](int nDone, int nTotal) { return sink.Step(nDone, nTotal); },
-                    GetExportThreads());
+                    GetWorkerThreads());
             });
         if (bDone && result.outcome == CImageImportResult::Outcome::Refused) {
             m_pPrompts->MessageBox(result.strMessage, "Error");

@@ -17,6 +17,7 @@
 
 #include "document/io/ArchiveFile.h"
 #include "document/io/AtomicFile.h"
+#include "document/io/StaleTemporaries.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
 
@@ -199,9 +200,11 @@ TEST_P(AtomicSaveKilled, BeforeTheRenameLeavesThePreviousFileAndItsTemporaryBesi
     // the target, never a damaged target.
     const auto names = dir.Names();
     ASSERT_EQ(names.size(), 2u);
-    const std::string strPrefix = ".anim.klv." + std::to_string(pid) + ".";
-    EXPECT_EQ(names[0].rfind(strPrefix, 0), 0u) << names[0];
-    EXPECT_EQ(names[0].size(), strPrefix.size() + 6) << names[0];
+    std::string strTag;
+    long nPid = 0;
+    ASSERT_TRUE(ParseTemporaryName(names[0], strTag, nPid)) << names[0];
+    EXPECT_EQ(strTag, TemporaryTag("anim.klv"));
+    EXPECT_EQ(nPid, pid);
     EXPECT_EQ(fs::file_size(dir.Path() / names[0]), 5000u);
     EXPECT_EQ(names[1], "anim.klv");
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/KalvettoDoc.h"
+#include "document/io/StaleTemporaries.h"
 #include "document/recovery/RecoveryService.h"
 #include "document/recovery/RecoveryStore.h"
 
@@ -185,7 +186,9 @@ TEST(RecoveryStore, ACopyOfADeadProcessIsFoundAndLoadsAsItWas) {
     CRecoveryStore(dir.Str(), nDead, 1000).WriteCopy(snapshot);
     // A live process's copy (pid 1 always runs) and a dead writer's temporary file beside it.
     CRecoveryStore(dir.Str(), 1, 2000).WriteCopy(snapshot);
-    std::ofstream(dir / (".x.klv." + std::to_string(nDead) + ".AbCdEf")) << "half";
+    std::string strStale = TemporaryNameTemplate("x.klv", nDead);
+    strStale.replace(strStale.find("XXXXXX"), 6, "AbCdEf");
+    std::ofstream(dir / strStale) << "half";
 
     CRecoveryStore store(dir.Str(), ::getpid(), 3000);
     const std::vector<RecoveryEntry> orphans = store.FindOrphans();
@@ -194,7 +197,7 @@ TEST(RecoveryStore, ACopyOfADeadProcessIsFoundAndLoadsAsItWas) {
     EXPECT_TRUE(orphans[0].bSidecarRead);
     EXPECT_EQ(orphans[0].sidecar.strOriginalPath, "/somewhere/walk.klv");
     EXPECT_EQ(orphans[0].sidecar.nFrames, 2);
-    EXPECT_FALSE(fs::exists(dir / (".x.klv." + std::to_string(nDead) + ".AbCdEf")));
+    EXPECT_FALSE(fs::exists(dir / strStale));
 
     CKalvettoDoc back;
     CRecoveryStore::LoadCopy(orphans[0], back);
