@@ -90,7 +90,7 @@ open_file_menu() {  # window id: opens the File menu and waits until its popup i
 }
 
 box_shown() {  # window id: true while that message box is on the screen
-    xdotool search --onlyvisible --name "^Kalvetto$" 2>/dev/null | grep -qx "$1"
+    xdotool search --onlyvisible --name "^Kalvetto$" 2>/dev/null | grep -x "$1" >/dev/null
 }
 
 close_box() {  # window id, key: presses key in the message box until the box has closed
@@ -111,6 +111,8 @@ close_box() {  # window id, key: presses key in the message box until the box ha
 box_says() {  # window id, phrase...: waits until the message box's text, read off the screen
     # by OCR, holds every phrase, and prints the text (on one line)
     local text="" phrase missing
+    command -v tesseract >/dev/null ||
+        { echo "tesseract is missing: run scripts/setup --test" >&2; return 1; }
     for _ in $(seq 1 20); do
         import -window "$1" "$dir/box.png" 2>/dev/null || true
         convert "$dir/box.png" -colorspace Gray -resize 300% "$dir/box-large.png" 2>/dev/null || true

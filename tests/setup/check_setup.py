@@ -176,13 +176,11 @@ def link_paths(line):
 def used_files(build_dir):
     """Every file outside the project that the build used: path -> what used it."""
     cache = cache_entries(build_dir)
-    project = [os.path.realpath(build_dir), os.path.realpath(cache.get("CMAKE_HOME_DIRECTORY", build_dir))]
+    project = [os.path.realpath(build_dir),
+               os.path.realpath(cache.get("CMAKE_HOME_DIRECTORY", build_dir))]
     used = {}
     depfiles = links = 0
-    for folder, subfolders, files in os.walk(build_dir):
-        # A build folder inside this one (a test's scratch build) may be half written.
-        subfolders[:] = [d for d in subfolders
-                         if not os.path.exists(os.path.join(folder, d, "CMakeCache.txt"))]
+    for folder, _, files in os.walk(build_dir):
         target = os.path.basename(folder).removesuffix(".dir")
         for name in files:
             full = os.path.join(folder, name)

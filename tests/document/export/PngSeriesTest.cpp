@@ -122,8 +122,9 @@ TEST_F(PngSeries, AFolderThatTakesNoFilesIsNamedInTheFailure) {
     ASSERT_NE(child, -1);
     if (child == 0) {
         const uid_t nobody = 65534;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-                                 ::setresuid(nobody, nobody, nobody) != 0))
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+             ::setresuid(nobody, nobody, nobody) != 0))
             ::_exit(3);
         try {
             ExportPngSeries(doc, Path("walk.png"));
