@@ -22,6 +22,7 @@ class NullWindow final : public IWindowPort {
     CPoint GetCursorPos() const override { return {}; }
     bool IsShiftDown() const override { return false; }
     CSize GetScreenSize() const override { return {1920, 1080}; }
+    CSize GetClientSize() const override { return {1600, 900}; }
     void SetCursor(unsigned int) override {}
     bool captured = false;
 };

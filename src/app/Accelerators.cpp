@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/CommandActions.h"
+#include "app/KeyMap.h"
 
 namespace {
 
@@ -63,13 +64,63 @@ const std::vector<AccelEntry>& AcceleratorTable() {
     return table;
 }
 
+const std::vector<AccelEntry>& AddedAcceleratorTable() {
+    static const std::vector<AccelEntry> table = [] {
+        const Qt::KeyboardModifiers none;
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        std::vector<AccelEntry> t = {
+            Key(Qt::Key_Return, none, ID_VIEW_PLAY_IN_CANVAS),
+            Key(Qt::Key_Enter, none, ID_VIEW_PLAY_IN_CANVAS),
+            Key(Qt::Key_Escape, none, ID_VIEW_STOP_PLAYING),
+            Key(Qt::Key_Comma, none, ID_FRAME_STEP_BACK),
+            Key(Qt::Key_Period, none, ID_FRAME_STEP_FORWARD),
+            Key(Qt::Key_Home, ctrl, ID_FRAME_GO_FIRST),
+            Key(Qt::Key_End, ctrl, ID_FRAME_GO_LAST),
+            // Ctrl++ is Ctrl+Shift+= on most keyboards, and the keypad's plus.
+            Key(Qt::Key_Equal, ctrl, ID_VIEW_ZOOM_IN),
+            Key(Qt::Key_Plus, ctrl, ID_VIEW_ZOOM_IN),
+            Key(Qt::Key_Plus, ctrlShift, ID_VIEW_ZOOM_IN),
+            Key(Qt::Key_Minus, ctrl, ID_VIEW_ZOOM_OUT),
+            Key(Qt::Key_0, ctrl, ID_VIEW_FIT_TO_WINDOW),
+            Key(Qt::Key_Z, ctrlShift, ID_EDIT_REDO),
+            // Tool letters as the editors people compare with have them; N and T are taken.
+            Key(Qt::Key_M, none, ID_TOOL_SELECTION),
+            Key(Qt::Key_B, none, ID_TOOL_PEN),
+            Key(Qt::Key_G, none, ID_TOOL_FILL),
+            Key(Qt::Key_L, none, ID_TOOL_LINE),
+            Key(Qt::Key_P, none, ID_TOOL_POLYLINE),
+            Key(Qt::Key_K, none, ID_TOOL_PARALLEL),
+            Key(Qt::Key_U, none, ID_TOOL_RECTANGLE),
+            Key(Qt::Key_U, shift, ID_TOOL_FILLED_RECTANGLE),
+            Key(Qt::Key_O, none, ID_TOOL_ELLIPSE),
+            Key(Qt::Key_O, shift, ID_TOOL_FILLED_ELLIPSE),
+        };
+        const int arrows[4] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+        for (int i = 0; i < 4; ++i) {
+            t.push_back(Key(arrows[i], shift, ID_SEL_NUDGE_FIRST + i));
+            t.push_back(Key(arrows[i], ctrlShift, ID_SEL_NUDGE_FIRST + 4 + i));
+        }
+        return t;
+    }();
+    return table;
+}
+
 std::optional<UINT> FindAccelerator(const QKeyEvent& event) {
+    if (std::optional<UINT> nID = FindAccelerator(event, AcceleratorTable()))
+        return nID;
+    return FindAccelerator(event, AddedAcceleratorTable());
+}
+
+std::optional<UINT> FindAccelerator(const QKeyEvent& event,
+                                    const std::vector<AccelEntry>& entries) {
     const QString text = event.text();
     // The keypad is the same key as far as the table goes.
     const Qt::KeyboardModifiers modifiers =
         event.modifiers() &
         (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    for (const AccelEntry& e : AcceleratorTable()) {
+    for (const AccelEntry& e : entries) {
         if (!e.chCharacter.isNull()) {
             // A character typed with Ctrl or Alt is a different key combination.
             if (text.size() == 1 && text[0] == e.chCharacter &&
@@ -82,8 +133,9 @@ std::optional<UINT> FindAccelerator(const QKeyEvent& event) {
     return std::nullopt;
 }
 
-CAcceleratorFilter::CAcceleratorFilter(QWidget* mainWindow, CCommandActions& actions)
-    : m_pMainWindow(mainWindow), m_actions(actions) {
+CAcceleratorFilter::CAcceleratorFilter(QWidget* mainWindow, CCommandActions& actions,
+                                       const CKeyMap& keys)
+    : m_pMainWindow(mainWindow), m_actions(actions), m_keys(keys) {
     qApp->installEventFilter(this);
 }
 
@@ -109,7 +161,7 @@ bool CAcceleratorFilter::eventFilter(QObject* watched, QEvent* event) {
     if (!ours)
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
-    const std::optional<UINT> nID = FindAccelerator(*keyEvent);
+    const std::optional<UINT> nID = FindAccelerator(*keyEvent, m_keys.Entries());
     if (!nID)
         return false;
     if (event->type() == QEvent::ShortcutOverride) {

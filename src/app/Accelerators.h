@@ -12,6 +12,7 @@
 #include "view/CommandIds.h"
 
 class CCommandActions;
+class CKeyMap;
 class QKeyEvent;
 class QWidget;
 
@@ -24,17 +25,21 @@ struct AccelEntry {
     UINT nID = 0;
 };
 
+// The accelerator table of the menu resource.
 const std::vector<AccelEntry>& AcceleratorTable();
+// Keys of our own, each on a key that table leaves free.
+const std::vector<AccelEntry>& AddedAcceleratorTable();
 
-// The command of a key press, if the table has one.
+// The command of a key press, if entries have one (by default both tables).
 std::optional<UINT> FindAccelerator(const QKeyEvent& event);
+std::optional<UINT> FindAccelerator(const QKeyEvent& event, const std::vector<AccelEntry>& entries);
 
 class CAcceleratorFilter : public QObject {
     Q_OBJECT
   public:
     // Watches the key presses of the application for the widgets inside mainWindow. Not a Qt
     // child of the window: its owner ends it before the actions it refers to.
-    CAcceleratorFilter(QWidget* mainWindow, CCommandActions& actions);
+    CAcceleratorFilter(QWidget* mainWindow, CCommandActions& actions, const CKeyMap& keys);
     ~CAcceleratorFilter() override;
 
   protected:
@@ -43,4 +48,5 @@ class CAcceleratorFilter : public QObject {
   private:
     QWidget* m_pMainWindow;
     CCommandActions& m_actions;
+    const CKeyMap& m_keys;
 };

@@ -34,8 +34,10 @@ CSize CAppCommands::RunNewOptionDlg(CSize sizePreset) {
 }
 
 bool CAppCommands::OnCommand(UINT nID) {
-    // A file command, like any other, first ends the gesture in progress on the canvas.
-    m_view.EndToolGesture();
+    // The view hears every command first: it ends the gesture in progress on the canvas, for a
+    // file command as for any other, and knows none of the ids below.
+    if (m_view.OnCommand(nID))
+        return true;
     switch (nID) {
         case ID_FILE_NEW:
             OnFileNew();
@@ -62,7 +64,7 @@ bool CAppCommands::OnCommand(UINT nID) {
         OnOpenRecentFile(static_cast<int>(nID - ID_FILE_MRU_FIRST));
         return true;
     }
-    return m_view.OnCommand(nID);
+    return false;
 }
 
 bool CAppCommands::OnUpdateCommand(UINT nID, CCmdUI& ui) {

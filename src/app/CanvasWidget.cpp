@@ -157,6 +157,10 @@ CSize CCanvasWidget::GetScreenSize() const {
     return CSize(s->geometry().width(), s->geometry().height());
 }
 
+CSize CCanvasWidget::GetClientSize() const {
+    return CSize(viewport()->width(), viewport()->height());
+}
+
 void CCanvasWidget::SetCursor(unsigned int nID) {
     // Called at every pointer move; setting the same cursor again costs a trip to the window
     // system each time.
@@ -193,6 +197,9 @@ void CCanvasWidget::paintEvent(QPaintEvent* event) {
 void CCanvasWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
+    // A window of another size shows the picture in its middle again.
+    if (m_pView && m_pView->HasImages())
+        m_pView->CenterCanvas();
 }
 
 void CCanvasWidget::scrollContentsBy(int dx, int dy) {

@@ -50,10 +50,13 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
     CPoint GetCursorPos() const override;
     bool IsShiftDown() const override;
     CSize GetScreenSize() const override;
+    CSize GetClientSize() const override;
     void SetCursor(unsigned int nID) override;
 
     // Repaints what is shown, with the marks painted over it, without recomposing the picture.
     void RepaintShown() { viewport()->update(); }
+    // Paints what waits to be painted now, not at the next idle time.
+    void RepaintNow() { viewport()->repaint(); }
 
     CSize ScrollTotal() const { return m_sizeTotal; }
 

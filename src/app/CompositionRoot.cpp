@@ -3,6 +3,7 @@
 #include "app/CompositionRoot.h"
 
 #include "app/AppCommands.h"
+#include "app/CanvasPlayer.h"
 #include "app/CanvasWidget.h"
 #include "app/MainFrame.h"
 #include "app/QtClipboard.h"
@@ -95,6 +96,12 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
         CTimelineStrip* pStrip = parts->pTimeline;
         parts->pCanvas->SetPresentListener([pStrip] { pStrip->OnPicturePresented(); });
     }
+
+    // Play in the canvas: the idle pass after each frame moves the Timeline's current cell.
+    parts->pCanvasPlayer = std::make_unique<CCanvasPlayer>(*parts->pView, *parts->pCanvas);
+    parts->pView->SetPlaybackPorts(parts->pCanvasPlayer.get(), &parts->pCanvasPlayer->Clock());
+    parts->pCanvasPlayer->SetShownCallback(
+        [pFrame = parts->pFrame.get()](int) { pFrame->ScheduleIdleUpdate(); });
 
     return parts;
 }

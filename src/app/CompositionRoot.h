@@ -5,6 +5,7 @@
 #include <memory>
 
 class CAppCommands;
+class CCanvasPlayer;
 class CCanvasWidget;
 class CKalvettoDoc;
 class CKalvettoView;
@@ -51,6 +52,9 @@ struct CShellParts {
 
     // "Import image sequence...": its file and options dialogs and Qt's picture decoders.
     std::unique_ptr<CQtImageImport> pImageImport;
+
+    // The ticks of play in the canvas.
+    std::unique_ptr<CCanvasPlayer> pCanvasPlayer;
 };
 
 // Builds and connects the whole shell. pShellPrompts replaces the Qt message boxes and file

@@ -17,6 +17,7 @@
 #include "app/ButtonImages.h"
 #include "app/CanvasWidget.h"
 #include "app/CommandActions.h"
+#include "app/KeyMap.h"
 #include "app/ControlBars.h"
 #include "app/MenuBar.h"
 #include "app/NumericField.h"
@@ -36,7 +37,8 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_pMenus = std::make_unique<CMenuBar>(*menuBar(), *m_pActions);
     m_pBars = std::make_unique<CControlBars>(*this, *m_pActions);
     m_pPanes = std::make_unique<CStatusPanes>(*statusBar());
-    m_pAccelerators = std::make_unique<CAcceleratorFilter>(this, *m_pActions);
+    m_pKeys = std::make_unique<CKeyMap>();
+    m_pAccelerators = std::make_unique<CAcceleratorFilter>(this, *m_pActions, *m_pKeys);
     ConnectFields();
 
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {

@@ -14,6 +14,7 @@
 class CAcceleratorFilter;
 class CCommandActions;
 class CControlBars;
+class CKeyMap;
 class CKalvettoDoc;
 class CKalvettoView;
 class CMenuBar;
@@ -65,6 +66,8 @@ class CMainFrame : public QMainWindow, public IFrameWindowPort {
     CControlBars& Bars() const { return *m_pBars; }
     CStatusPanes& Panes() const { return *m_pPanes; }
     CMenuBar& Menus() const { return *m_pMenus; }
+    // The keys in force; the accelerators read it at every key press.
+    CKeyMap& Keys() const { return *m_pKeys; }
     CNumericField* Field(UINT nFieldID) const;
 
   signals:
@@ -94,5 +97,6 @@ class CMainFrame : public QMainWindow, public IFrameWindowPort {
     std::unique_ptr<CMenuBar> m_pMenus;
     std::unique_ptr<CControlBars> m_pBars;
     std::unique_ptr<CStatusPanes> m_pPanes;
+    std::unique_ptr<CKeyMap> m_pKeys;
     std::unique_ptr<CAcceleratorFilter> m_pAccelerators;  // after the actions it refers to
 };

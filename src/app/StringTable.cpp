@@ -116,6 +116,17 @@ constexpr StringEntry kStrings[] = {
     {32950, "Import pictures as new frames, converted to black and white\nImport image sequence"},
     {32870, "Insert copies of the selected frames after them (Ctrl+D)\nDuplicate (Ctrl+D)"},
     {61240, "Show/Hide the timeline of frames"},
+    {33100, "Play the animation in the canvas; Enter, Escape or a click stops it (Enter)"},
+    {33101, "Play in canvas plays the frames of the segment range only"},
+    {33102, "Stop playing on the frame shown (Escape)"},
+    {33103, "Zoom in one step (Ctrl+=)"},
+    {33104, "Zoom out one step (Ctrl+-)"},
+    {33105, "The largest zoom at which the whole frame fits the window (Ctrl+0)"},
+    {33110, "Go back one frame (,)"},
+    {33111, "Advance one frame, without adding one at the end (.)"},
+    {33112, "Move to the first frame (Ctrl+Home)"},
+    {33113, "Move to the last frame (Ctrl+End)"},
+    {33130, "List the keyboard shortcuts and change them"},
 };
 
 constexpr std::array<const char*, 17> kTonePercent = {

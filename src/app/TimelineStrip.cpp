@@ -253,10 +253,15 @@ void CTimelineStrip::ClickCell(int nIndex, Qt::KeyboardModifiers modifiers) {
     m_view.KeepFrameSelection();
     if (kind == ClickKind::Plain) {
         // The navigator's way to a frame; the selection then holds just that frame.
-        m_view.OnTimelineGoTo(nIndex);
+        Send(ID_TIMELINE_GOTO_FIRST + static_cast<UINT>(nIndex));
     }
     m_view.m_selFrames.Click(nIndex, kind);
     AfterEdit();
+}
+
+void CTimelineStrip::Send(UINT nID) {
+    if (m_send)
+        m_send(nID);
 }
 
 void CTimelineStrip::AfterEdit() {
@@ -328,7 +333,7 @@ void CTimelineStrip::mouseReleaseEvent(QMouseEvent* event) {
     const bool bDragged = m_bDragging;
     m_bDragging = false;
     if (bDragged) {
-        m_view.MoveSelectedFrames(m_nDropGap);
+        Send(ID_TIMELINE_MOVE_FIRST + static_cast<UINT>(m_nDropGap));
         viewport()->update();
         AfterEdit();
     } else if (m_bPendingPlain && m_nPressCell >= 0) {
@@ -355,8 +360,8 @@ std::unique_ptr<QMenu> CTimelineStrip::MakeContextMenu() {
         connect(a, &QAction::triggered, this, [this, nID] {
             if (nID == ID_FRAME_SET_TIME)
                 OnSetTime();
-            else if (m_send)
-                m_send(nID);
+            else
+                Send(nID);
             Sync();
         });
     };
@@ -389,8 +394,7 @@ void CTimelineStrip::OnSetTime() {
             return;
         const int nTime = ParseFrameTimeMs(text->toUtf8().constData(), kMaxTime);
         if (nTime >= 0) {
-            m_view.EndToolGesture();
-            m_view.SetSelectedFramesTime(nTime);
+            Send(ID_FRAME_SET_TIME_FIRST + static_cast<UINT>(nTime));
             AfterEdit();
             return;
         }

@@ -74,6 +74,8 @@ class CTimelineStrip : public QAbstractScrollArea, public ITimelinePort {
     void PaintCell(QPainter& painter, int nIndex);
     void UpdateScrollRange();
     void AfterEdit();
+    // Every edit of the strip reaches the view as a command, the way of the context menu's.
+    void Send(UINT nID);
     void AutoScroll();
     void ClickCell(int nIndex, Qt::KeyboardModifiers modifiers);
 

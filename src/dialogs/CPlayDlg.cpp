@@ -228,9 +228,7 @@ void CPlayDlg::SyncProgress() {
     m_ctlProgress->setValue(progress.nPos);
 }
 
-// Timers come in whole milliseconds, each up to one late: a frame due before a tick and a half
-// from now is waited out by a sleep instead, so that it is not shown a millisecond too long.
-constexpr std::int64_t kFinishWait = 1500;
+constexpr std::int64_t kFinishWait = PREVIEW_FINISH_WAIT;
 
 void CPlayDlg::timerEvent(QTimerEvent* pEvent) {
     if (pEvent->timerId() != m_nTimerID) {

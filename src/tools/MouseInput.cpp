@@ -27,6 +27,11 @@ void CKalvettoView::OnRButtonDblClk(UINT /*nFlags*/, CPoint /*point*/) {
 }
 
 void CKalvettoView::OnButtonDown(CPoint point, UINT nButton) {
+    // A click stops playing, on the frame on show; it draws nothing.
+    if (IsPlayingInCanvas()) {
+        StopPlayingInCanvas();
+        return;
+    }
     if (m_pWnd->GetCapture()) {
         if (m_nTool == TOOL_POLYLINE) {
             ToolButtonDown(point, nButton);

@@ -16,7 +16,13 @@ void CKalvettoView::OnSelModeFit() {
     m_nSelMode = SEL_MODE_FIT;
 }
 
-void CKalvettoView::OnUpdateSelMode(CCmdUI& ui, int nMode) {
+// The four mode ids are in the modes' order.
+static_assert(ID_SEL_PROPORTIONAL_SCALE - ID_SEL_FREE_SCALE == SEL_MODE_PROPORTIONAL &&
+              ID_SEL_ROTATE - ID_SEL_FREE_SCALE == SEL_MODE_ROTATE &&
+              ID_SEL_SCALE_TO_FIT - ID_SEL_FREE_SCALE == SEL_MODE_FIT);
+
+void CKalvettoView::OnUpdateSelMode(CCmdUI& ui) {
+    const int nMode = static_cast<int>(ui.m_nID - ID_SEL_FREE_SCALE);
     // The mode is fixed while a picture floats: its shape is kept in that mode's terms.
     if (m_nTool == TOOL_FLOATING) {
         ui.Enable(false);
@@ -26,50 +32,23 @@ void CKalvettoView::OnUpdateSelMode(CCmdUI& ui, int nMode) {
     ui.SetCheck(m_nSelMode == nMode ? 1 : 0);
 }
 
-bool CKalvettoView::RouteSelectionCommand(UINT nID, CCmdUI* pUI) {
-    // Commands with an update handler: the four modes.
-    auto mode = [&](int nMode, void (CKalvettoView::*pfnRun)()) {
-        if (pUI != nullptr) {
-            OnUpdateSelMode(*pUI, nMode);
-        } else {
-            (this->*pfnRun)();
-        }
-        return true;
+CKalvettoView::CommandMap CKalvettoView::SelectionCommandMap() {
+    // The mirrors, negative, clipboard and text have no update handler: always enabled.
+    static constexpr CommandEntry kMap[] = {
+        {ID_SEL_FREE_SCALE, &CKalvettoView::OnSelModeFreeScale, &CKalvettoView::OnUpdateSelMode},
+        {ID_SEL_PROPORTIONAL_SCALE, &CKalvettoView::OnSelModeProportional,
+         &CKalvettoView::OnUpdateSelMode},
+        {ID_SEL_ROTATE, &CKalvettoView::OnSelModeRotate, &CKalvettoView::OnUpdateSelMode},
+        {ID_SEL_SCALE_TO_FIT, &CKalvettoView::OnSelModeFit, &CKalvettoView::OnUpdateSelMode},
+        {ID_SEL_MIRROR_HORZ, &CKalvettoView::OnMirrorHorizontal},
+        {ID_SEL_MIRROR_VERT, &CKalvettoView::OnMirrorVertical},
+        {ID_SEL_NEGATIVE, &CKalvettoView::OnNegative},
+        {ID_EDIT_COPY, &CKalvettoView::OnEditCopy},
+        {ID_EDIT_CUT, &CKalvettoView::OnEditCut},
+        {ID_EDIT_PASTE, &CKalvettoView::OnEditPaste},
+        {ID_EDIT_INSERT_BITMAP, &CKalvettoView::OnEditInsertBitmap},
+        {ID_EDIT_MASK, &CKalvettoView::OnEditMask},
+        {ID_TOOL_TEXT, &CKalvettoView::OnToolText},
     };
-    // Commands without one: always enabled, an update request leaves the item as it is.
-    auto run = [&](void (CKalvettoView::*pfnRun)()) {
-        if (pUI == nullptr)
-            (this->*pfnRun)();
-        return true;
-    };
-    switch (nID) {
-        case ID_SEL_FREE_SCALE:
-            return mode(SEL_MODE_FREE_SCALE, &CKalvettoView::OnSelModeFreeScale);
-        case ID_SEL_PROPORTIONAL_SCALE:
-            return mode(SEL_MODE_PROPORTIONAL, &CKalvettoView::OnSelModeProportional);
-        case ID_SEL_ROTATE:
-            return mode(SEL_MODE_ROTATE, &CKalvettoView::OnSelModeRotate);
-        case ID_SEL_SCALE_TO_FIT:
-            return mode(SEL_MODE_FIT, &CKalvettoView::OnSelModeFit);
-        case ID_SEL_MIRROR_HORZ:
-            return run(&CKalvettoView::OnMirrorHorizontal);
-        case ID_SEL_MIRROR_VERT:
-            return run(&CKalvettoView::OnMirrorVertical);
-        case ID_SEL_NEGATIVE:
-            return run(&CKalvettoView::OnNegative);
-        case ID_EDIT_COPY:
-            return run(&CKalvettoView::OnEditCopy);
-        case ID_EDIT_CUT:
-            return run(&CKalvettoView::OnEditCut);
-        case ID_EDIT_PASTE:
-            return run(&CKalvettoView::OnEditPaste);
-        case ID_EDIT_INSERT_BITMAP:
-            return run(&CKalvettoView::OnEditInsertBitmap);
-        case ID_EDIT_MASK:
-            return run(&CKalvettoView::OnEditMask);
-        case ID_TOOL_TEXT:
-            return run(&CKalvettoView::OnToolText);
-        default:
-            return false;
-    }
+    return kMap;
 }

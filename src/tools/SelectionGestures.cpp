@@ -11,10 +11,6 @@
 
 namespace {
 
-bool IsTransformMode(int nSelMode) {
-    return nSelMode == SEL_MODE_ROTATE || nSelMode == SEL_MODE_FIT;
-}
-
 CRect NormalizedRect(CPoint a, CPoint b) {
     CRect rc(a.x, a.y, b.x, b.y);
     rc.NormalizeRect();

@@ -2,33 +2,13 @@
 
 #include "view/KalvettoView.h"
 
-bool CKalvettoView::RouteToolCommand(UINT nID, CCmdUI* pUI) {
-    if (nID == ID_TOOL_SELECTION) {
-        if (pUI)
-            OnUpdateToolSelection(*pUI);
-        else
-            OnToolSelection();
-        return true;
-    }
-    if (nID >= ID_TOOL_PEN && nID <= ID_TOOL_PARALLEL) {
-        if (pUI)
-            OnUpdateToolRange(*pUI);
-        else
-            OnToolRange(nID);
-        return true;
-    }
-    if (nID >= ID_TONE_FIRST && nID <= ID_TONE_LAST) {
-        if (pUI)
-            OnUpdateTone(*pUI);
-        else
-            OnTone(nID);
-        return true;
-    }
-    if (nID == ID_SWAP_COLORS) {
-        // No update handler: always enabled.
-        if (!pUI)
-            OnSwapColors();
-        return true;
-    }
-    return false;
+CKalvettoView::CommandMap CKalvettoView::ToolCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_TOOL_SELECTION, &CKalvettoView::OnToolSelection, &CKalvettoView::OnUpdateToolSelection},
+        {ID_TOOL_PEN, ID_TOOL_PARALLEL, &CKalvettoView::OnToolRange,
+         &CKalvettoView::OnUpdateToolRange},
+        {ID_TONE_FIRST, ID_TONE_LAST, &CKalvettoView::OnTone, &CKalvettoView::OnUpdateTone},
+        {ID_SWAP_COLORS, &CKalvettoView::OnSwapColors},
+    };
+    return kMap;
 }

@@ -46,6 +46,14 @@ constexpr UINT ID_FRAME_DUPLICATE = 32870;  // Ctrl+D
 constexpr UINT ID_FRAME_REVERSE = 32871;
 constexpr UINT ID_FRAME_DELETE_SELECTED = 32872;
 constexpr UINT ID_FRAME_SET_TIME = 32873;
+// The strip's edits that name a cell, a gap or a time carry it in the id, as the recent-file
+// entries carry their place in the list.
+constexpr UINT ID_TIMELINE_GOTO_FIRST = 0x10000;  // + the frame index
+constexpr UINT ID_TIMELINE_GOTO_LAST = ID_TIMELINE_GOTO_FIRST + 65534;
+constexpr UINT ID_TIMELINE_MOVE_FIRST = 0x20000;  // + the gap, 0 … the frame count
+constexpr UINT ID_TIMELINE_MOVE_LAST = ID_TIMELINE_MOVE_FIRST + 65535;
+constexpr UINT ID_FRAME_SET_TIME_FIRST = 0x30000;  // + the time in hundredths, 0 the default
+constexpr UINT ID_FRAME_SET_TIME_LAST = ID_FRAME_SET_TIME_FIRST + 32767;
 
 // --- Navigator bar ---
 constexpr UINT ID_NAV_BACK_TEN = 32830;
@@ -72,6 +80,25 @@ constexpr UINT ID_VIEW_PROPERTIES = 32779;
 constexpr UINT ID_VIEW_PREVIEW = 32780;  // Space
 constexpr UINT ID_VIEW_PREVIEW_SEGMENT = 32821;
 constexpr UINT ID_VIEW_TIMELINE = 61240;
+// View, after the items above: the canvas plays the animation; zoom by steps and to the window.
+constexpr UINT ID_VIEW_PLAY_IN_CANVAS = 33100;   // Enter
+constexpr UINT ID_VIEW_PLAY_SEGMENT = 33101;     // the canvas plays the segment only
+constexpr UINT ID_VIEW_STOP_PLAYING = 33102;     // Escape, while the canvas plays
+constexpr UINT ID_VIEW_ZOOM_IN = 33103;          // Ctrl+=, Ctrl++
+constexpr UINT ID_VIEW_ZOOM_OUT = 33104;         // Ctrl+-
+constexpr UINT ID_VIEW_FIT_TO_WINDOW = 33105;    // Ctrl+0
+
+// Frame, after the items above: moving between frames without appending one, keeping the history.
+constexpr UINT ID_FRAME_STEP_BACK = 33110;     // ","
+constexpr UINT ID_FRAME_STEP_FORWARD = 33111;  // "."
+constexpr UINT ID_FRAME_GO_FIRST = 33112;      // Ctrl+Home
+constexpr UINT ID_FRAME_GO_LAST = 33113;       // Ctrl+End
+
+// The floating picture moved by keys: Shift+arrows one pixel, Ctrl+Shift+arrows ten.
+constexpr UINT ID_SEL_NUDGE_FIRST = 33120;  // left, right, up, down by one, then by ten
+constexpr UINT ID_SEL_NUDGE_LAST = 33127;
+
+constexpr UINT ID_HELP_SHORTCUTS = 33130;  // "Keyboard shortcuts..."
 
 // --- Tools: m_nTool = id − ID_TOOL_SELECTION for the first ten ---
 constexpr UINT ID_TOOL_SELECTION = 32787;         // F1

@@ -43,7 +43,9 @@ void CKalvettoView::RenderOverlays() {
                          m_dcOverlay.GetBkColor(), op);
     };
     DWORD dwRop = SRCCOPY;
-    if (p != 0 && c != 0 && m_bOverlayPrev) {
+    // While the canvas plays, no onion skin: the overlay stays white.
+    const bool bShow = !IsPlayingInCanvas();
+    if (bShow && p != 0 && c != 0 && m_bOverlayPrev) {
         const int k = std::min(p, c);
         for (int i = c - 1; i >= c - k; --i) {
             m_dcOverlay.SetTextColor(crPrevTint);
@@ -51,7 +53,7 @@ void CKalvettoView::RenderOverlays() {
             dwRop = SRCAND;
         }
     }
-    if (m_bOverlayNext && q != 0 && c < n - 1) {
+    if (bShow && m_bOverlayNext && q != 0 && c < n - 1) {
         const int k = std::min(q, n - 1 - c);
         for (int i = c + 1; i <= c + k; ++i) {
             m_dcOverlay.SetTextColor(crNextTint);
@@ -154,23 +156,18 @@ void CKalvettoView::OnToggleOverlayNext() {
     m_pWnd->Invalidate(EraseBackground::No);
 }
 
-bool CKalvettoView::RouteOverlayCommand(UINT nID, CCmdUI* pUI) {
-    switch (nID) {
-        case ID_OVERLAY_PREV:
-            if (pUI != nullptr) {
-                pUI->SetCheck(m_bOverlayPrev ? 1 : 0);
-            } else {
-                OnToggleOverlayPrev();
-            }
-            return true;
-        case ID_OVERLAY_NEXT:
-            if (pUI != nullptr) {
-                pUI->SetCheck(m_bOverlayNext ? 1 : 0);
-            } else {
-                OnToggleOverlayNext();
-            }
-            return true;
-        default:
-            return false;
-    }
+void CKalvettoView::OnUpdateOverlayPrev(CCmdUI& ui) {
+    ui.SetCheck(m_bOverlayPrev ? 1 : 0);
+}
+
+void CKalvettoView::OnUpdateOverlayNext(CCmdUI& ui) {
+    ui.SetCheck(m_bOverlayNext ? 1 : 0);
+}
+
+CKalvettoView::CommandMap CKalvettoView::OverlayCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_OVERLAY_PREV, &CKalvettoView::OnToggleOverlayPrev, &CKalvettoView::OnUpdateOverlayPrev},
+        {ID_OVERLAY_NEXT, &CKalvettoView::OnToggleOverlayNext, &CKalvettoView::OnUpdateOverlayNext},
+    };
+    return kMap;
 }

@@ -161,50 +161,24 @@ void CKalvettoView::OnNavBackTen() {
     NavigateTo(c);
 }
 
-bool CKalvettoView::RouteFrameCommand(UINT nID, CCmdUI* pUI) {
-    void (CKalvettoView::*pHandler)() = nullptr;
-    switch (nID) {
-        case ID_FRAME_PREVIOUS:
-            if (pUI != nullptr) {
-                pUI->Enable(m_nCurFrame > 0);
-            } else if (m_nCurFrame > 0) {
-                OnFramePrevious();
-            }
-            return true;
-        case ID_FRAME_NEXT:
-            pHandler = &CKalvettoView::OnFrameNext;
-            break;
-        case ID_FRAME_INSERT:
-            pHandler = &CKalvettoView::OnFrameInsert;
-            break;
-        case ID_FRAME_DELETE:
-            pHandler = &CKalvettoView::OnFrameDelete;
-            break;
-        case ID_FRAME_CLEAR:
-            pHandler = &CKalvettoView::OnFrameClear;
-            break;
-        case ID_NAV_FIRST:
-            pHandler = &CKalvettoView::OnNavFirst;
-            break;
-        case ID_NAV_LAST:
-            pHandler = &CKalvettoView::OnNavLast;
-            break;
-        case ID_NAV_FORWARD_ONE:
-            pHandler = &CKalvettoView::OnNavForwardOne;
-            break;
-        case ID_NAV_FORWARD_TEN:
-            pHandler = &CKalvettoView::OnNavForwardTen;
-            break;
-        case ID_NAV_BACK_ONE:
-            pHandler = &CKalvettoView::OnNavBackOne;
-            break;
-        case ID_NAV_BACK_TEN:
-            pHandler = &CKalvettoView::OnNavBackTen;
-            break;
-        default:
-            return false;
-    }
-    if (pUI == nullptr)
-        (this->*pHandler)();
-    return true;
+void CKalvettoView::OnUpdateFramePrevious(CCmdUI& ui) {
+    ui.Enable(m_nCurFrame > 0);
+}
+
+CKalvettoView::CommandMap CKalvettoView::FrameCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_FRAME_PREVIOUS, &CKalvettoView::OnFramePrevious, &CKalvettoView::OnUpdateFramePrevious,
+         RunWhen::Enabled},
+        {ID_FRAME_NEXT, &CKalvettoView::OnFrameNext},
+        {ID_FRAME_INSERT, &CKalvettoView::OnFrameInsert},
+        {ID_FRAME_DELETE, &CKalvettoView::OnFrameDelete},
+        {ID_FRAME_CLEAR, &CKalvettoView::OnFrameClear},
+        {ID_NAV_FIRST, &CKalvettoView::OnNavFirst},
+        {ID_NAV_LAST, &CKalvettoView::OnNavLast},
+        {ID_NAV_FORWARD_ONE, &CKalvettoView::OnNavForwardOne},
+        {ID_NAV_FORWARD_TEN, &CKalvettoView::OnNavForwardTen},
+        {ID_NAV_BACK_ONE, &CKalvettoView::OnNavBackOne},
+        {ID_NAV_BACK_TEN, &CKalvettoView::OnNavBackTen},
+    };
+    return kMap;
 }

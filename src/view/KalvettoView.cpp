@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "document/KalvettoDoc.h"
+#include "view/ports/PlaybackTicksPort.h"
+#include "view/preview/PreviewSequence.h"
 
 CKalvettoView::CKalvettoView(CKalvettoDoc& doc, IWindowPort& wnd, IFrameWindowPort& frameWnd,
                              IPromptsPort& prompts)
@@ -16,6 +18,8 @@ CKalvettoView::CKalvettoView(CKalvettoDoc& doc, IWindowPort& wnd, IFrameWindowPo
 }
 
 CKalvettoView::~CKalvettoView() {
+    if (IsPlayingInCanvas())
+        m_pPlayTicks->StopTicks();
     for (CDC* pDC : {&m_dcWork, &m_dcOverlay, &m_dcCompose, &m_dcHistory, &m_dcSelection}) {
         pDC->RestoreDC(-1);
     }
@@ -30,6 +34,11 @@ std::size_t CKalvettoView::CanvasBytes(CSize sizeFrame) {
 
 void CKalvettoView::OnInitialUpdate() {
     CKalvettoDoc* pDoc = GetDocument();
+    // Another animation: whatever played stops.
+    if (IsPlayingInCanvas()) {
+        m_pPlayTicks->StopTicks();
+        m_pPlaying.reset();
+    }
     m_sizeFrame = pDoc->GetFrameSize();
 
     m_nZoom = 2;

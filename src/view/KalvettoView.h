@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@
 #include "raster/Types.h"
 #include "view/CmdUI.h"
 #include "view/CommandIds.h"
+#include "view/CommandMap.h"
 #include "view/ports/FrameWindowPort.h"
 #include "view/ports/PromptsPort.h"
 #include "view/timeline/TimelineSelection.h"
@@ -29,6 +31,9 @@
 class CKalvettoDoc;
 struct CFrameListChange;
 class IClipboardPort;
+class IPlaybackTicksPort;
+class IPreviewClock;
+class CPreviewSequence;
 class IPictureFilePort;
 class IImageImportPort;
 class IFontPort;
@@ -167,6 +172,8 @@ class CKalvettoView {
     void RefreshOverlays();
     void OnToggleOverlayPrev();
     void OnToggleOverlayNext();
+    void OnUpdateOverlayPrev(CCmdUI& ui);
+    void OnUpdateOverlayNext(CCmdUI& ui);
 
     // History. Only these verbs move the position, the top and the Undo state.
     // A press keeps the picture before its gesture in the slot at the position.
@@ -195,6 +202,8 @@ class CKalvettoView {
     void SetHistoryByteLimit(std::size_t nBytes);
     void OnEditUndo();
     void OnEditRedo();
+    void OnUpdateEditUndo(CCmdUI& ui);
+    void OnUpdateEditRedo(CCmdUI& ui);
     void OnMButtonDown(UINT nFlags, CPoint point);
 
     // Frame commands and navigation.
@@ -215,19 +224,28 @@ class CKalvettoView {
     // and returns false, so that the command stops before anything changes.
     bool CheckFrameRoom(int nMore);
 
-    // Command routing. OnCommand runs a command and OnUpdateCommand tells its state; both
-    // return false for an id no concern knows. Each Route* function belongs to one concern and
-    // lives in that concern's file: with pUI null it runs nID, otherwise it fills in pUI.
+    // Commands. OnCommand runs a command and OnUpdateCommand tells its state; both return false
+    // for an id no concern knows. Each concern's message map lives in that concern's file.
+    using CommandEntry = TCommandEntry<CKalvettoView>;
+    using CommandMap = TCommandMap<CKalvettoView>;
     bool OnCommand(UINT nID);
     bool OnUpdateCommand(UINT nID, CCmdUI& ui);
-    bool RouteFrameCommand(UINT nID, CCmdUI* pUI);
-    bool RouteHistoryCommand(UINT nID, CCmdUI* pUI);
-    bool RouteOverlayCommand(UINT nID, CCmdUI* pUI);
-    bool RouteToolCommand(UINT nID, CCmdUI* pUI);
-    bool RouteSelectionCommand(UINT nID, CCmdUI* pUI);
-    bool RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI);
-    bool RouteFileExchangeCommand(UINT nID, CCmdUI* pUI);
-    bool RoutePictureExportCommand(UINT nID, CCmdUI* pUI);
+    static const CommandEntry* FindViewCommand(UINT nID);
+    static CommandMap FrameCommandMap();
+    static CommandMap TimelineCommandMap();
+    static CommandMap HistoryCommandMap();
+    static CommandMap OverlayCommandMap();
+    static CommandMap ToolCommandMap();
+    static CommandMap SelectionCommandMap();
+    static CommandMap ZoomPreviewCommandMap();
+    static CommandMap FileExchangeCommandMap();
+    static CommandMap PictureExportCommandMap();
+    // The update handler of the commands that are never disabled but say so.
+    void OnUpdateAlwaysEnabled(CCmdUI& ui);
+    void OnUpdateFramePrevious(CCmdUI& ui);
+    static CommandMap StepCommandMap();
+    static CommandMap PlayCommandMap();
+    static CommandMap NudgeCommandMap();
 
     // Tools: previews, the tone tile and the mouse.
     // The rubber-band preview of the line and area shapes, drawn into the compose image.
@@ -362,7 +380,7 @@ class CKalvettoView {
     void OnSelModeProportional();
     void OnSelModeRotate();
     void OnSelModeFit();
-    void OnUpdateSelMode(CCmdUI& ui, int nMode);
+    void OnUpdateSelMode(CCmdUI& ui);
     enum class MirrorDirection { LeftRight, TopBottom };
     void Mirror(MirrorDirection direction);
     void OnMirrorHorizontal();
@@ -394,6 +412,53 @@ class CKalvettoView {
     void OnViewPreviewSegment();
     // The canvas scroll total for the zoom factor: the magnified frame and the margins.
     CSize GetZoomedScrollTotal() const;
+    // The largest factor at which the whole frame fits the canvas window, at least 1.
+    int FitToWindowZoom() const;
+    void OnViewFitToWindow();
+    // Scrolls so that the middle of the picture is in the middle of the canvas window.
+    void CenterCanvas();
+    // Goes to nFrame as the previous-frame command does: the history stays.
+    void GoToFrameKeepingHistory(int nFrame);
+    void OnFrameStepBack();
+    void OnFrameStepForward();
+    void OnUpdateFrameStepForward(CCmdUI& ui);
+    void OnFrameGoFirst();
+    void OnFrameGoLast();
+    void OnViewZoomStep(UINT nID);
+    void OnUpdateViewZoomStep(CCmdUI& ui);
+
+    // Play in the canvas: the frames of the run in turn, each for its own time, kept by the
+    // player's scheduler, from the current frame; the frame on show is the current frame and the
+    // onion skin is hidden. Without the ports it does nothing.
+    void SetPlaybackPorts(IPlaybackTicksPort* pTicks, IPreviewClock* pClock);
+    bool IsPlayingInCanvas() const { return m_pPlaying != nullptr; }
+    void OnViewPlayInCanvas();
+    void OnUpdateViewPlayInCanvas(CCmdUI& ui);
+    void OnUpdateViewStopPlaying(CCmdUI& ui);
+    void OnViewPlaySegment();
+    void OnUpdateViewPlaySegment(CCmdUI& ui);
+    void StartPlayingInCanvas();
+    // Stops on the frame on show, which stays the current frame.
+    void StopPlayingInCanvas();
+    // One tick of the ticks port: true when the next frame has been put into the window; the
+    // caller gets it onto the screen, then calls OnPlayFrameShown.
+    bool OnPlayTick(std::int64_t nTickPeriod);
+    void OnPlayFrameShown();
+    // The index the next frame change will show, or -1 when the canvas does not play.
+    int PeekNextPlayFrame() const;
+    IPlaybackTicksPort* m_pPlayTicks = nullptr;
+    IPreviewClock* m_pPlayClock = nullptr;
+    std::unique_ptr<CPreviewSequence> m_pPlaying;
+    bool m_bPlaySegment = false;  // the canvas plays the segment fields' frames only
+    // The working image of the next frame, made while the one on show is up, so that its time
+    // coming is only a swap and a copy to the screen; m_nPlayPrepared is its index, or -1.
+    BitmapData m_playNext;
+    int m_nPlayPrepared = -1;
+
+    // Moves the floating picture by (dx, dy) frame pixels, within the step of its drags.
+    void NudgeFloatingPicture(int dx, int dy);
+    void OnSelNudge(UINT nID);
+    void OnUpdateSelNudge(CCmdUI& ui);
 
     // File exchange: exports and imports.
     void OnFileExportGif();
@@ -421,8 +486,12 @@ class CKalvettoView {
     CTimelineSelection m_selFrames;
     std::vector<int> SelectedFrames() const;
     void KeepFrameSelection();
-    // A click on a cell: as the navigator goes to a frame.
-    void OnTimelineGoTo(int nFrame);
+    // A click on a cell: as the navigator goes to a frame (nID: ID_TIMELINE_GOTO_FIRST + it).
+    void OnTimelineGoTo(UINT nID);
+    // A drop of the dragged selection (nID: ID_TIMELINE_MOVE_FIRST + the gap).
+    void OnTimelineMoveTo(UINT nID);
+    // The strip's "Set time..." (nID: ID_FRAME_SET_TIME_FIRST + the time).
+    void OnFrameSetTime(UINT nID);
     // Copies of the selected frames after the last of them; the first copy becomes current.
     void OnFrameDuplicate();
     // The selected frames moved to gap nGap (0 … count); false when that changes nothing.
@@ -432,7 +501,6 @@ class CKalvettoView {
     void ReverseSelectedFrames();
     // nTime in hundredths; 0 gives the frames the default time again.
     void SetSelectedFramesTime(int nTime);
-    bool RouteTimelineCommand(UINT nID, CCmdUI* pUI);
     // The frame-list history kind: records change (its after side already in the document) as
     // one step, within the history's byte limit; undo and redo of such a step.
     void RecordFrameListChange(std::shared_ptr<CFrameListChange> pChange);

@@ -39,3 +39,8 @@ constexpr int SEL_GRAB_BOTTOM_LEFT = 7;
 constexpr int SEL_GRAB_BOTTOM_MIDDLE = 8;
 constexpr int SEL_GRAB_BOTTOM_RIGHT = 9;
 constexpr int SEL_GRAB_RENDER = 10;  // a transform drag has ended: draw the transformed picture
+
+// The modes whose drags move an outline and render the picture into it on release.
+inline bool IsTransformMode(int nSelMode) {
+    return nSelMode == SEL_MODE_ROTATE || nSelMode == SEL_MODE_FIT;
+}

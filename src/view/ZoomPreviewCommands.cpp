@@ -3,30 +3,16 @@
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
 
-bool CKalvettoView::RouteZoomPreviewCommand(UINT nID, CCmdUI* pUI) {
-    void (CKalvettoView::*pHandler)() = nullptr;
-    switch (nID) {
-        case ID_VIEW_ZOOM:
-            pHandler = &CKalvettoView::OnViewZoom;
-            break;
-        case ID_VIEW_PROPERTIES:
-            pHandler = &CKalvettoView::OnViewProperties;
-            break;
-        case ID_VIEW_PREVIEW:
-            pHandler = &CKalvettoView::OnViewPreview;
-            break;
-        case ID_VIEW_PREVIEW_SEGMENT:
-            pHandler = &CKalvettoView::OnViewPreviewSegment;
-            break;
-        default:
-            return false;
-    }
-    // Always enabled.
-    if (pUI != nullptr)
-        pUI->Enable(true);
-    else
-        (this->*pHandler)();
-    return true;
+CKalvettoView::CommandMap CKalvettoView::ZoomPreviewCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_VIEW_ZOOM, &CKalvettoView::OnViewZoom, &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_VIEW_PROPERTIES, &CKalvettoView::OnViewProperties,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_VIEW_PREVIEW, &CKalvettoView::OnViewPreview, &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_VIEW_PREVIEW_SEGMENT, &CKalvettoView::OnViewPreviewSegment,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+    };
+    return kMap;
 }
 
 void CKalvettoView::OnViewProperties() {

@@ -10,12 +10,14 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
 #include "app/Accelerators.h"
 #include "app/CommandActions.h"
 #include "app/ControlBars.h"
+#include "app/KeyMap.h"
 #include "app/NumericField.h"
 
 namespace {
@@ -68,6 +70,42 @@ const KeyCase kKeys[] = {
     {Qt::Key_Space, Qt::NoModifier, " ", 32780},
 };
 
+// Our own keys, each on a key the table above leaves free.
+const KeyCase kAddedKeys[] = {
+    {Qt::Key_Return, Qt::NoModifier, "\r", ID_VIEW_PLAY_IN_CANVAS},
+    {Qt::Key_Enter, Qt::KeypadModifier, "\r", ID_VIEW_PLAY_IN_CANVAS},
+    {Qt::Key_Escape, Qt::NoModifier, "\x1b", ID_VIEW_STOP_PLAYING},
+    {Qt::Key_Comma, Qt::NoModifier, ",", ID_FRAME_STEP_BACK},
+    {Qt::Key_Period, Qt::NoModifier, ".", ID_FRAME_STEP_FORWARD},
+    {Qt::Key_Home, Qt::ControlModifier, "", ID_FRAME_GO_FIRST},
+    {Qt::Key_End, Qt::ControlModifier, "", ID_FRAME_GO_LAST},
+    {Qt::Key_Equal, Qt::ControlModifier, "=", ID_VIEW_ZOOM_IN},
+    {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+", ID_VIEW_ZOOM_IN},
+    {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "+", ID_VIEW_ZOOM_IN},
+    {Qt::Key_Minus, Qt::ControlModifier, "-", ID_VIEW_ZOOM_OUT},
+    {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "-", ID_VIEW_ZOOM_OUT},
+    {Qt::Key_0, Qt::ControlModifier, "0", ID_VIEW_FIT_TO_WINDOW},
+    {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "\x1a", ID_EDIT_REDO},
+    {Qt::Key_M, Qt::NoModifier, "m", ID_TOOL_SELECTION},
+    {Qt::Key_B, Qt::NoModifier, "b", ID_TOOL_PEN},
+    {Qt::Key_G, Qt::NoModifier, "g", ID_TOOL_FILL},
+    {Qt::Key_L, Qt::NoModifier, "l", ID_TOOL_LINE},
+    {Qt::Key_P, Qt::NoModifier, "p", ID_TOOL_POLYLINE},
+    {Qt::Key_K, Qt::NoModifier, "k", ID_TOOL_PARALLEL},
+    {Qt::Key_U, Qt::NoModifier, "u", ID_TOOL_RECTANGLE},
+    {Qt::Key_U, Qt::ShiftModifier, "U", ID_TOOL_FILLED_RECTANGLE},
+    {Qt::Key_O, Qt::NoModifier, "o", ID_TOOL_ELLIPSE},
+    {Qt::Key_O, Qt::ShiftModifier, "O", ID_TOOL_FILLED_ELLIPSE},
+    {Qt::Key_Left, Qt::ShiftModifier, "", ID_SEL_NUDGE_FIRST},
+    {Qt::Key_Right, Qt::ShiftModifier, "", ID_SEL_NUDGE_FIRST + 1},
+    {Qt::Key_Up, Qt::ShiftModifier, "", ID_SEL_NUDGE_FIRST + 2},
+    {Qt::Key_Down, Qt::ShiftModifier, "", ID_SEL_NUDGE_FIRST + 3},
+    {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, "", ID_SEL_NUDGE_FIRST + 4},
+    {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, "", ID_SEL_NUDGE_FIRST + 5},
+    {Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, "", ID_SEL_NUDGE_FIRST + 6},
+    {Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, "", ID_SEL_NUDGE_FIRST + 7},
+};
+
 class AcceleratorTest : public ::testing::Test {
   protected:
     AcceleratorTest() {
@@ -91,7 +129,8 @@ class AcceleratorTest : public ::testing::Test {
     QMainWindow frame;
     CCommandActions actions;
     CControlBars bars{frame, actions};
-    CAcceleratorFilter filter{&frame, actions};
+    CKeyMap keys;
+    CAcceleratorFilter filter{&frame, actions, keys};
     std::vector<UINT> sent;
     std::set<UINT> disabled;
 };
@@ -110,6 +149,32 @@ TEST_F(AcceleratorTest, EachKeySendsItsCommandFromTheWindowAndFromAField) {
             EXPECT_EQ(field->text(), "12");
             EXPECT_EQ(field->cursorPosition(), 1);
         }
+    }
+}
+
+TEST_F(AcceleratorTest, EachAddedKeySendsItsCommand) {
+    for (const KeyCase& k : kAddedKeys) {
+        SCOPED_TRACE(CKeyMap::KeyText({QChar(), k.nKey, k.modifiers, 0}).toStdString());
+        sent.clear();
+        Press(&frame, k.nKey, k.modifiers, QString::fromLatin1(k.text));
+        EXPECT_EQ(sent, std::vector<UINT>{k.nID});
+    }
+}
+
+// Neither an added key nor its typed character is one the table answers: nothing it fixes is
+// shadowed. Every entry of the added table has its row above.
+TEST(AddedAccelerators, ShadowNoKeyOfTheTable) {
+    for (const KeyCase& k : kAddedKeys) {
+        SCOPED_TRACE(k.nID);
+        const QKeyEvent event(QEvent::KeyPress, k.nKey, k.modifiers, QString::fromLatin1(k.text));
+        EXPECT_EQ(FindAccelerator(event, AcceleratorTable()), std::nullopt);
+    }
+    for (const AccelEntry& e : AddedAcceleratorTable()) {
+        const bool bListed = std::any_of(std::begin(kAddedKeys), std::end(kAddedKeys), [&](const KeyCase& k) {
+            return k.nKey == e.nKey && k.nID == e.nID &&
+                   (k.modifiers & ~Qt::KeypadModifier) == e.modifiers;
+        });
+        EXPECT_TRUE(bListed) << CKeyMap::KeyText(e).toStdString();
     }
 }
 

@@ -72,7 +72,9 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
     const QStringList frame{
         "32772 Previous Frame \tLeft", "32773 Next Frame\tRight",   "-",
         "32775 Insert frame\tInser",   "32774 Delete frame\tSuppr", "32776 Clear frame\tFin",
-        "32870 Duplicate\tCtrl+D"};
+        "32870 Duplicate\tCtrl+D",    "-",
+        "33110 Step back\t,",          "33111 Step forward\t.",
+        "33112 First frame\tCtrl+Home", "33113 Last frame\tCtrl+End"};
     EXPECT_EQ(Describe(*Menu(2)), frame);
     const QStringList view{"59392 Toolbar",      "32777 Toolbox",
                            "59393 Status bar",   "61209 Navigator",
@@ -80,9 +82,16 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
                            "61211 Play options", "61240 Timeline",
                            "-",
                            "32778 Zoom...",      "32779 Animation properties...",
-                           "32780 Preview..."};
+                           "32780 Preview...",
+                           "-",
+                           "33100 Play in canvas\tEnter",
+                           "33101 Play the segment only",
+                           "33103 Zoom in\tCtrl+=",
+                           "33104 Zoom out\tCtrl+-",
+                           "33105 Fit to window\tCtrl+0"};
     EXPECT_EQ(Describe(*Menu(3)), view);
-    EXPECT_EQ(Describe(*Menu(4)), QStringList{"57664 About..."});
+    EXPECT_EQ(Describe(*Menu(4)),
+              (QStringList{"57664 About...", "33130 Keyboard shortcuts..."}));
 }
 
 TEST_F(MenuBarTest, ItemAndButtonOfOneIdAreOneAction) {

@@ -162,6 +162,27 @@ TEST_F(GestureTest, FrameCommandDuringAStrokeEndsTheStrokeOnItsFrame) {
     EXPECT_EQ(doc.GetFrameDC(0)->GetPixel(30, 10), RGB(255, 255, 255));
 }
 
+// The strip's click, drop and "Set time..." are commands: each ends the stroke on its frame first.
+TEST_F(GestureTest, TimelineEditDuringAStrokeEndsTheStrokeOnItsFrame) {
+    for (UINT nID : {ID_TIMELINE_GOTO_FIRST + 1, ID_TIMELINE_MOVE_FIRST + 2,
+                     ID_FRAME_SET_TIME_FIRST + 40}) {
+        while (doc.GetFrameCount() < 2)
+            doc.AddFrame();
+        view.m_nCurFrame = 0;
+        for (int i = 0; i < doc.GetFrameCount(); ++i)
+            doc.GetFrameDC(i)->FillSolidRect(0, 0, W, H, RGB(255, 255, 255));
+        Down(0, 10, 10);
+        Move(20, 10);
+        ASSERT_TRUE(view.OnCommand(nID)) << nID;
+        EXPECT_FALSE(wnd.bCaptured) << nID;
+        Move(40, 10);
+        Up(0, 40, 10);
+        const CDC* pStroked = doc.GetFrameDC(nID == ID_TIMELINE_MOVE_FIRST + 2 ? 1 : 0);
+        EXPECT_EQ(pStroked->GetPixel(15, 10), RGB(0, 0, 0)) << nID;
+        EXPECT_EQ(pStroked->GetPixel(30, 10), RGB(255, 255, 255)) << nID;
+    }
+}
+
 // Undo after each tool gives back the frame exactly as it was before the gesture.
 TEST_F(GestureTest, UndoAfterEachToolRestoresTheFrame) {
     for (UINT id = ID_TOOL_PEN; id <= ID_TOOL_PARALLEL; ++id) {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "PlayerViewFakes.h"
+#include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
 
 namespace fs = std::filesystem;
@@ -97,4 +98,47 @@ TEST(FrameLimit, NextInsideAFullAnimationStillSteps) {
     f.view->OnCommand(ID_FRAME_NEXT);
     EXPECT_EQ(f.view->m_nCurFrame, 101);
     EXPECT_TRUE(f.prompts.messages.empty());
+}
+
+// Duplicate of a selection at the edges of the frame limit and of the memory budget: reaching
+// either exactly duplicates, one frame or one byte past refuses with a message and no change.
+TEST(FrameLimit, DuplicateOfASelectionStopsExactlyAtTheLimitAndTheBudget) {
+    enum class Budget { Plenty, Exact, OneByteShort };
+    struct Case {
+        int nFrames;
+        std::vector<int> sel;
+        Budget budget;
+        bool bAccepted;
+    };
+    const Case cases[] = {
+        {65533, {4, 9}, Budget::Plenty, true},  // 65,535 reached exactly
+        {65534, {4, 9}, Budget::Plenty, false},
+        {65534, {65533}, Budget::Plenty, true},
+        {65535, {0}, Budget::Plenty, false},
+        {500, {1, 2, 3}, Budget::Exact, true},
+        {500, {1, 2, 3}, Budget::OneByteShort, false},
+    };
+    const std::uint64_t nSaved = GetMemoryBudget();
+    for (const Case& c : cases) {
+        PlayerFixture f(c.nFrames, kSmall);
+        f.view->m_nCurFrame = c.sel.front();
+        f.view->m_selFrames.Reset(c.nFrames, c.sel.front());
+        f.view->m_selFrames.Select(c.sel);
+        const std::uint64_t nNeed = GetAnimationMemoryNeed(
+            static_cast<std::uint64_t>(c.nFrames) + c.sel.size(), kSmall);
+        SetMemoryBudget(c.budget == Budget::Plenty ? kDefaultMemoryBudget
+                        : c.budget == Budget::Exact ? nNeed
+                                                    : nNeed - 1);
+        f.view->OnCommand(ID_FRAME_DUPLICATE);
+        SetMemoryBudget(nSaved);
+        const std::string what = std::to_string(c.nFrames) + " + " + std::to_string(c.sel.size());
+        if (c.bAccepted) {
+            EXPECT_TRUE(f.prompts.messages.empty()) << what << ": " << f.prompts.messages[0];
+            EXPECT_EQ(f.doc.GetFrameCount(), c.nFrames + static_cast<int>(c.sel.size())) << what;
+        } else {
+            EXPECT_EQ(f.prompts.messages.size(), 1u) << what;
+            EXPECT_EQ(f.doc.GetFrameCount(), c.nFrames) << what;
+            EXPECT_FALSE(f.doc.IsModified()) << what;
+        }
+    }
 }

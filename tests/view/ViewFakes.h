@@ -40,6 +40,7 @@ class FakeWindowPort : public IWindowPort {
     CPoint GetCursorPos() const override { return ptCursor; }
     bool IsShiftDown() const override { return bShift; }
     CSize GetScreenSize() const override { return sizeScreen; }
+    CSize GetClientSize() const override { return sizeClient; }
     void SetCursor(unsigned int nID) override { nCursor = nID; }
 
     std::vector<PresentCall> presents;
@@ -53,6 +54,7 @@ class FakeWindowPort : public IWindowPort {
     CPoint ptCursor;
     bool bShift = false;
     CSize sizeScreen{1024, 768};
+    CSize sizeClient{800, 600};
     unsigned int nCursor = 0;
 };
 

@@ -4,6 +4,11 @@
 // than its time × 10 ms it stayed up. Also reports the CPU the process used while playing.
 //
 //   xvfb-run -a kalvetto-player-timing [frames]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" kalvetto-player-timing --canvas [frames]
+//
+// With --canvas, frames of 1024 × 1024 are played twice in one run: in the preview dialog at
+// zoom 2 (reduced as it must be to fit the screen), then in the canvas of the whole editor at
+// zoom 2 with the Timeline shown, so that the two lateness figures come from one machine state.
 
 #include <sys/resource.h>
 
@@ -15,8 +20,18 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QMainWindow>
+#include <QScreen>
+#include <cstring>
+
+#include "app/AppCommands.h"
+#include "app/CanvasPlayer.h"
+#include "app/CommandActions.h"
+#include "app/CompositionRoot.h"
+#include "app/MainFrame.h"
 #include "dialogs/CPlayDlg.h"
 #include "document/KalvettoDoc.h"
+#include "view/KalvettoView.h"
 
 namespace {
 
@@ -48,15 +63,10 @@ class CRecordingClock : public IPreviewClock {
     std::vector<std::int64_t> m_reads;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const int nFrames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
+// Frames that differ, so that every frame is really drawn: a diagonal band that moves.
+void MakeFrames(CKalvettoDoc& doc, int nFrames, CSize sizeFrame) {
     const int times[] = {1, 2, 5, 25};
-
-    // Frames that differ, so that every frame is really drawn: a diagonal band that moves.
-    CKalvettoDoc doc;
+    doc.SetFrameSize(sizeFrame);
     for (int i = 0; i < nFrames; ++i) {
         doc.AddFrame();
         doc.SetFrameTime(i, times[i % 4]);
@@ -69,6 +79,98 @@ int main(int argc, char** argv) {
             }
         }
     }
+}
+
+// Lateness of each interval between two frames shown: how much longer than its time the
+// earlier one stayed up.
+std::vector<double> Lateness(const std::vector<std::int64_t>& shownMicros,
+                             const std::vector<int>& times) {
+    std::vector<double> lateness;
+    for (std::size_t k = 0; k + 1 < shownMicros.size(); ++k)
+        lateness.push_back((shownMicros[k + 1] - shownMicros[k]) / 1000.0 - 10.0 * times[k]);
+    return lateness;
+}
+
+void PrintLateness(const char* label, const std::vector<double>& lateness) {
+    const auto nOver = [&](double dMs) {
+        return std::count_if(lateness.begin(), lateness.end(), [&](double d) { return d > dMs; });
+    };
+    std::printf("%s: %zu frames, lateness ms: median %.3f  p95 %.3f  max %.3f; later than 1 ms: "
+                "%td, later than 5 ms: %td\n",
+                label, lateness.size(), Percentile(lateness, 0.5), Percentile(lateness, 0.95),
+                Percentile(lateness, 1.0), nOver(1.0), nOver(5.0));
+}
+
+// The player and the canvas on 1024 × 1024 frames at zoom 2, one after the other.
+int CompareWithCanvas(int nFrames) {
+    const CSize sizeFrame(1024, 1024);
+    CKalvettoDoc doc;
+    MakeFrames(doc, nFrames, sizeFrame);
+    std::vector<std::int64_t> shown;
+    std::vector<int> times;
+    {
+        CPlayDlg dlg(nullptr, &doc, 2, 0, nFrames - 1);
+        dlg.SetShownCallback([&](int nIndex) {
+            shown.push_back(dlg.GetSequence().GetLastTick());
+            times.push_back(doc.GetFrameTime(nIndex));
+            if (static_cast<int>(shown.size()) > nFrames)
+                dlg.done(0);
+        });
+        dlg.DoModal();
+        std::printf("player at zoom 2, shown at 1:%d\n",
+                    1024 / std::max(1, dlg.GetLayout().rcFrame.Width()));
+        PrintLateness("player", Lateness(shown, times));
+    }
+
+    std::unique_ptr<CShellParts> shell = ComposeShell();
+    CKalvettoDoc copy;
+    MakeFrames(copy, nFrames, sizeFrame);
+    shell->pCommands->TakeRecovered(copy, "", DocumentFormat::Klv001);
+    // As large as the screen lets it be, as a user playing a big frame would have it.
+    shell->pFrame->resize(QGuiApplication::primaryScreen()->availableGeometry().size());
+    shell->pFrame->show();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    CKalvettoView& view = *shell->pView;
+    shown.clear();
+    times.clear();
+    bool bDone = false;
+    const double dCpuStart = CpuSeconds();
+    shell->pCanvasPlayer->SetShownCallback([&](int nIndex) {
+        shell->pFrame->ScheduleIdleUpdate();
+        shown.push_back(shell->pCanvasPlayer->Clock().GetTickMicros());
+        times.push_back(doc.GetFrameTime(nIndex));
+        if (static_cast<int>(shown.size()) > nFrames && !bDone) {
+            bDone = true;
+            view.StopPlayingInCanvas();
+            // Quitting closes the window, which would ask to save the animation.
+            shell->pDoc->SetModifiedFlag(false);
+            QTimer::singleShot(0, qApp, [] { qApp->quit(); });
+        }
+    });
+    // The times of the frames before each shown one: the canvas starts at frame 0.
+    view.m_nCurFrame = 0;
+    shell->pFrame->Actions().Send(ID_VIEW_PLAY_IN_CANVAS);
+    QApplication::exec();
+    const double dCpu = CpuSeconds() - dCpuStart;
+    std::printf("canvas at zoom %d, Timeline %s, window %dx%d\n", view.m_nZoom,
+                shell->pTimeline != nullptr ? "shown" : "absent", shell->pFrame->width(),
+                shell->pFrame->height());
+    PrintLateness("canvas", Lateness(shown, times));
+    std::printf("CPU while the canvas played: %.2f s\n", dCpu);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--canvas") == 0)
+        return CompareWithCanvas(argc > 2 ? std::max(2, std::atoi(argv[2])) : 200);
+    const int nFrames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
+
+    CKalvettoDoc doc;
+    MakeFrames(doc, nFrames, CSize(160, 120));
 
     using Clock = std::chrono::steady_clock;
     std::vector<Clock::time_point> shown;

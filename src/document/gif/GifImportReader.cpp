@@ -10,6 +10,7 @@
 #include "document/gif/LzwDecoder.h"
 #include "document/MemoryBudget.h"
 #include "raster/CBitmap.h"
+#include "raster/Dither.h"
 
 namespace {
 
@@ -403,7 +404,7 @@ GifAnimation ReadGifAnimation(CArchive& in, CSize sizeCanvas, std::uint64_t nFra
             nPalette = img.pTable->nEntries;
             for (int i = 0; i < nPalette; ++i) {
                 const BYTE* p = img.pTable->rgb.data() + 3 * i;
-                bitOf[i] = (299 * p[0] + 587 * p[1] + 114 * p[2]) >= 128000 ? 1 : 0;
+                bitOf[i] = dither::NearestBit(RGB(p[0], p[1], p[2])) ? 1 : 0;
             }
         }
         // Only symbols 0 and 1 can come out, and neither is transparent.

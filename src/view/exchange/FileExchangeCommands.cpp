@@ -106,33 +106,20 @@ void PrepareImportTarget(CKalvettoDoc& imported, const CKalvettoDoc& doc) {
 
 }  // namespace
 
-bool CKalvettoView::RouteFileExchangeCommand(UINT nID, CCmdUI* pUI) {
-    void (CKalvettoView::*pHandler)() = nullptr;
-    switch (nID) {
-        case ID_FILE_EXPORT_GIF:
-            pHandler = &CKalvettoView::OnFileExportGif;
-            break;
-        case ID_FILE_EXPORT_BMP:
-            pHandler = &CKalvettoView::OnFileExportBmp;
-            break;
-        case ID_FILE_IMPORT_GIF:
-            pHandler = &CKalvettoView::OnFileImportGif;
-            break;
-        case ID_FILE_IMPORT_KLV:
-            pHandler = &CKalvettoView::OnFileImportAnimation;
-            break;
-        case ID_FILE_IMPORT_IMAGES:
-            pHandler = &CKalvettoView::OnFileImportImages;
-            break;
-        default:
-            return false;
-    }
-    // Always enabled.
-    if (pUI != nullptr)
-        pUI->Enable(true);
-    else
-        (this->*pHandler)();
-    return true;
+CKalvettoView::CommandMap CKalvettoView::FileExchangeCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_FILE_EXPORT_GIF, &CKalvettoView::OnFileExportGif,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_FILE_EXPORT_BMP, &CKalvettoView::OnFileExportBmp,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_FILE_IMPORT_GIF, &CKalvettoView::OnFileImportGif,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_FILE_IMPORT_KLV, &CKalvettoView::OnFileImportAnimation,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_FILE_IMPORT_IMAGES, &CKalvettoView::OnFileImportImages,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+    };
+    return kMap;
 }
 
 void CKalvettoView::OnFileExportGif() {

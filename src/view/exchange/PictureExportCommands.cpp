@@ -82,15 +82,18 @@ std::string Failure(const std::string& strChosen, const std::exception_ptr& erro
 
 }  // namespace
 
-bool CKalvettoView::RoutePictureExportCommand(UINT nID, CCmdUI* pUI) {
-    if (FindExport(nID) == nullptr)
-        return false;
-    // Always enabled, as the other exports.
-    if (pUI != nullptr)
-        pUI->Enable(true);
-    else
-        OnFileExportPicture(nID);
-    return true;
+CKalvettoView::CommandMap CKalvettoView::PictureExportCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_FILE_EXPORT_PNG, &CKalvettoView::OnFileExportPicture,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_FILE_EXPORT_SHEET, &CKalvettoView::OnFileExportPicture,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_FILE_EXPORT_XBM, &CKalvettoView::OnFileExportPicture,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_FILE_EXPORT_C, &CKalvettoView::OnFileExportPicture,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
+    };
+    return kMap;
 }
 
 void CKalvettoView::OnFileExportPicture(UINT nID) {

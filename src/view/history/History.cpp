@@ -362,23 +362,20 @@ void CKalvettoView::OnMButtonDown(UINT /*nFlags*/, CPoint /*point*/) {
         OnCommand(ID_EDIT_UNDO);
 }
 
-bool CKalvettoView::RouteHistoryCommand(UINT nID, CCmdUI* pUI) {
-    switch (nID) {
-        case ID_EDIT_UNDO:
-            if (pUI != nullptr) {
-                pUI->Enable(m_bCanUndo != FALSE);
-            } else if (m_bCanUndo) {
-                OnEditUndo();
-            }
-            return true;
-        case ID_EDIT_REDO:
-            if (pUI != nullptr) {
-                pUI->Enable(m_bCanRedo != FALSE);
-            } else if (m_bCanRedo) {
-                OnEditRedo();
-            }
-            return true;
-        default:
-            return false;
-    }
+void CKalvettoView::OnUpdateEditUndo(CCmdUI& ui) {
+    ui.Enable(m_bCanUndo != FALSE);
+}
+
+void CKalvettoView::OnUpdateEditRedo(CCmdUI& ui) {
+    ui.Enable(m_bCanRedo != FALSE);
+}
+
+CKalvettoView::CommandMap CKalvettoView::HistoryCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_EDIT_UNDO, &CKalvettoView::OnEditUndo, &CKalvettoView::OnUpdateEditUndo,
+         RunWhen::Enabled},
+        {ID_EDIT_REDO, &CKalvettoView::OnEditRedo, &CKalvettoView::OnUpdateEditRedo,
+         RunWhen::Enabled},
+    };
+    return kMap;
 }

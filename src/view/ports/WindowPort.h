@@ -41,6 +41,8 @@ class IWindowPort : public IPresentTarget {
     virtual bool IsShiftDown() const = 0;
     // Size of the screen the canvas is shown on, in pixels.
     virtual CSize GetScreenSize() const = 0;
+    // The part of the canvas window that shows the picture, without its scroll bars.
+    virtual CSize GetClientSize() const = 0;
     // Show the cursor resource nID over the canvas.
     virtual void SetCursor(unsigned int nID) = 0;
 };

@@ -81,6 +81,11 @@ void CPreviewSequence::Start() {
     m_progress.nStep = 1;
 }
 
+void CPreviewSequence::StartAt(int nIndex) {
+    Start();
+    ShowIndex(nIndex);
+}
+
 bool CPreviewSequence::OnTimer(std::int64_t nTickPeriod) {
     if (m_bPaused)
         return false;

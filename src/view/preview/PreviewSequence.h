@@ -16,6 +16,11 @@ class IPreviewClock {
     virtual void SleepUntil(std::int64_t nTick) = 0;
 };
 
+// Timers come in whole milliseconds, each up to one late: a frame due before a tick and a half
+// from now is waited out by a sleep instead (OnTimer's nTickPeriod), so that it is not shown a
+// millisecond too long. Microseconds.
+constexpr std::int64_t PREVIEW_FINISH_WAIT = 1500;
+
 // The progress bar of the player: its range (each end as a 16-bit value), its position.
 struct CPreviewProgress {
     int nLower = 0;
@@ -38,6 +43,8 @@ class CPreviewSequence {
 
     // The start of the run: the first frame is on show from now.
     void Start();
+    // The same, from nIndex of the run instead of its first frame.
+    void StartAt(int nIndex);
     // One timer tick. True when the next frame was put up: the caller draws m_nCurrent.
     // nTickPeriod: how far apart the caller's ticks come (microseconds). When the frame on show
     // is due before the next tick would come, the rest is waited out here, so that it does not

@@ -70,10 +70,10 @@ void CKalvettoView::KeepFrameSelection() {
         m_selFrames.Reset(n, m_nCurFrame);
 }
 
-void CKalvettoView::OnTimelineGoTo(int nFrame) {
-    if (nFrame < 0 || nFrame >= GetDocument()->GetFrameCount())
+void CKalvettoView::OnTimelineGoTo(UINT nID) {
+    const int nFrame = static_cast<int>(nID - ID_TIMELINE_GOTO_FIRST);
+    if (nFrame >= GetDocument()->GetFrameCount())
         return;
-    EndToolGesture();
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
     if (nFrame != m_nCurFrame)
@@ -132,7 +132,6 @@ bool CKalvettoView::MoveSelectedFrames(int nGap) {
     const CMovePlan plan = PlanMove(pDoc->GetFrameCount(), sel, nGap);
     if (plan.order.empty())
         return false;
-    EndToolGesture();
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
     auto pChange = BeginChange(*pDoc, m_nCurFrame);
@@ -234,22 +233,25 @@ void CKalvettoView::SetSelectedFramesTime(int nTime) {
     m_pFrameWnd->SetDuration(pDoc->GetFrameTime(m_nCurFrame));
 }
 
-bool CKalvettoView::RouteTimelineCommand(UINT nID, CCmdUI* pUI) {
-    void (CKalvettoView::*pHandler)() = nullptr;
-    switch (nID) {
-        case ID_FRAME_DUPLICATE:
-            pHandler = &CKalvettoView::OnFrameDuplicate;
-            break;
-        case ID_FRAME_REVERSE:
-            pHandler = &CKalvettoView::ReverseSelectedFrames;
-            break;
-        case ID_FRAME_DELETE_SELECTED:
-            pHandler = &CKalvettoView::DeleteSelectedFrames;
-            break;
-        default:
-            return false;
-    }
-    if (pUI == nullptr)
-        (this->*pHandler)();
-    return true;
+static_assert(ID_TIMELINE_GOTO_LAST - ID_TIMELINE_GOTO_FIRST + 1 == kMaxFrameCount);
+static_assert(ID_TIMELINE_MOVE_LAST - ID_TIMELINE_MOVE_FIRST == kMaxFrameCount);
+
+void CKalvettoView::OnTimelineMoveTo(UINT nID) {
+    MoveSelectedFrames(static_cast<int>(nID - ID_TIMELINE_MOVE_FIRST));
+}
+
+void CKalvettoView::OnFrameSetTime(UINT nID) {
+    SetSelectedFramesTime(static_cast<int>(nID - ID_FRAME_SET_TIME_FIRST));
+}
+
+CKalvettoView::CommandMap CKalvettoView::TimelineCommandMap() {
+    static constexpr CommandEntry kMap[] = {
+        {ID_FRAME_DUPLICATE, &CKalvettoView::OnFrameDuplicate},
+        {ID_FRAME_REVERSE, &CKalvettoView::ReverseSelectedFrames},
+        {ID_FRAME_DELETE_SELECTED, &CKalvettoView::DeleteSelectedFrames},
+        {ID_TIMELINE_GOTO_FIRST, ID_TIMELINE_GOTO_LAST, &CKalvettoView::OnTimelineGoTo},
+        {ID_TIMELINE_MOVE_FIRST, ID_TIMELINE_MOVE_LAST, &CKalvettoView::OnTimelineMoveTo},
+        {ID_FRAME_SET_TIME_FIRST, ID_FRAME_SET_TIME_LAST, &CKalvettoView::OnFrameSetTime},
+    };
+    return kMap;
 }

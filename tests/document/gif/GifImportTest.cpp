@@ -122,6 +122,12 @@ TEST(GifImport, PixelsMapThroughTheColourTableByLuminance) {
         {"256 entries, code size 8", big, 7, 8, {255, 0, 0, 255}, ".##."},
         {"dark red and light cyan", {red, cyan}, 0, 2, {1, 0, 1, 1}, ".#.."},
         {"no table", {}, 0, 2, {1, 0, 0, 1}, ".##."},
+        // Either side of mid-grey, by the rule every colour follows: the rounded luminance.
+        {"greys 127 and 128", {Rgb{127, 127, 127}, Rgb{128, 128, 128}}, 0, 2, {0, 1, 1, 0}, "#..#"},
+        {"luminance 127.4 and 127.9",
+         {Rgb{128, 127, 128}, Rgb{128, 128, 127}}, 0, 2, {0, 1, 0, 1}, "#.#."},
+        {"greens of luminance 127.4 and 128.0",
+         {Rgb{0, 217, 0}, Rgb{0, 218, 0}}, 0, 2, {1, 0, 1, 0}, ".#.#"},
         {"code size 3, four entries, two used",
          {kBlack, kWhite, red, cyan},
          1,

@@ -8,13 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <random>
 
 #include "GifOptimizeCases.h"
 #include "document/io/Archive.h"
+#include "document/gif/GifExportPlan.h"
 #include "document/gif/GifExportWriter.h"
 #include "document/gif/GifFrameDiff.h"
+#include "document/gif/GifImageEncoder.h"
 #include "document/gif/GifLoopInfo.h"
+#include "document/gif/LzwEncoder.h"
 #include "document/gif/LzwIndexEncoder.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB
@@ -51,6 +55,7 @@ struct ImageInfo {
     int nDisposal = 0;
     int nTransparent = -1;
     int nDelay = 0;
+    std::size_t nCodeBytes = 0;  // the LZW codes, without their sub-block lengths
 };
 struct FileInfo {
     int nTableEntries = 0;
@@ -69,6 +74,7 @@ FileInfo Parse(const std::vector<BYTE>& b) {
     ImageInfo pending;
     auto word = [&](std::size_t i) { return b[i] | b[i + 1] << 8; };
     while (p < b.size() && b[p] != 0x3B) {
+        const bool bImage = b[p] == 0x2C;
         if (b[p] == 0x21) {
             const BYTE nLabel = b[p + 1];
             if (nLabel == 0xF9) {
@@ -88,6 +94,9 @@ FileInfo Parse(const std::vector<BYTE>& b) {
             p += 11;
         }
         while (b[p] != 0) {
+            if (bImage) {
+                info.images.back().nCodeBytes += b[p];
+            }
             p += b[p] + 1u;
         }
         ++p;
@@ -124,6 +133,140 @@ TEST(GifOptimize, ImagesHoldOnlyWhatChangedAndTimesAddUp) {
     const bool bAny = std::any_of(info.images.begin(), info.images.end(),
                                   [](const ImageInfo& i) { return i.nTransparent == 2; });
     EXPECT_EQ(info.nTableEntries, bAny ? 4 : 2);
+}
+
+// The bytes a run of codes takes in the file: 255-byte sub-blocks with their lengths, and the
+// terminator.
+std::size_t SubBlocked(std::size_t nCodes) {
+    return nCodes + (nCodes + 254) / 255 + 1;
+}
+
+// Each image of the optimised export against the two plain ways of coding its rectangle: every
+// pixel as it is (what an export without transparency writes), and every unchanged pixel
+// transparent. The export chooses per image: it never does worse than the pixels as they are,
+// takes the transparent index only where that is smaller, and the whole file never outgrows the
+// same export without transparency.
+TEST(GifOptimize, TransparencyIsUsedWhereItIsSmallerAndNeverCostsBytes) {
+    struct Case {
+        const char* name;
+        std::function<void(CKalvettoDoc&)> make;
+        bool bTransparencyWins;  // the rectangles hold busy pixels that do not change
+    };
+    const auto busy = [](CKalvettoDoc& d, int nFrame) { Draw(d, nFrame, 3); };
+    const std::vector<Case> cases = {
+        // Larger than the images the finer ways are tried on.
+        {"small changes far apart over a busy picture",
+         [&](CKalvettoDoc& d) {
+             MakeDoc(d, 160, 120, 5);
+             busy(d, 0);
+             for (int i = 1; i < 5; ++i) {
+                 CopyFrame(d, i, i - 1);
+                 SetPixel(d, i, i, i, 1 - Pixel(d, i, i, i));
+                 SetPixel(d, i, 159 - i, 119 - i, 1 - Pixel(d, i, 159 - i, 119 - i));
+             }
+         },
+         true},
+        {"a ball over a grainy picture",
+         [](CKalvettoDoc& d) {
+             MakeDoc(d, 96, 64, 6);
+             std::mt19937 rng(10);
+             for (int y = 0; y < 64; ++y) {
+                 for (int x = 0; x < 96; ++x) {
+                     SetPixel(d, 0, x, y, static_cast<int>(rng() & 1));
+                 }
+             }
+             for (int i = 1; i < 6; ++i) {
+                 CopyFrame(d, i, 0);
+             }
+             for (int i = 0; i < 6; ++i) {
+                 Disc(d, i, i % 2 ? 84 : 12, 20 + 4 * i, 6, 0);  // bouncing from wall to wall
+             }
+         },
+         true},
+        {"noise",
+         [](CKalvettoDoc& d) {
+             MakeDoc(d, 64, 48, 4);
+             std::mt19937 rng(11);
+             for (int i = 0; i < 4; ++i) {
+                 for (int y = 0; y < 48; ++y) {
+                     for (int x = 0; x < 64; ++x) {
+                         SetPixel(d, i, x, y, static_cast<int>(rng() & 1));
+                     }
+                 }
+             }
+         },
+         false},
+        // What does not change is white everywhere: transparency only breaks its runs.
+        {"specks that come and go on white",
+         [](CKalvettoDoc& d) {
+             MakeDoc(d, 64, 48, 4);
+             std::mt19937 rng(12);
+             for (int i = 0; i < 4; ++i) {
+                 for (int k = 0; k < 20; ++k) {
+                     SetPixel(d, i, static_cast<int>(rng() % 64), static_cast<int>(rng() % 48), 0);
+                 }
+             }
+         },
+         false},
+    };
+    CLzwEncoder opaqueEncoder;
+    CLzwIndexEncoder indexEncoder;
+    for (const Case& c : cases) {
+        CKalvettoDoc doc;
+        c.make(doc);
+        const CSize size = doc.GetFrameSize();
+        std::vector<GifExportFrame> frames;
+        for (const auto& f : doc.GetFrames()) {
+            frames.push_back({f->m_bitmap.GetBits(), doc.m_nDefaultFrameTime});
+        }
+        const std::vector<GifImageJob> jobs = PlanGifImages(size, frames, GifOptimize::Yes);
+        const std::vector<BYTE> bytes = Export(doc, Optimised());
+        const FileInfo info = Parse(bytes);
+        ASSERT_EQ(info.images.size(), jobs.size()) << c.name;
+        std::size_t nOpaqueFile = bytes.size() - 3u * info.nTableEntries + 6;
+        bool bUsed = false;
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            const ImageInfo& image = info.images[i];
+            ASSERT_EQ(image.rect, jobs[i].rect) << c.name << ", image " << i;
+            std::vector<BYTE> rectBits;
+            CopyFrameRect(jobs[i].pBits, size, jobs[i].rect, rectBits);
+            const std::int64_t nPixels =
+                static_cast<std::int64_t>(jobs[i].rect.Width()) * jobs[i].rect.Height();
+            std::vector<BYTE> codes(CLzwEncoder::MaxEncodedSize(nPixels));
+            const std::size_t nOpaque = opaqueEncoder.Encode(
+                rectBits.data(), nPixels, jobs[i].rect.Width(), 1, codes.data(), codes.size());
+            nOpaqueFile += SubBlocked(nOpaque) - SubBlocked(image.nCodeBytes);
+            if (jobs[i].pPrev == nullptr) {
+                EXPECT_EQ(image.nTransparent, -1) << c.name << ", image " << i;
+                continue;
+            }
+            std::vector<BYTE> indices;
+            GetRectIndices(jobs[i].pBits, jobs[i].pPrev, size, jobs[i].rect, indices);
+            std::vector<BYTE> allTransparent;
+            indexEncoder.Encode(indices.data(), indices.size(), GifUnchanged::Transparent,
+                                allTransparent);
+            EXPECT_LE(image.nCodeBytes, nOpaque) << c.name << ", image " << i;
+            if (image.nTransparent == kGifTransparentIndex) {
+                bUsed = true;
+                EXPECT_LT(image.nCodeBytes, nOpaque) << c.name << ", image " << i;
+            } else {
+                EXPECT_EQ(image.nTransparent, -1) << c.name << ", image " << i;
+                EXPECT_EQ(image.nCodeBytes, nOpaque) << c.name << ", image " << i;
+            }
+            if (c.bTransparencyWins) {
+                // Far smaller transparent: the export must have taken it or something better.
+                ASSERT_LT(allTransparent.size(), nOpaque) << c.name << ", image " << i;
+                EXPECT_EQ(image.nTransparent, kGifTransparentIndex) << c.name << ", image " << i;
+                EXPECT_LE(image.nCodeBytes, allTransparent.size()) << c.name << ", image " << i;
+            }
+        }
+        EXPECT_EQ(bUsed, c.bTransparencyWins) << c.name;
+        EXPECT_EQ(info.nTableEntries, bUsed ? 4 : 2) << c.name;
+        EXPECT_LE(bytes.size(), nOpaqueFile) << c.name;
+        if (c.bTransparencyWins) {
+            EXPECT_LT(bytes.size(), nOpaqueFile) << c.name;
+        }
+    }
 }
 
 TEST(GifOptimize, PlaysSetTheLoopExtension) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -364,4 +365,128 @@ TEST(LzwDecoder, AFullTableWithoutClearCodesDecodesInBoundedMemory) {
     EXPECT_EQ(count.nNonZero, 0u);
     EXPECT_GT(nWant, std::uint64_t{80} << 20);
     EXPECT_LT(nPeak, std::size_t{32} << 20);
+}
+
+// A table that fills late, after long runs, and is then used for millions of pixels, with no
+// clear code (the window must keep what the table refers to however far back it lies) or with
+// one each time it fills (the window drops what came before, and every string must move with
+// it). Several seeds, lengths and row widths, so that faults past any one window size show.
+TEST(LzwDecoder, LongStreamsWithALateFullTableKeepEveryPixelRight) {
+    using lzwtest::FullTable;
+    struct Case {
+        unsigned nSeed;
+        std::size_t nSymbols;
+        int nCodeSize, nRoots, nRowWidth;
+        FullTable full;
+    };
+    const Case cases[] = {
+        {1, 400000, 2, 2, 640, FullTable::KeepGoing},
+        {2, 1100000, 2, 2, 1, FullTable::KeepGoing},
+        {3, 2500000, 2, 2, 1023, FullTable::KeepGoing},
+        {4, 900000, 4, 16, 333, FullTable::KeepGoing},
+        {5, 1700000, 8, 256, 4096, FullTable::KeepGoing},
+        {6, 3000000, 2, 2, 511, FullTable::Clear},
+        {7, 2000000, 8, 256, 100, FullTable::Clear},
+    };
+    CLzwDecoder decoder;
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.nSeed);
+        std::vector<BYTE> symbols;
+        symbols.reserve(c.nSymbols);
+        // Long runs first, so that the table is still filling well past the first few hundred
+        // thousand pixels; then runs and noise mixed.
+        while (symbols.size() < c.nSymbols) {
+            const bool bEarly = symbols.size() < c.nSymbols / 3;
+            const std::size_t nRun = bEarly ? 2000 + rng() % 30000 : 1 + rng() % 3000;
+            const BYTE v = static_cast<BYTE>(rng() % c.nRoots);
+            symbols.insert(symbols.end(), std::min(nRun, c.nSymbols - symbols.size()), v);
+            for (std::size_t k = rng() % (bEarly ? 8 : 60); k > 0 && symbols.size() < c.nSymbols;
+                 --k) {
+                symbols.push_back(static_cast<BYTE>(rng() % c.nRoots));
+            }
+        }
+        const auto codes = lzwtest::Encode(symbols, c.nCodeSize, c.full);
+        Pieces pieces(codes, c.nSeed);
+        Rows rows(c.nRowWidth);
+        const LzwResult r = decoder.DecodeRows(
+            pieces, {c.nCodeSize, c.nRoots, -1, c.nRowWidth, UINT64_MAX}, rows);
+        EXPECT_EQ(r, LzwResult::EndCode) << "seed " << c.nSeed;
+        ASSERT_EQ(rows.pixels.size(), symbols.size()) << "seed " << c.nSeed;
+        const auto diff = std::mismatch(rows.pixels.begin(), rows.pixels.end(), symbols.begin());
+        EXPECT_TRUE(diff.first == rows.pixels.end())
+            << "seed " << c.nSeed << ": first wrong pixel at " << diff.first - rows.pixels.begin();
+    }
+}
+
+// A hand-made stream: the table is filled with strings of ever greater length whose pixels
+// alternate in a pattern, then codes all over the full table are used, far more often than the
+// window holds. Each pixel is checked against a plain decoding with explicit strings.
+TEST(LzwDecoder, RepeatsOfAFullTableComeOutPixelForPixel) {
+    constexpr unsigned kClear = 4, kEnd = 5;
+    CodePacker packer;
+    std::vector<std::vector<BYTE>> table(4096);
+    for (BYTE s = 0; s < 4; ++s) {
+        table[s] = {s};
+    }
+    std::vector<BYTE> want;
+    unsigned nNext = kEnd + 1, nWidth = 3;
+    int nPrev = -1;
+    auto put = [&](unsigned nCode) {
+        packer.Put(nCode, static_cast<int>(nWidth));
+        if (nCode == kClear || nCode == kEnd) {
+            return;  // only ever at the start and the end here
+        }
+        std::vector<BYTE> s = nCode < nNext ? table[nCode] : table[static_cast<unsigned>(nPrev)];
+        if (nCode == nNext) {
+            s.push_back(s[0]);
+        }
+        want.insert(want.end(), s.begin(), s.end());
+        if (nPrev >= 0 && nNext < 4096) {
+            table[nNext] = table[static_cast<unsigned>(nPrev)];
+            table[nNext].push_back(s[0]);
+            ++nNext;
+        }
+        nPrev = static_cast<int>(nCode);
+        if (nNext == (1u << nWidth) && nWidth < 12) {
+            ++nWidth;
+        }
+    };
+    put(kClear);
+    put(1);
+    std::mt19937 rng(9);
+    while (nNext < 4096) {
+        // Mostly the longest string so far, so that each new string is one longer than it;
+        // now and then a root, which ends the next one differently, or the string being
+        // defined.
+        const unsigned nPick = rng() % 10;
+        if (nPick == 0) {
+            put(rng() % 2);
+        } else if (nPick == 1) {
+            put(nNext);
+        } else {
+            unsigned nLongest = 1;
+            for (unsigned c = kEnd + 1; c < nNext; ++c) {
+                nLongest = table[c].size() >= table[nLongest].size() ? c : nLongest;
+            }
+            put(nLongest);
+        }
+    }
+    for (int i = 0; i < 3000; ++i) {
+        put(4095 - rng() % 1200);  // the long strings, made last
+    }
+    put(kEnd);
+    ASSERT_GT(want.size(), std::size_t{4} << 20);
+
+    const std::vector<BYTE> codes = packer.Bytes();
+    for (int nRowWidth : {1, 777, 4096}) {
+        Pieces pieces(codes, static_cast<unsigned>(nRowWidth));
+        Rows rows(nRowWidth);
+        CLzwDecoder decoder;
+        EXPECT_EQ(decoder.DecodeRows(pieces, {2, 2, -1, nRowWidth, UINT64_MAX}, rows),
+                  LzwResult::EndCode);
+        ASSERT_EQ(rows.pixels.size(), want.size()) << nRowWidth;
+        const auto diff = std::mismatch(rows.pixels.begin(), rows.pixels.end(), want.begin());
+        EXPECT_TRUE(diff.first == rows.pixels.end())
+            << nRowWidth << ": first wrong pixel at " << diff.first - rows.pixels.begin();
+    }
 }

@@ -135,3 +135,68 @@ TEST(PngReader, DamagedOrOversizedFilesAreRefusedWithTheirName) {
     }
     EXPECT_EQ(ReadPngPicture(good, 8, "good.png").nWidth, 4);
 }
+
+// A transparent colour of every colour type, chosen dark so that a reader ignoring it shows it
+// (a white one would pass unseen), and levels on either side of mid-grey kept exactly.
+TEST(PngReader, TransparentColoursOfEveryTypeAreSeenOverWhite) {
+    spng_trns blackGrey{};  // grey 0 transparent
+    spng_trns darkRgb8{};
+    darkRgb8.red = 10;
+    darkRgb8.green = 20;
+    darkRgb8.blue = 30;
+    spng_trns darkRgb16{};
+    darkRgb16.red = 0x1000;
+    darkRgb16.green = 0x2000;
+    darkRgb16.blue = 0x3000;
+    spng_plte plte{};
+    plte.n_entries = 4;
+    plte.entries[0] = {0, 0, 0, 0};
+    plte.entries[1] = {127, 127, 127, 0};
+    plte.entries[2] = {128, 128, 128, 0};
+    plte.entries[3] = {255, 0, 0, 0};
+    spng_trns paletteAlpha{};
+    paletteAlpha.n_type3_entries = 4;
+    paletteAlpha.type3_alpha[0] = 0;    // black, transparent
+    paletteAlpha.type3_alpha[1] = 255;
+    paletteAlpha.type3_alpha[2] = 255;
+    paletteAlpha.type3_alpha[3] = 128;  // red half over white: (76·128 + 255·127) / 255
+    struct Case {
+        const char* name;
+        int nType, nDepth;
+        std::vector<BYTE> rows;  // 4 × 1; 16-bit samples in host order for the encoder
+        const char* levels;
+        const spng_trns* pTrns;
+        const spng_plte* pPlte = nullptr;
+    };
+    const Case cases[] = {
+        {"grey 1-bit", SPNG_COLOR_TYPE_GRAYSCALE, 1, {0b01000000}, "255 255 255 255 ", &blackGrey},
+        {"grey 8-bit", SPNG_COLOR_TYPE_GRAYSCALE, 8, {0, 127, 128, 0}, "255 127 128 255 ",
+         &blackGrey},
+        {"grey 16-bit",
+         SPNG_COLOR_TYPE_GRAYSCALE,
+         16,
+         {0, 0, 0x00, 0x80, 0xFF, 0x7F, 0, 0},
+         "255 128 127 255 ",
+         &blackGrey},
+        {"RGB 8-bit",
+         SPNG_COLOR_TYPE_TRUECOLOR,
+         8,
+         {10, 20, 30, 128, 128, 127, 128, 127, 128, 10, 20, 31},
+         "255 128 127 18 ",
+         &darkRgb8},
+        {"RGB 16-bit",
+         SPNG_COLOR_TYPE_TRUECOLOR,
+         16,
+         {0x00, 0x10, 0x00, 0x20, 0x00, 0x30, 0x00, 0x80, 0x00, 0x80, 0x00, 0x7F,
+          0x00, 0x80, 0x00, 0x7F, 0x00, 0x80, 0x00, 0x10, 0x00, 0x20, 0x01, 0x30},
+         "255 128 127 29 ",
+         &darkRgb16},
+        {"palette", SPNG_COLOR_TYPE_INDEXED, 8, {0, 1, 2, 3}, "255 127 128 165 ", &paletteAlpha,
+         &plte},
+    };
+    for (const Case& c : cases) {
+        const std::vector<BYTE> png = EncodePng(4, 1, c.nType, c.nDepth, c.rows, c.pPlte, c.pTrns);
+        const CGreyPicture p = ReadPngPicture(png, 100, "case.png");
+        EXPECT_EQ(Levels(p), c.levels) << c.name;
+    }
+}

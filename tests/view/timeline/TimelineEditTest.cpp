@@ -80,6 +80,14 @@ TEST(TimelineEdit, EachEditAndItsUndo) {
          {6, 5, 4, 3, 2, 1}, 0},
         {"retime", {1, 4}, [](CKalvettoView& v) { v.SetSelectedFramesTime(40); },
          {1, 40, 3, 4, 40, 6}, 1},
+        // The strip's commands carry their gap or time in the id.
+        {"drop of a drag", {0}, [](CKalvettoView& v) { v.OnCommand(ID_TIMELINE_MOVE_FIRST + 3); },
+         {2, 3, 1, 4, 5, 6}, 2},
+        {"retime from the strip", {1, 4},
+         [](CKalvettoView& v) { v.OnCommand(ID_FRAME_SET_TIME_FIRST + 40); },
+         {1, 40, 3, 4, 40, 6}, 1},
+        {"longest time", {2}, [](CKalvettoView& v) { v.OnCommand(ID_FRAME_SET_TIME_LAST); },
+         {1, 2, 32767, 4, 5, 6}, 2},
     };
     for (const Case& c : cases) {
         ViewFixture f(6);

@@ -111,3 +111,43 @@ TEST(TimelineThumbnail, SmallFramesAreMagnifiedByWholePixels) {
                 ASSERT_EQ(t.At(x, y), black(x / k, y / k) ? 0 : 255) << "w " << w;
     }
 }
+
+// A thumbnail as wide as its frame but less high (or the other way round) is minified: along
+// the reduced side each bin averages its pixels, along the kept side each pixel stays its own.
+TEST(TimelineThumbnail, OneSideKeptTheOtherReducedIsAveraged) {
+    struct Case {
+        CSize frame, thumb;
+    } cases[] = {{{30, 100}, {30, 50}}, {{100, 30}, {50, 30}}, {{17, 9}, {17, 3}},
+                 {{9, 40}, {3, 40}},    {{16, 16}, {16, 8}}};
+    for (const Case& c : cases) {
+        const bool bRowsReduced = c.thumb.cy < c.frame.cy;
+        const int k = bRowsReduced ? c.frame.cy / c.thumb.cy : c.frame.cx / c.thumb.cx;
+        // Lines along the kept side come out black and white as they are; lines across it
+        // average to the white share of each bin of k lines (the even lines are black).
+        for (bool bAlongKept : {true, false}) {
+            const bool bColumns = bRowsReduced == bAlongKept;
+            const BitmapData d = Frame(c.frame.cx, c.frame.cy, [&](int x, int y) {
+                return (bColumns ? x : y) % 2 == 0;
+            });
+            const CThumbnail t = Thumb(d, c.thumb);
+            ASSERT_EQ(t.cx, c.thumb.cx);
+            ASSERT_EQ(t.cy, c.thumb.cy);
+            const std::string what = std::to_string(c.frame.cx) + "x" + std::to_string(c.frame.cy) +
+                                     (bAlongKept ? ", lines along the kept side" : ", across");
+            for (int y = 0; y < t.cy; ++y) {
+                for (int x = 0; x < t.cx; ++x) {
+                    if (bAlongKept) {
+                        ASSERT_EQ(t.At(x, y), (bColumns ? x : y) % 2 == 0 ? 0 : 255) << what;
+                    } else {
+                        const int nBin = bColumns ? x : y;
+                        int nWhite = 0;
+                        for (int i = nBin * k; i < (nBin + 1) * k; ++i)
+                            nWhite += i % 2;
+                        ASSERT_NEAR(t.At(x, y), (255 * nWhite + k / 2) / k, 8)
+                            << what << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Enter plays the animation in the canvas and Enter stops it on the frame shown, which becomes
+# the current frame: a frame inserted then lands there, not at the first frame.
+#   usage: play_in_canvas.sh <kalvetto> <scratch-dir>
+set -euo pipefail
+. "$(dirname "$0")/e2e_common.bash" "$@"
+
+# Eight frames of 100 ms, each numbered by its mark.
+$py "$here/klv_tool.py" marked "$dir/marked.klv" 160 120 8
+"$bin" "$dir/marked.klv" &
+pid=$!
+win="$(wait_window "^marked\.klv - Kalvetto")"
+sleep 1
+xdotool windowfocus --sync "$win" || true
+xdotool key --window "$win" Return
+sleep 0.45
+xdotool key --window "$win" Return
+sleep 0.3
+# Insert puts a blank frame at the current one; save and read the order back.
+xdotool key --window "$win" Insert
+sleep 0.2
+xdotool key --window "$win" ctrl+s
+for _ in $(seq 1 100); do
+    [ "$(stat -c %s "$dir/marked.klv")" -gt 21000 ] && break
+    sleep 0.1
+done
+order="$($py "$here/klv_tool.py" order "$dir/marked.klv" | head -1)"
+$py - "$order" <<'PY'
+import sys
+cells = sys.argv[1].split(" ")
+# A white frame reads as every mark at once.
+blank = [i for i, c in enumerate(cells) if "+" in c]
+if len(cells) != 9 or len(blank) != 1:
+    sys.exit(f"expected 9 frames with one blank, got {cells}")
+if blank[0] == 0:
+    sys.exit("the blank frame is the first: playing did not stop on another frame")
+print(f"e2e play in canvas: stopped on frame {blank[0] + 1} of 8")
+PY
