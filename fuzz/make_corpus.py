@@ -101,6 +101,12 @@ def native():
     write(d, "huge_declared.klv", header("KALVETTO001", 65535, 65535, 65535, 10) + struct.pack("<HI", 0, 0xFFFFFFFF))
     write(d, "n_past_end.klv", header("KALVETTO001", 1, 16, 1, 10) + struct.pack("<HI", 0, 3) + b"\0\0")
     write(d, "bad_lzw.klv", header("KALVETTO002", 1, 16, 1, 10) + b"\0" * 28 + record(0, b"\x3c\x00"))
+    # Version 003: the backdrop's block after the header, then records as in 001.
+    backdrop = bytes(rnd.randrange(256) for _ in range(140))
+    v003 = header("KALVETTO003", 2, 105, 10, 10) + struct.pack("<I", 140) + backdrop + record(3, frame) + record(0, frame)
+    write(d, "v003_backdrop.klv", v003)
+    write(d, "v003_cut_in_backdrop.klv", v003[:100])
+    write(d, "v003_huge_backdrop.klv", header("KALVETTO003", 1, 65535, 65535, 10) + struct.pack("<I", 0xFFFFFFFF) + b"\0" * 8)
 
 
 def lzw_streams():

@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     // A load gives frames of the animation's size, at least one.
     if (doc.GetFrameCount() < 1)
         __builtin_trap();
+    if (doc.HasBackdrop() && doc.GetBackdrop()->m_bitmap.GetByteSize() != doc.GetFrameByteSize())
+        __builtin_trap();
     for (int i = 0; i < doc.GetFrameCount(); ++i) {
         if (doc.GetFrameBitmap(i)->GetByteSize() != doc.GetFrameByteSize())
             __builtin_trap();

@@ -14,3 +14,4 @@ int ExportSheetCommand(const CliArgs& args);
 int ExportXbmCommand(const CliArgs& args);
 int ExportCCommand(const CliArgs& args);
 int ImportImagesCommand(const CliArgs& args);
+int BackdropCommand(const CliArgs& args);

@@ -16,6 +16,11 @@ DocumentFormat OpenCliInput(CKalvettoDoc& doc, const std::string& strPath) {
     }
 }
 
+BackdropUse TakeBackdropOption(CliArgs& args) {
+    const auto nErased = std::erase(args, std::string("--no-backdrop"));
+    return nErased > 0 ? BackdropUse::LeaveOut : BackdropUse::Include;
+}
+
 int ParseCliInt(const std::string& str, const char* pszRule) {
     int n = 0;
     const auto [p, ec] = std::from_chars(str.data(), str.data() + str.size(), n);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/Backdrop.h"
 #include "document/OpenDocument.h"
 
 class CKalvettoDoc;
@@ -27,6 +28,9 @@ using CliArgs = std::vector<std::string>;
 // Opens a file by content, as File Open does; reader failures that do not name the file get
 // its name in front.
 DocumentFormat OpenCliInput(CKalvettoDoc& doc, const std::string& strPath);
+
+// Takes every "--no-backdrop" out of args: LeaveOut when there was one. Every export takes it.
+BackdropUse TakeBackdropOption(CliArgs& args);
 
 // A whole decimal number, or a CCliError of pszRule ("AT must be a frame index") and the word.
 int ParseCliInt(const std::string& str, const char* pszRule);

@@ -21,6 +21,8 @@ const char* FormatName(DocumentFormat format) {
             return "klv 001";
         case DocumentFormat::Klv002:
             return "klv 002";
+        case DocumentFormat::Klv003:
+            return "klv 003";
         case DocumentFormat::Gif:
             return "gif";
         case DocumentFormat::None:
@@ -61,14 +63,19 @@ int InfoCommand(const CliArgs& args) {
     if (format == DocumentFormat::Gif) {
         out += "loop: " + GifPlaysText(args[0]) + "\n";
     }
+    out += std::string("backdrop: ") + (doc.HasBackdrop() ? "yes" : "no") + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int ExportBmpCommand(const CliArgs& args) {
+int ExportBmpCommand(const CliArgs& argsIn) {
+    CliArgs args = argsIn;
+    const BackdropUse backdrop = TakeBackdropOption(args);
+    if (args.size() != 2)
+        throw CCliUsageError("export-bmp takes IN and OUT.bmp");
     CKalvettoDoc doc;
     OpenCliInput(doc, args[0]);
-    doc.ExportBmpSeries(args[1]);
+    doc.ExportBmpSeries(args[1], backdrop);
     return 0;
 }
 

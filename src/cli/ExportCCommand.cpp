@@ -7,8 +7,10 @@
 #include "document/export/CArrayWriter.h"
 #include "document/KalvettoDoc.h"
 
-int ExportCCommand(const CliArgs& args) {
+int ExportCCommand(const CliArgs& argsIn) {
+    CliArgs args = argsIn;
     CArrayOptions options;
+    options.backdrop = TakeBackdropOption(args);
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--layout") {

@@ -28,8 +28,10 @@ int ParsePlays(const std::string& str) {
 
 }  // namespace
 
-int ExportGifCommand(const CliArgs& args) {
+int ExportGifCommand(const CliArgs& argsIn) {
+    CliArgs args = argsIn;
     GifExportOptions options;
+    options.backdrop = TakeBackdropOption(args);
     CliArgs files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

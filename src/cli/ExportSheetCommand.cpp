@@ -7,7 +7,9 @@
 #include "document/KalvettoDoc.h"
 #include "document/export/SpriteSheet.h"
 
-int ExportSheetCommand(const CliArgs& args) {
+int ExportSheetCommand(const CliArgs& argsIn) {
+    CliArgs args = argsIn;
+    const BackdropUse backdrop = TakeBackdropOption(args);
     int nColumns = 0;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -26,6 +28,6 @@ int ExportSheetCommand(const CliArgs& args) {
         throw CCliUsageError("export-sheet takes IN and OUT.png");
     CKalvettoDoc doc;
     OpenCliInput(doc, files[0]);
-    ExportSpriteSheet(doc, files[1], nColumns);
+    ExportSpriteSheet(doc, files[1], nColumns, {}, backdrop);
     return 0;
 }

@@ -28,25 +28,27 @@ constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
 // New commands are appended, so that the usage keeps its order.
 constexpr CliCommand kCommands[] = {
     {"info", "FILE", "facts of an animation, one per line", 1, 1, InfoCommand},
-    {"export-gif", "[--loop forever|N] [--optimize] IN OUT.gif",
-     "animated GIF, looping unless --loop says", 2, 5, ExportGifCommand},
-    {"export-bmp", "IN OUT.bmp", "numbered 24-bit BMP files, one per frame", 2, 2,
+    {"export-gif", "[--loop forever|N] [--optimize] [--no-backdrop] IN OUT.gif",
+     "animated GIF, looping unless --loop says", 2, 6, ExportGifCommand},
+    {"export-bmp", "[--no-backdrop] IN OUT.bmp", "numbered 24-bit BMP files, one per frame", 2, 3,
      ExportBmpCommand},
     {"convert", "IN OUT.klv", "native file, version 001", 2, 2, ConvertCommand},
     {"insert", "BASE AT FILE OUT.klv", "FILE's frames before frame AT of BASE, saved as OUT", 4,
      4, InsertCommand},
-    {"export-png", "IN OUT.png", "numbered 1-bit PNG files, one per frame", 2, 2,
+    {"export-png", "[--no-backdrop] IN OUT.png", "numbered 1-bit PNG files, one per frame", 2, 3,
      ExportPngCommand},
-    {"export-sheet", "[--columns N] IN OUT.png", "the frames in a grid in one PNG, and OUT.json", 2,
-     4, ExportSheetCommand},
-    {"export-xbm", "IN OUT.xbm", "X11 bitmap source, one array per frame", 2, 2,
+    {"export-sheet", "[--columns N] [--no-backdrop] IN OUT.png",
+     "the frames in a grid in one PNG, and OUT.json", 2, 5, ExportSheetCommand},
+    {"export-xbm", "[--no-backdrop] IN OUT.xbm", "X11 bitmap source, one array per frame", 2, 3,
      ExportXbmCommand},
-    {"export-c", "[--layout rows|pages] [--invert] IN OUT.h", "C header for small displays", 2, 5,
-     ExportCCommand},
+    {"export-c", "[--layout rows|pages] [--invert] [--no-backdrop] IN OUT.h",
+     "C header for small displays", 2, 6, ExportCCommand},
     {"import-images",
      "[--placement fit|fill|stretch] [--method threshold|ordered|floyd-steinberg|atkinson] "
      "[--level N] [--gamma G] [--contrast C] [--time T] [--series] BASE AT OUT.klv FILE...",
      "PNG pictures as 1-bit frames before frame AT of BASE", 4, kAnyCount, ImportImagesCommand},
+    {"backdrop", "IN PICTURE OUT.klv | --remove IN OUT.klv",
+     "the PNG PICTURE as the backdrop under every frame, or none", 3, 3, BackdropCommand},
 };
 
 std::string Usage() {

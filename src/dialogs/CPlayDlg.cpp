@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -44,6 +46,47 @@ class CPlayPicture : public QWidget {
     std::function<void()> m_fnPainted;
 };
 
+// The progress bar also seeks: a click or a drag puts the frame under the pointer on show.
+class CSeekBar : public QProgressBar {
+  public:
+    explicit CSeekBar(QWidget* pParent) : QProgressBar(pParent) {}
+    void SetSeekCallback(std::function<void(int nPos)> fn) { m_fnSeek = std::move(fn); }
+
+  protected:
+    void mousePressEvent(QMouseEvent* pEvent) override { Seek(*pEvent); }
+    void mouseMoveEvent(QMouseEvent* pEvent) override {
+        if (pEvent->buttons() & Qt::LeftButton)
+            Seek(*pEvent);
+    }
+
+  private:
+    void Seek(const QMouseEvent& event) {
+        if (!m_fnSeek || width() <= 0 || maximum() <= minimum())
+            return;
+        // Each frame owns an equal stretch of the bar, the last one included.
+        const int nSpan = maximum() - minimum() + 1;
+        const int x = std::clamp(static_cast<int>(event.position().x()), 0, width() - 1);
+        m_fnSeek(minimum() + std::min(nSpan - 1, x * nSpan / width()));
+    }
+    std::function<void(int)> m_fnSeek;
+};
+
+namespace {
+
+QToolButton* MakeControl(QWidget* pParent, int nID, const char* pszIcon, const char* pszTip) {
+    auto* pButton = new QToolButton(pParent);
+    SetControlId(pButton, nID);
+    pButton->setIcon(QIcon(QStringLiteral(":/buttons/%1.svg").arg(QLatin1String(pszIcon))));
+    pButton->setIconSize(QSize(20, 18));
+    pButton->setToolTip(QString::fromUtf8(pszTip));
+    pButton->setAutoRaise(true);
+    // The keys are the player's: no button takes the focus from it.
+    pButton->setFocusPolicy(Qt::NoFocus);
+    return pButton;
+}
+
+}  // namespace
+
 CPlayDlg::CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst, int nLast,
                    IPreviewClock* pClock)
     : QDialog(pParent),
@@ -62,7 +105,9 @@ CPlayDlg::CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst,
 
     m_pPicture = new CPlayPicture(this);
     SetControlId(m_pPicture, IDC_PICTURE);
-    m_ctlProgress = new QProgressBar(this);
+    auto* pSeekBar = new CSeekBar(this);
+    pSeekBar->SetSeekCallback([this](int nPos) { SeekTo(nPos); });
+    m_ctlProgress = pSeekBar;
     SetControlId(m_ctlProgress, IDC_PROGRESS);
     m_ctlProgress->setTextVisible(false);
     m_pClose = new QPushButton(QStringLiteral("Close"), this);
@@ -76,6 +121,26 @@ CPlayDlg::CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst,
     m_pCounter->setAlignment(Qt::AlignCenter);
     SetControlId(m_pCounter, IDC_COUNTER);
     connect(m_pClose, &QPushButton::clicked, this, [this] { done(0); });
+    m_pReduction = new QLabel(this);
+    m_pReduction->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SetControlId(m_pReduction, IDC_REDUCTION);
+
+    QToolButton* pFirst = MakeControl(this, IDC_FIRST, "nav-first", "First frame (Home)");
+    QToolButton* pBack = MakeControl(this, IDC_STEP_BACK, "nav-back-one", "Step back (Left)");
+    m_pPlayPause = MakeControl(this, IDC_PLAY_PAUSE, "player-pause", "Pause (Space)");
+    QToolButton* pForward =
+        MakeControl(this, IDC_STEP_FORWARD, "nav-forward-one", "Step forward (Right)");
+    m_pLoop = MakeControl(this, IDC_LOOP, "player-loop", "Loop (L)");
+    m_pLoop->setCheckable(true);
+    m_pLoop->setChecked(true);
+    connect(pFirst, &QToolButton::clicked, this, [this] {
+        m_sequence.GoFirst();
+        ShowNewCurrent();
+    });
+    connect(pBack, &QToolButton::clicked, this, [this] { PauseAndStep(false); });
+    connect(m_pPlayPause, &QToolButton::clicked, this, [this] { TogglePause(); });
+    connect(pForward, &QToolButton::clicked, this, [this] { PauseAndStep(true); });
+    connect(m_pLoop, &QToolButton::toggled, this, [this](bool bOn) { m_sequence.SetLoop(bOn); });
 
     // The first frame comes up with the window's first painting, some time after the start: its
     // time counts from then, once that painting has reached the screen.
@@ -124,11 +189,12 @@ void CPlayDlg::OnInitDialog() {
         pScreen != nullptr ? pScreen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int nBorder = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int nCaption = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    m_nScale = FitScale(
-        sizeFrame, FitPreviewScale(sizeFrame, m_nScale, CSize(rcScreen.width(), rcScreen.height()),
-                                   CSize(nBorder, nBorder), nCaption));
-    m_layout = ComputePreviewLayout(sizeFrame, m_nScale, CSize(rcScreen.width(), rcScreen.height()),
-                                    CSize(nBorder, nBorder), nCaption);
+    const CSize sizeScreen(rcScreen.width(), rcScreen.height());
+    m_fit = FitPreview(sizeFrame, m_nScale, sizeScreen, CSize(nBorder, nBorder), nCaption);
+    m_fit.nScale = FitScale(sizeFrame, m_fit.nScale);
+    m_nScale = m_fit.nScale;
+    m_layout = ComputePreviewLayout(sizeFrame, m_fit, sizeScreen, CSize(nBorder, nBorder), nCaption);
+    m_pReduction->setText(QString::fromStdString(FormatPreviewReduction(m_fit)));
 
     const auto toQRect = [](const CRect& rc) {
         return QRect(rc.left, rc.top, rc.Width(), rc.Height());
@@ -137,6 +203,15 @@ void CPlayDlg::OnInitDialog() {
     move(rcScreen.left() + m_layout.rcWindow.left, rcScreen.top() + m_layout.rcWindow.top);
     m_pPicture->setGeometry(toQRect(m_layout.rcPicture));
     m_pCounter->setGeometry(toQRect(m_layout.rcCounter));
+    m_pReduction->setGeometry(toQRect(m_layout.rcCounter));
+    const QRect rcControls = toQRect(m_layout.rcControls);
+    const int nButton = rcControls.width() / 5;
+    int nSlot = 0;
+    for (int nID : {IDC_FIRST, IDC_STEP_BACK, IDC_PLAY_PAUSE, IDC_STEP_FORWARD, IDC_LOOP}) {
+        FindControl(this, nID)->setGeometry(rcControls.left() + nSlot * nButton, rcControls.top(),
+                                            nButton, rcControls.height());
+        ++nSlot;
+    }
     m_ctlProgress->setGeometry(toQRect(m_layout.rcProgress));
     m_pClose->setGeometry(toQRect(m_layout.rcClose));
 
@@ -178,12 +253,10 @@ void CPlayDlg::StopTicks() {
 void CPlayDlg::keyPressEvent(QKeyEvent* pEvent) {
     switch (pEvent->key()) {
         case Qt::Key_Space:
-            if (m_sequence.IsPaused()) {
-                m_sequence.Resume();
-            } else {
-                m_sequence.Pause();
-            }
-            m_nPrepared = -1;
+            TogglePause();
+            return;
+        case Qt::Key_L:
+            m_pLoop->toggle();
             return;
         case Qt::Key_Left:
         case Qt::Key_Right:
@@ -210,6 +283,45 @@ void CPlayDlg::ShowNewCurrent() {
     m_nPrepared = -1;
     DrawFrame();
     SyncProgress();
+    SyncControls();
+}
+
+void CPlayDlg::TogglePause() {
+    if (m_sequence.IsPaused()) {
+        const int nBefore = m_sequence.GetCurrent();
+        m_sequence.Resume();
+        // The end of a run that does not loop starts over.
+        if (m_sequence.GetCurrent() != nBefore) {
+            ShowNewCurrent();
+            return;
+        }
+    } else {
+        m_sequence.Pause();
+    }
+    m_nPrepared = -1;
+    SyncControls();
+}
+
+void CPlayDlg::PauseAndStep(bool bForward) {
+    m_sequence.Pause();
+    if (bForward)
+        m_sequence.StepForward();
+    else
+        m_sequence.StepBack();
+    ShowNewCurrent();
+}
+
+void CPlayDlg::SeekTo(int nPos) {
+    m_sequence.SeekTo(nPos);
+    ShowNewCurrent();
+}
+
+void CPlayDlg::SyncControls() {
+    const bool bPaused = m_sequence.IsPaused();
+    m_pPlayPause->setIcon(QIcon(bPaused ? QStringLiteral(":/buttons/player-play.svg")
+                                        : QStringLiteral(":/buttons/player-pause.svg")));
+    m_pPlayPause->setToolTip(bPaused ? QStringLiteral("Play (Space)")
+                                     : QStringLiteral("Pause (Space)"));
 }
 
 void CPlayDlg::UpdateCounter() {
@@ -235,14 +347,20 @@ void CPlayDlg::timerEvent(QTimerEvent* pEvent) {
         QDialog::timerEvent(pEvent);
         return;
     }
-    // Shortly before the frame on show is over, the next one is made ready behind it.
-    if (m_nPrepared < 0 && m_sequence.GetDueTick() - m_clock.GetTickMicros() <= kFinishWait) {
+    // While the frame on show is up, the next one is made ready behind it: a reduced picture
+    // takes a few milliseconds to make.
+    if (m_nPrepared < 0 && !m_sequence.IsPaused()) {
         const int nNext = m_sequence.PeekNext();
         if (nNext != m_sequence.GetCurrent() && PaintFrameInto(nNext, m_imgFrame[1 - m_nFront]))
             m_nPrepared = nNext;
     }
-    if (!m_sequence.OnTimer(kFinishWait))
+    const bool bWasPaused = m_sequence.IsPaused();
+    if (!m_sequence.OnTimer(kFinishWait)) {
+        // A run that does not loop has reached its end.
+        if (m_sequence.IsPaused() != bWasPaused)
+            SyncControls();
         return;
+    }
     DrawFrame();
     // On the screen once the window system has answered.
     QGuiApplication::sync();
@@ -270,6 +388,15 @@ bool CPlayDlg::PaintFrameInto(int nIndex, QImage& image) const {
     const BYTE* pBits = pBitmap->GetBits();
     if (pBits == nullptr)
         return false;
+    if (m_fit.nDivisor > 1) {
+        if (pBitmap->Data() == nullptr || cx != sizeFrame.cx || cy != sizeFrame.cy)
+            return false;
+        ReduceMonoFrame(*pBitmap->Data(), PreviewPictureSize(sizeFrame, m_fit),
+                        m_thumb,
+                        reinterpret_cast<std::uint32_t*>(image.bits()),
+                        static_cast<int>(image.bytesPerLine() / 4));
+        return true;
+    }
     MagnifyMonoFrame(pBits, pBitmap->GetStride(), cx, cy, m_nScale,
                      reinterpret_cast<std::uint32_t*>(image.bits()),
                      static_cast<int>(image.bytesPerLine() / 4));

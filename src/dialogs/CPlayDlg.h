@@ -8,11 +8,13 @@
 
 #include "view/preview/PreviewLayout.h"
 #include "view/preview/PreviewSequence.h"
+#include "view/timeline/TimelineThumbnail.h"
 
 class CKalvettoDoc;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 class CPlayPicture;
 
 class CPlayDlg : public QDialog {
@@ -23,6 +25,13 @@ class CPlayDlg : public QDialog {
     static constexpr int IDC_PICTURE = 1005;
     static constexpr int IDC_PROGRESS = 1007;
     static constexpr int IDC_COUNTER = 1008;
+    // The controls' row, and the reduction ("1:2") beside the counter.
+    static constexpr int IDC_FIRST = 1010;
+    static constexpr int IDC_STEP_BACK = 1011;
+    static constexpr int IDC_PLAY_PAUSE = 1012;
+    static constexpr int IDC_STEP_FORWARD = 1013;
+    static constexpr int IDC_LOOP = 1014;
+    static constexpr int IDC_REDUCTION = 1015;
 
     // The clock is the system's unless one is given.
     CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst, int nLast,
@@ -41,6 +50,7 @@ class CPlayDlg : public QDialog {
     int GetCurrent() const { return m_sequence.GetCurrent(); }
     const CPreviewSequence& GetSequence() const { return m_sequence; }
     const CPreviewLayout& GetLayout() const { return m_layout; }
+    const CPreviewFit& GetFit() const { return m_fit; }
     // The magnified frame on show.
     const QImage& GetPicture() const { return m_imgFrame[m_nFront]; }
 
@@ -49,7 +59,7 @@ class CPlayDlg : public QDialog {
   protected:
     void timerEvent(QTimerEvent* pEvent) override;
     // Space pauses and resumes, Left and Right step one frame while paused, Home goes to the
-    // first frame of the run; Escape and Enter close as before.
+    // first frame of the run, L switches looping; Escape and Enter close as before.
     void keyPressEvent(QKeyEvent* pEvent) override;
 
   private:
@@ -59,11 +69,18 @@ class CPlayDlg : public QDialog {
     void SyncProgress();
     void UpdateCounter();
     void ShowNewCurrent();
+    void TogglePause();
+    // The step buttons pause first, so that the frame they reach stays.
+    void PauseAndStep(bool bForward);
+    void SeekTo(int nPos);
+    void SyncControls();
     // Magnifies frame nIndex into image; false when no frame has that index.
     bool PaintFrameInto(int nIndex, QImage& image) const;
 
     CKalvettoDoc* m_pDoc;
     int m_nScale;
+    CPreviewFit m_fit;
+    mutable CThumbnail m_thumb;  // the reduction's greys, kept from frame to frame
     int m_nTimerID = 0;
     int m_nFirst;
     int m_nLast;
@@ -80,6 +97,9 @@ class CPlayDlg : public QDialog {
     CPlayPicture* m_pPicture = nullptr;
     QProgressBar* m_ctlProgress = nullptr;
     QLabel* m_pCounter = nullptr;
+    QLabel* m_pReduction = nullptr;
+    QToolButton* m_pPlayPause = nullptr;
+    QToolButton* m_pLoop = nullptr;
     QPushButton* m_pClose = nullptr;
     std::function<void(int)> m_fnShown;
 };

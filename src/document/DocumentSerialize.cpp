@@ -4,7 +4,11 @@
 //   version 000: 28 ignored bytes, then the records;
 //   each record: [version 002: 28 ignored bytes] uint16 time, uint32 N, N bytes of pixels
 //   (version 001: frame pixel layout) or of LZW codes (000, 002).
-// Only version 001 is written. A file that starts with a GIF signature is read as a GIF.
+// Version 003 is 001 with a backdrop: after the header, uint32 N and N bytes of the backdrop's
+// pixels (frame pixel layout), then the records as in 001. Only 001 is written, or 003 for an
+// animation with a backdrop; a reader that knows 000 to 002 only refuses 003 as a format it
+// does not know rather than misreading it. A file that starts with a GIF signature is read as
+// a GIF.
 
 #include <algorithm>
 #include <functional>
@@ -43,22 +47,41 @@ DocumentFormat VersionOf(const std::string& strMagic) {
         return DocumentFormat::Klv001;
     if (strMagic == "KALVETTO002")
         return DocumentFormat::Klv002;
+    if (strMagic == "KALVETTO003")
+        return DocumentFormat::Klv003;
     return DocumentFormat::None;
+}
+
+// A block of raw pixels (version 001 and 003): at least the frame byte size, which is read into
+// bits; the surplus (one extra byte a row for some widths, collected after the rows) is
+// ignored. A shorter block is never written and would leave the frame undefined.
+void ReadRawBlock(CArchive& ar, DWORD dwBlock, std::vector<BYTE>& bits) {
+    if (dwBlock > ar.GetBytesLeft())
+        throw CArchiveException(CArchiveException::Cause::EndOfFile);
+    if (dwBlock < bits.size())
+        BadFormat();
+    ar.Read(bits.data(), bits.size());
+    ar.Skip(dwBlock - bits.size());
 }
 
 }  // namespace
 
 void StoreNativeFile(CArchive& ar, CSize sizeFrame, int nDefaultFrameTime, std::size_t nFrames,
-                     const std::function<NativeFrame(std::size_t)>& frame) {
+                     const std::function<NativeFrame(std::size_t)>& frame,
+                     const BYTE* pBackdrop) {
     // The count is stored in 16 bits: a longer animation would come back as other frames.
     if (nFrames > static_cast<std::size_t>(kMaxFrameCount))
         throw CFrameLimitException(nFrames);
     const std::uint64_t nFrameBytes = ::GetFrameByteSize(sizeFrame);
-    ar.WriteString("KALVETTO001");
+    ar.WriteString(pBackdrop != nullptr ? "KALVETTO003" : "KALVETTO001");
     ar.WriteWord(static_cast<WORD>(nFrames));
     ar.WriteWord(static_cast<WORD>(sizeFrame.cx));
     ar.WriteWord(static_cast<WORD>(sizeFrame.cy));
     ar.WriteWord(static_cast<WORD>(nDefaultFrameTime));
+    if (pBackdrop != nullptr) {
+        ar.WriteDWord(static_cast<DWORD>(nFrameBytes));
+        ar.Write(pBackdrop, static_cast<std::size_t>(nFrameBytes));
+    }
     for (std::size_t i = 0; i < nFrames; ++i) {
         const NativeFrame f = frame(i);
         ar.WriteWord(static_cast<WORD>(f.nTime));
@@ -80,7 +103,8 @@ void CKalvettoDoc::Serialize(CArchive& ar) {
                             padded.assign(static_cast<std::size_t>(nFrameBytes), 0xFF);
                             bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), padded.data());
                             return {frame.m_nFrameTime, padded.data()};
-                        });
+                        },
+                        m_pBackdrop ? m_pBackdrop->m_bitmap.GetBits() : nullptr);
         return;
     }
 
@@ -101,9 +125,22 @@ void CKalvettoDoc::Serialize(CArchive& ar) {
     const CSize sizeFrame(wWidth, wHeight);
     const std::uint64_t nFrameBytes = ::GetFrameByteSize(sizeFrame);
     const std::uint64_t nPixels = std::uint64_t{wWidth} * wHeight;
-    const bool bLzw = version != DocumentFormat::Klv001;
+    const bool bLzw = version != DocumentFormat::Klv001 && version != DocumentFormat::Klv003;
     if (version == DocumentFormat::Klv000)
         ar.Skip(kIgnoredBlock);
+
+    // The backdrop's block must fit in what is left before its bits are allocated.
+    std::vector<BYTE> bits;
+    std::unique_ptr<CFrame> pBackdrop;
+    if (version == DocumentFormat::Klv003) {
+        const DWORD dwBlock = ar.ReadDWord();
+        if (dwBlock > ar.GetBytesLeft())
+            throw CArchiveException(CArchiveException::Cause::EndOfFile);
+        if (dwBlock < nFrameBytes)
+            BadFormat();
+        bits.resize(static_cast<std::size_t>(nFrameBytes));
+        ReadRawBlock(ar, dwBlock, bits);
+    }
 
     // The count must fit in what is left before any frame is built.
     const std::uint64_t nMinRecord = kRecordHeader +
@@ -111,11 +148,15 @@ void CKalvettoDoc::Serialize(CArchive& ar) {
                                      (bLzw ? MinCodeBytes(nPixels) : nFrameBytes);
     if (wCount * nMinRecord > ar.GetBytesLeft())
         BadFormat();
-    CheckMemoryBudget(std::max<std::uint64_t>(wCount, 1), sizeFrame);
+    // The backdrop counts as one frame more.
+    CheckMemoryBudget(std::max<std::uint64_t>(wCount, 1) + (version == DocumentFormat::Klv003),
+                      sizeFrame);
+    if (version == DocumentFormat::Klv003)
+        pBackdrop = std::make_unique<CFrame>(wWidth, wHeight, bits.data());
+    bits.resize(static_cast<std::size_t>(nFrameBytes));
 
     std::vector<std::unique_ptr<CFrame>> frames;
     frames.reserve(wCount);
-    std::vector<BYTE> bits(static_cast<std::size_t>(nFrameBytes));
     std::vector<BYTE> codes;
     CLzwDecoder decoder;
     for (unsigned i = 0; i < wCount; ++i) {
@@ -126,13 +167,7 @@ void CKalvettoDoc::Serialize(CArchive& ar) {
         if (dwBlock > ar.GetBytesLeft())
             throw CArchiveException(CArchiveException::Cause::EndOfFile);
         if (!bLzw) {
-            // Blocks may be longer than the frame (one extra byte a row for some widths,
-            // collected after the rows): the surplus is ignored. A shorter block is never
-            // written and would leave the frame undefined.
-            if (dwBlock < nFrameBytes)
-                BadFormat();
-            ar.Read(bits.data(), bits.size());
-            ar.Skip(dwBlock - nFrameBytes);
+            ReadRawBlock(ar, dwBlock, bits);
         } else {
             if (CLzwDecoder::MaxPixelsForCodeBytes(dwBlock) < nPixels)
                 BadFormat();
@@ -150,6 +185,7 @@ void CKalvettoDoc::Serialize(CArchive& ar) {
     m_frameList = std::move(frames);
     m_sizeFrame = sizeFrame;
     m_nDefaultFrameTime = wDefaultTime;
+    m_pBackdrop = std::move(pBackdrop);
     // A valid file without frames still opens as an animation of its size.
     if (m_frameList.empty())
         AddFrame();

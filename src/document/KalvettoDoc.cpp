@@ -99,14 +99,28 @@ void CKalvettoDoc::InsertImportedFrame(int nIndex, std::unique_ptr<CFrame> pFram
         InsertFrame(nIndex, std::move(pFrame));
 }
 
+void CKalvettoDoc::SetBackdrop(std::unique_ptr<CFrame> pBackdrop) {
+    PutBackdrop(std::move(pBackdrop));
+    SetModifiedFlag();
+}
+
+void CKalvettoDoc::PutBackdrop(std::unique_ptr<CFrame> pBackdrop) {
+    if (pBackdrop && (pBackdrop->GetSize() != m_sizeFrame ||
+                      pBackdrop->m_bitmap.GetByteSize() != GetFrameByteSize()))
+        throw std::invalid_argument("the backdrop must have the animation's frame size");
+    m_pBackdrop = std::move(pBackdrop);
+}
+
 void CKalvettoDoc::DeleteContents() {
     m_frameList.clear();
+    m_pBackdrop.reset();
 }
 
 void CKalvettoDoc::TakeContents(CKalvettoDoc& other) {
     DeleteContents();
     m_frameList = std::move(other.m_frameList);
     other.m_frameList.clear();
+    m_pBackdrop = std::move(other.m_pBackdrop);
     m_sizeFrame = other.m_sizeFrame;
     m_nDefaultFrameTime = other.m_nDefaultFrameTime;
 }

@@ -33,7 +33,8 @@ class CFrameLimitException : public std::length_error {
 };
 
 // What a document was loaded from, by content.
-enum class DocumentFormat { None, Klv000, Klv001, Klv002, Gif };
+// Klv003 is version 001 with a backdrop: only animations that have one are written in it.
+enum class DocumentFormat { None, Klv000, Klv001, Klv002, Gif, Klv003 };
 
 class CKalvettoDoc {
   public:
@@ -42,12 +43,13 @@ class CKalvettoDoc {
     CKalvettoDoc& operator=(const CKalvettoDoc&) = delete;
     virtual ~CKalvettoDoc();
 
-    // Storing writes the native file (version 001); loading reads versions 000, 001 and 002,
+    // Storing writes the native file (version 001, or 003 with a backdrop); loading reads
+    // versions 000 to 003,
     // and hands data that starts with "GIF87a" or "GIF89a" to ImportGif (replace mode).
     // A load changes the document only when it succeeds: on a failure (CArchiveException,
     // CMemoryBudgetException, CFileException) the animation is as it was.
     virtual void Serialize(CArchive& ar);
-    // Destroys every frame; size, default time and overlay counts stay.
+    // Destroys every frame and the backdrop; size, default time and overlay counts stay.
     virtual void DeleteContents();
     // The new-animation steps: one white frame, default time 10, the "New" dialog unless this
     // is the application's first new animation.
@@ -84,10 +86,25 @@ class CKalvettoDoc {
     int GetNextOverlayCount() const { return m_nNextOverlayCount; }
     void SetNextOverlayCount(int nCount) { m_nNextOverlayCount = nCount; }
 
+    // The backdrop under every frame (document/Backdrop.h), of the animation's size; null when
+    // the animation has none. SetBackdrop (null removes it) marks the animation modified;
+    // TakeBackdrop and PutBackdrop, for the history, do not. The picture must have the
+    // animation's size: std::invalid_argument otherwise, before anything changes.
+    const CFrame* GetBackdrop() const { return m_pBackdrop.get(); }
+    CFrame* GetBackdrop() { return m_pBackdrop.get(); }
+    bool HasBackdrop() const { return m_pBackdrop != nullptr; }
+    void SetBackdrop(std::unique_ptr<CFrame> pBackdrop);
+    std::unique_ptr<CFrame> TakeBackdrop() { return std::move(m_pBackdrop); }
+    void PutBackdrop(std::unique_ptr<CFrame> pBackdrop);
+
     // Whether nMore frames can be added without passing kMaxFrameCount.
     bool CanAddFrames(std::uint64_t nMore) const {
         return m_frameList.size() + nMore <= static_cast<std::uint64_t>(kMaxFrameCount);
     }
+
+    // Pictures of the frame size the animation holds, as the memory budget counts them: the
+    // frames and the backdrop.
+    std::uint64_t GetPictureCount() const { return m_frameList.size() + (m_pBackdrop ? 1 : 0); }
 
     // Bytes of one frame of the animation's size in the frame pixel layout.
     std::uint64_t GetFrameByteSize() const { return ::GetFrameByteSize(m_sizeFrame); }
@@ -101,7 +118,8 @@ class CKalvettoDoc {
     // frame after frame from their position and must keep the file's order.
     void InsertImportedFrame(int nIndex, std::unique_ptr<CFrame> pFrame);
     void SetFrameSize(CSize sizeFrame) { m_sizeFrame = sizeFrame; }
-    // Takes the frames, size and default time of other (overlay counts, path and flags stay);
+    // Takes the frames, backdrop, size and default time of other (overlay counts, path and
+    // flags stay);
     // other is left empty.
     void TakeContents(CKalvettoDoc& other);
 
@@ -138,11 +156,14 @@ class CKalvettoDoc {
     void ExportGif(const std::string& strPath, const GifExportOptions& options = {}) const;
     // Files <base>0000.bmp, <base>0001.bmp, ... with <base> the path less the extension of its
     // last component. A failure ends the series; the earlier files stay.
-    void ExportBmpSeries(const std::string& strPath) const;
+    void ExportBmpSeries(const std::string& strPath,
+                         BackdropUse backdrop = BackdropUse::Include) const;
     // What the exports write, through a storing archive: the GIF, and frame nFrame of the BMP
-    // series (scratch is reused across frames). For callers that commit the files themselves.
+    // series (scratch is reused across frames). Every export shows the frames over the backdrop
+    // unless told to leave it out. For callers that commit the files themselves.
     void WriteGif(CArchive& ar, const GifExportOptions& options = {}) const;
-    void WriteBmpSeriesFrame(CArchive& ar, int nFrame, std::vector<BYTE>& scratch) const;
+    void WriteBmpSeriesFrame(CArchive& ar, int nFrame, std::vector<BYTE>& scratch,
+                             BackdropUse backdrop = BackdropUse::Include) const;
     // Reads a GIF from a loading archive. Replace: the animation becomes the GIF's frames at its
     // screen's size (the default time stays). Insert: the frames, drawn at the animation's size,
     // go before nInsertPos (the front when no frame has that index) and mark the animation
@@ -163,6 +184,7 @@ class CKalvettoDoc {
 
   private:
     std::vector<std::unique_ptr<CFrame>> m_frameList;
+    std::unique_ptr<CFrame> m_pBackdrop;
 
     CFrame* FindFrame(int nIndex) const;
 

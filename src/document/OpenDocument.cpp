@@ -42,6 +42,6 @@ DocumentFormat OpenDocumentFile(CKalvettoDoc& doc, const std::string& strPath) {
 void SaveDocumentFile(CKalvettoDoc& doc, const std::string& strPath) {
     WriteFileAtomically(strPath, [&doc](CArchive& ar) { doc.Serialize(ar); });
     doc.SetPathName(strPath);
-    doc.SetDocumentFormat(DocumentFormat::Klv001);
+    doc.SetDocumentFormat(doc.HasBackdrop() ? DocumentFormat::Klv003 : DocumentFormat::Klv001);
     doc.SetModifiedFlag(false);
 }

@@ -25,6 +25,6 @@ DocumentFormat LoadDocument(CKalvettoDoc& doc, CArchive& ar);
 DocumentFormat OpenDocumentFile(CKalvettoDoc& doc, const std::string& strPath);
 
 // Writes the native file atomically. On success the path is recorded, the format becomes
-// version 001 and the modified flag is cleared; on failure it throws (CFileException naming
+// version 001 (003 with a backdrop) and the modified flag is cleared; on failure it throws (CFileException naming
 // the file) and nothing of the document changes.
 void SaveDocumentFile(CKalvettoDoc& doc, const std::string& strPath);

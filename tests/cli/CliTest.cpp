@@ -93,7 +93,7 @@ TEST_F(CliTest, InfoPrintsTheAnimationsFacts) {
     EXPECT_EQ(r.nExit, 0);
     EXPECT_EQ(r.strOut,
               "format: klv 001\nframes: 3\nsize: 105x10\ndefault time: 12\n"
-              "frame 0: time 0\nframe 1: time 7\nframe 2: time 0\n");
+              "frame 0: time 0\nframe 1: time 7\nframe 2: time 0\nbackdrop: no\n");
     EXPECT_EQ(r.strErr, "");
 }
 
@@ -115,7 +115,8 @@ TEST_F(CliTest, InfoTellsFormatsByContentNotName) {
     EXPECT_EQ(Run({"info", P("native.GIF").string()}).strOut.substr(0, 16), "format: klv 001\n");
     const Result old = Run({"info", P("old.klv").string()});
     EXPECT_EQ(old.strOut,
-              "format: klv 002\nframes: 1\nsize: 16x1\ndefault time: 5\nframe 0: time 9\n")
+              "format: klv 002\nframes: 1\nsize: 16x1\ndefault time: 5\nframe 0: time 9\n"
+              "backdrop: no\n")
         << old.strErr;
     const Result gif = Run({"info", P("gif-without-suffix").string()});
     EXPECT_EQ(gif.nExit, 0) << gif.strErr;
@@ -144,7 +145,8 @@ TEST_F(CliTest, InsertPutsTheFramesBeforeAt) {
     EXPECT_EQ(
         Run({"info", P("out.klv").string()}).strOut,
         "format: klv 001\nframes: 5\nsize: 20x3\ndefault time: 10\n"
-        "frame 0: time 1\nframe 1: time 8\nframe 2: time 9\nframe 3: time 2\nframe 4: time 3\n");
+        "frame 0: time 1\nframe 1: time 8\nframe 2: time 9\nframe 3: time 2\nframe 4: time 3\n"
+        "backdrop: no\n");
 
     // A GIF goes in by the GIF import, drawn at the animation's size.
     CKalvettoDoc gif;
@@ -247,7 +249,7 @@ TEST_F(CliTest, ExportGifOptionsWriteWhatTheEditorWrites) {
         doc.ExportGif(P("doc.gif").string(), options);
         EXPECT_EQ(ReadText(P("cli.gif")), ReadText(P("doc.gif"))) << c.flags.size();
         const std::string info = Run({"info", P("cli.gif").string()}).strOut;
-        const std::string strLast = "frame 3: time 10\nloop: " + c.strLoop + "\n";
+        const std::string strLast = "frame 3: time 10\nloop: " + c.strLoop + "\nbackdrop: no\n";
         EXPECT_EQ(info.substr(info.size() - std::min(info.size(), strLast.size())), strLast)
             << info;
     }

@@ -5,7 +5,11 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -63,8 +67,13 @@ TEST(PlayDlg, LayoutAndPictureAtZoom3) {
         EXPECT_EQ(Geometry(d, CPlayDlg::IDC_COUNTER), QRect(0, 366, 482, 16));
         EXPECT_EQ(dlg.GetCounterText(), "1 / 2");
         EXPECT_EQ(Geometry(d, CPlayDlg::IDC_PROGRESS), QRect(0, 390, 482, 14));
-        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_CLOSE), QRect(195, 410, 92, 24));
-        EXPECT_EQ(d.size(), QSize(482, 442));
+        // The controls' row, five buttons of 30, centred under the bar; Close below it.
+        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_FIRST), QRect(166, 408, 30, 24));
+        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_LOOP), QRect(286, 408, 30, 24));
+        EXPECT_EQ(Geometry(d, CPlayDlg::IDC_CLOSE), QRect(195, 436, 92, 24));
+        EXPECT_EQ(d.size(), QSize(482, 468));
+        EXPECT_EQ(FindControl(&d, CPlayDlg::IDC_STEP_FORWARD)->toolTip(), "Step forward (Right)");
+        EXPECT_EQ(FindControl(&d, CPlayDlg::IDC_PLAY_PAUSE)->toolTip(), "Pause (Space)");
         EXPECT_TRUE(qobject_cast<QPushButton*>(FindControl(&d, CPlayDlg::IDC_CLOSE))->isDefault());
         // The frame fills (1, 1) to (481, 361): a 480 × 360 picture, 3 × 3 blocks.
         const QImage& image = dlg.GetPicture();
@@ -171,6 +180,94 @@ TEST(PlayDlg, TheKeysPauseStepAndRewind) {
     EXPECT_EQ(dlg.DoModal(), 0);
     EXPECT_TRUE(script.Finished());
     EXPECT_FALSE(dlg.isVisible());
+}
+
+void ClickAt(QWidget* pWidget, QPoint pt) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(pt), pWidget->mapToGlobal(QPointF(pt)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pt), pWidget->mapToGlobal(QPointF(pt)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release);
+}
+
+// The controls' row: the step buttons pause and step, play/pause says which it will do, the bar
+// seeks where it is clicked, and without the loop the run stays on its last frame.
+TEST(PlayDlg, TheControlsStepSeekAndStopAtTheEndWithoutTheLoop) {
+    CKalvettoDoc doc;
+    MakeFrames(doc, 4);
+    FakeClock clock;
+    CPlayDlg dlg(nullptr, &doc, 1, 0, 3, &clock);
+    DialogScript script({[&](QDialog& d) {
+        EXPECT_TRUE(WaitFor([&] { return dlg.GetSequence().GetLastTick() != 0; }));
+        const auto click = [&](int nID) {
+            qobject_cast<QToolButton*>(FindControl(&d, nID))->click();
+        };
+        click(CPlayDlg::IDC_STEP_FORWARD);
+        EXPECT_TRUE(dlg.GetSequence().IsPaused());
+        EXPECT_EQ(dlg.GetCurrent(), 1);
+        EXPECT_EQ(dlg.GetPicture().pixel(1, 0), 0xFF000000u);
+        EXPECT_EQ(FindControl(&d, CPlayDlg::IDC_PLAY_PAUSE)->toolTip(), "Play (Space)");
+        click(CPlayDlg::IDC_STEP_BACK);
+        click(CPlayDlg::IDC_STEP_BACK);
+        EXPECT_EQ(dlg.GetCurrent(), 3);
+        click(CPlayDlg::IDC_FIRST);
+        EXPECT_EQ(dlg.GetCurrent(), 0);
+        // Each of the four frames owns a quarter of the bar.
+        QWidget* pBar = FindControl(&d, CPlayDlg::IDC_PROGRESS);
+        const int y = pBar->height() / 2;
+        ClickAt(pBar, QPoint(pBar->width() * 5 / 8, y));
+        EXPECT_EQ(dlg.GetCurrent(), 2);
+        ClickAt(pBar, QPoint(pBar->width() - 1, y));
+        EXPECT_EQ(dlg.GetCurrent(), 3);
+        // Without the loop, playing from frame 2 ends on frame 3 and stays there.
+        click(CPlayDlg::IDC_LOOP);
+        ClickAt(pBar, QPoint(pBar->width() * 5 / 8, y));
+        click(CPlayDlg::IDC_PLAY_PAUSE);
+        EXPECT_FALSE(dlg.GetSequence().IsPaused());
+        for (int i = 0; i < 3; ++i) {
+            clock.m_nNow += 200'000;
+            WaitFor([] { return false; }, 20);
+        }
+        EXPECT_EQ(dlg.GetCurrent(), 3);
+        EXPECT_TRUE(dlg.GetSequence().IsPaused());
+        EXPECT_EQ(FindControl(&d, CPlayDlg::IDC_PLAY_PAUSE)->toolTip(), "Play (Space)");
+        // Play again starts the run over.
+        click(CPlayDlg::IDC_PLAY_PAUSE);
+        EXPECT_EQ(dlg.GetCurrent(), 0);
+        Press(d, Qt::Key_Escape);
+    }});
+    dlg.DoModal();
+    EXPECT_TRUE(script.Finished());
+}
+
+// A frame larger than the screen is shown reduced into greys, and the counter's row says by
+// how much.
+TEST(PlayDlg, AFrameLargerThanTheScreenIsReducedAndSaysSo) {
+    CKalvettoDoc doc;
+    doc.SetFrameSize(CSize(1024, 1024));
+    doc.AddFrame();
+    // The left half black: a reduced pixel straddling no edge is black or white, not grey.
+    BitmapData& d = *doc.GetFrameBitmap(0)->Data();
+    for (int y = 0; y < 1024; ++y)
+        std::fill_n(d.MonoRow(y), 64, BYTE{0});
+    CPlayDlg dlg(nullptr, &doc, 2, 0, 0);
+    DialogScript script({[&](QDialog& dd) {
+        const CPreviewFit fit = dlg.GetFit();
+        EXPECT_EQ(fit.nScale, 1);
+        EXPECT_GT(fit.nDivisor, 1);
+        const QRect rcScreen = dd.screen()->availableGeometry();
+        EXPECT_LE(dd.frameGeometry().height(), rcScreen.height());
+        auto* pReduction = qobject_cast<QLabel*>(FindControl(&dd, CPlayDlg::IDC_REDUCTION));
+        EXPECT_EQ(pReduction->text(), QStringLiteral("1:%1").arg(fit.nDivisor));
+        const QImage& image = dlg.GetPicture();
+        EXPECT_EQ(image.width(), (1024 + fit.nDivisor - 1) / fit.nDivisor);
+        EXPECT_EQ(image.pixel(0, 0), 0xFF000000u);
+        EXPECT_EQ(image.pixel(image.width() - 1, 0), 0xFFFFFFFFu);
+        Press(dd, Qt::Key_Escape);
+    }});
+    dlg.DoModal();
+    EXPECT_TRUE(script.Finished());
 }
 
 TEST(PlayDlg, EscapeAndTheCloseBoxEndItLikeClose) {

@@ -226,7 +226,7 @@ TEST(NativeFile, BadFilesAreRefusedAndTheAnimationStays) {
         {"shorter than its magic", FileBuilder().Byte(11).Bytes({'K', 'A', 'L'}).Build()},
         {"magic without header", FileBuilder().Magic("KALVETTO001").Word(1).Build()},
         {"unknown magic",
-         FileBuilder().Header("KALVETTO003", 1, 16, 1, 10).Record(0, {0, 0}).Build()},
+         FileBuilder().Header("KALVETTO004", 1, 16, 1, 10).Record(0, {0, 0}).Build()},
         {"lower-case magic",
          FileBuilder().Header("kalvetto001", 1, 16, 1, 10).Record(0, {0, 0}).Build()},
         {"huge string length", FileBuilder().Byte(0xFF).Word(0xFFFF).DWord(0xFFFFFFF0).Build()},

@@ -111,7 +111,7 @@ std::unique_ptr<CAtomicFileSeries> PrepareCArray(const CKalvettoDoc& doc,
                                                  const std::string& strPath,
                                                  const CArrayOptions& options,
                                                  const ExportProgress& progress) {
-    const CExportFrames frames(doc);
+    const CExportFrames frames(doc, options.backdrop);
     auto pFiles = std::make_unique<CAtomicFileSeries>(std::vector<std::string>{strPath});
     pFiles->Write(0, [&](CArchive& ar) {
         WriteCArray(ar, frames, GetCIdentifier(strPath), options, progress);

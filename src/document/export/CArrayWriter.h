@@ -24,6 +24,7 @@ enum class CArraySetBits { Black, White };
 struct CArrayOptions {
     CArrayLayout layout = CArrayLayout::Rows;
     CArraySetBits setBits = CArraySetBits::Black;
+    BackdropUse backdrop = BackdropUse::Include;
 };
 
 // Bytes of one frame in the layout.

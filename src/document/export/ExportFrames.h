@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/Backdrop.h"
 #include "document/WorkerThreads.h"
 #include "raster/Types.h"
 
@@ -19,12 +20,13 @@ struct ExportFrame {
     int nTime = 0;                // hundredths of a second, the default time where the frame has 0
 };
 
-// The frames of an animation, read in place; one of another size (never made by the editor) is
-// copied into a white frame of the animation's size first. Borrowed from the document: it must
-// not change while this lives. Throws std::invalid_argument for an animation without frames.
+// The frames of an animation as the exports write them: over the backdrop unless told to leave
+// it out (GetOutputFrameBits). Without a backdrop they are read in place. Borrowed from the
+// document: it must not change while this lives. Throws std::invalid_argument for an animation
+// without frames.
 class CExportFrames {
   public:
-    explicit CExportFrames(const CKalvettoDoc& doc);
+    explicit CExportFrames(const CKalvettoDoc& doc, BackdropUse backdrop = BackdropUse::Include);
     CSize GetSize() const { return m_size; }
     std::size_t GetStride() const { return m_nStride; }
     std::span<const ExportFrame> GetFrames() const { return m_frames; }

@@ -16,8 +16,9 @@ std::string GetPngSeriesFileName(const std::string& strBaseName, int nFrame) {
 
 std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
                                                     const std::string& strPath,
-                                                    const ExportProgress& progress, int nThreads) {
-    const CExportFrames frames(doc);
+                                                    const ExportProgress& progress, int nThreads,
+                                                    BackdropUse backdrop) {
+    const CExportFrames frames(doc, backdrop);
     const std::string strBase = GetBmpSeriesBaseName(strPath);
     std::vector<std::string> names;
     for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
@@ -35,6 +36,6 @@ std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
 }
 
 void ExportPngSeries(const CKalvettoDoc& doc, const std::string& strPath,
-                     const ExportProgress& progress, int nThreads) {
-    PreparePngSeries(doc, strPath, progress, nThreads)->Commit();
+                     const ExportProgress& progress, int nThreads, BackdropUse backdrop) {
+    PreparePngSeries(doc, strPath, progress, nThreads, backdrop)->Commit();
 }

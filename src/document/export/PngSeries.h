@@ -15,9 +15,11 @@ std::string GetPngSeriesFileName(const std::string& strBaseName, int nFrame);
 // All or nothing: every file is written before any replaces an earlier one. Throws
 // CFileException naming the file that could not be written, CExportCancelled.
 void ExportPngSeries(const CKalvettoDoc& doc, const std::string& strPath,
-                     const ExportProgress& progress = {}, int nThreads = GetWorkerThreads());
+                     const ExportProgress& progress = {}, int nThreads = GetWorkerThreads(),
+                     BackdropUse backdrop = BackdropUse::Include);
 // The same, with the files left under their temporary names until the caller commits them.
 std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
                                                     const std::string& strPath,
                                                     const ExportProgress& progress = {},
-                                                    int nThreads = GetWorkerThreads());
+                                                    int nThreads = GetWorkerThreads(),
+                                                    BackdropUse backdrop = BackdropUse::Include);

@@ -170,12 +170,13 @@ std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLay
 
 std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
                                                       const std::string& strPath, int nColumns,
-                                                      const ExportProgress& progress) {
+                                                      const ExportProgress& progress,
+                                                      BackdropUse backdrop) {
     const std::string strJsonPath = GetSpriteSheetJsonPath(strPath);
     if (strJsonPath == strPath)
         throw std::invalid_argument("The sheet \"" + strPath +
                                     "\" cannot be named like its JSON file.");
-    const CExportFrames frames(doc);
+    const CExportFrames frames(doc, backdrop);
     const SpriteSheetLayout layout =
         GetSpriteSheetLayout(static_cast<int>(frames.GetFrames().size()), frames.GetSize(),
                              nColumns);
@@ -188,8 +189,8 @@ std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
 }
 
 void ExportSpriteSheet(const CKalvettoDoc& doc, const std::string& strPath, int nColumns,
-                       const ExportProgress& progress) {
-    PrepareSpriteSheet(doc, strPath, nColumns, progress)->Commit();
+                       const ExportProgress& progress, BackdropUse backdrop) {
+    PrepareSpriteSheet(doc, strPath, nColumns, progress, backdrop)->Commit();
 }
 
 std::string JsonQuoted(const std::string& str) {

@@ -37,12 +37,14 @@ std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLay
 // could not be written, std::invalid_argument as GetSpriteSheetLayout or for a PNG path that
 // is the JSON's, CExportCancelled.
 void ExportSpriteSheet(const CKalvettoDoc& doc, const std::string& strPath, int nColumns = 0,
-                       const ExportProgress& progress = {});
+                       const ExportProgress& progress = {},
+                       BackdropUse backdrop = BackdropUse::Include);
 // The same, with the files left under their temporary names until the caller commits them.
 std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
                                                       const std::string& strPath,
                                                       int nColumns = 0,
-                                                      const ExportProgress& progress = {});
+                                                      const ExportProgress& progress = {},
+                                                      BackdropUse backdrop = BackdropUse::Include);
 
 // A string as a JSON string literal, quotes included. Bytes that are not UTF-8 become U+FFFD.
 std::string JsonQuoted(const std::string& str);

@@ -39,8 +39,9 @@ void WriteXbm(CArchive& ar, const CExportFrames& frames, const std::string& strN
 }
 
 std::unique_ptr<CAtomicFileSeries> PrepareXbm(const CKalvettoDoc& doc, const std::string& strPath,
-                                              const ExportProgress& progress) {
-    const CExportFrames frames(doc);
+                                              const ExportProgress& progress,
+                                              BackdropUse backdrop) {
+    const CExportFrames frames(doc, backdrop);
     auto pFiles = std::make_unique<CAtomicFileSeries>(std::vector<std::string>{strPath});
     pFiles->Write(0, [&](CArchive& ar) {
         WriteXbm(ar, frames, GetCIdentifier(strPath), progress);
@@ -49,6 +50,6 @@ std::unique_ptr<CAtomicFileSeries> PrepareXbm(const CKalvettoDoc& doc, const std
 }
 
 void ExportXbm(const CKalvettoDoc& doc, const std::string& strPath,
-               const ExportProgress& progress) {
-    PrepareXbm(doc, strPath, progress)->Commit();
+               const ExportProgress& progress, BackdropUse backdrop) {
+    PrepareXbm(doc, strPath, progress, backdrop)->Commit();
 }

@@ -20,7 +20,8 @@ void WriteXbm(CArchive& ar, const CExportFrames& frames, const std::string& strN
 
 // strName is GetCIdentifier(strPath). Throws CFileException naming the file, CExportCancelled.
 void ExportXbm(const CKalvettoDoc& doc, const std::string& strPath,
-               const ExportProgress& progress = {});
+               const ExportProgress& progress = {}, BackdropUse backdrop = BackdropUse::Include);
 // The same, with the file left under its temporary name until the caller commits it.
 std::unique_ptr<CAtomicFileSeries> PrepareXbm(const CKalvettoDoc& doc, const std::string& strPath,
-                                      const ExportProgress& progress = {});
+                                              const ExportProgress& progress = {},
+                                              BackdropUse backdrop = BackdropUse::Include);

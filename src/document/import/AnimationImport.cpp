@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/Backdrop.h"
 #include "document/io/Archive.h"
 #include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
@@ -34,7 +35,7 @@ AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, 
         try {
             const std::string strMagic = ar.ReadString();
             if (strMagic != "KALVETTO000" && strMagic != "KALVETTO001" &&
-                strMagic != "KALVETTO002") {
+                strMagic != "KALVETTO002" && strMagic != "KALVETTO003") {
                 throw CArchiveException(CArchiveException::Cause::BadFormat);
             }
             wCount = ar.ReadWord();
@@ -68,7 +69,7 @@ AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, 
     // file leaves the animation as it was.
     CKalvettoDoc other;
     try {
-        CheckMemoryBudget(m_frameList.size() + wCount, m_sizeFrame);
+        CheckMemoryBudget(GetPictureCount() + wCount, m_sizeFrame);
         CFile file(strPath, CFile::OpenMode::Read);
         CArchive ar(file, CArchive::Mode::Load);
         other.Serialize(ar);
@@ -85,6 +86,14 @@ AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, 
                           " pixels as its header says. Nothing was imported.");
     }
     const int nTaken = static_cast<int>(other.m_frameList.size());
+    // The frames come in as they look in their file: over its backdrop, which this animation
+    // does not share.
+    if (const CFrame* pBackdrop = other.GetBackdrop()) {
+        for (auto& pFrame : other.m_frameList) {
+            CompositeBackdrop(pFrame->m_bitmap.GetBits(), pBackdrop->m_bitmap.GetBits(),
+                              pFrame->m_bitmap.GetBits(), pFrame->m_bitmap.GetByteSize());
+        }
+    }
     // No frame at the position: the front, and the frames keep their order there.
     if (nInsertPos < 0 || nInsertPos >= GetFrameCount()) {
         nInsertPos = 0;

@@ -236,7 +236,7 @@ bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::stri
         return false;
     }
     try {
-        CheckMemoryBudget(static_cast<std::uint64_t>(m_pDoc->GetFrameCount()) + nTaken,
+        CheckMemoryBudget(m_pDoc->GetPictureCount() + nTaken,
                           m_pDoc->GetFrameSize());
     } catch (const std::exception& e) {
         m_pPrompts->MessageBox("Cannot import " + Quoted(strPath) + ": " + e.what(), kErrorCaption);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "view/timeline/TimelineThumbnail.h"
+
 void MagnifyMonoFrame(const BYTE* pBits, int nStride, int cx, int cy, int nScale,
                       std::uint32_t* pDest, int nDestPitch) {
     if (pBits == nullptr || pDest == nullptr || cx <= 0 || cy <= 0 || nScale <= 0)
@@ -28,5 +30,21 @@ void MagnifyMonoFrame(const BYTE* pBits, int nStride, int cx, int cy, int nScale
         const std::size_t nRowBytes = static_cast<std::size_t>(cx) * nScale * sizeof(std::uint32_t);
         for (int r = 1; r < nScale; ++r)
             std::memcpy(pOut + r * nPitch, pOut, nRowBytes);
+    }
+}
+
+void ReduceMonoFrame(const BitmapData& frame, CSize sizePicture, CThumbnail& scratch,
+                     std::uint32_t* pDest, int nDestPitch) {
+    if (pDest == nullptr || sizePicture.cx <= 0 || sizePicture.cy <= 0)
+        return;
+    MakeThumbnail(frame, sizePicture, scratch);
+    if (scratch.cx != sizePicture.cx || scratch.cy != sizePicture.cy)
+        return;
+    for (int y = 0; y < scratch.cy; ++y) {
+        std::uint32_t* pOut = pDest + static_cast<std::size_t>(y) * static_cast<std::size_t>(nDestPitch);
+        for (int x = 0; x < scratch.cx; ++x) {
+            const std::uint32_t g = scratch.At(x, y);
+            pOut[x] = 0xFF000000u | (g << 16) | (g << 8) | g;
+        }
     }
 }

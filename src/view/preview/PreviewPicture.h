@@ -7,6 +7,9 @@
 
 #include "raster/Types.h"
 
+struct BitmapData;
+struct CThumbnail;
+
 constexpr std::uint32_t PREVIEW_BLACK = 0xFF000000u;
 constexpr std::uint32_t PREVIEW_WHITE = 0xFFFFFFFFu;
 
@@ -14,3 +17,9 @@ constexpr std::uint32_t PREVIEW_WHITE = 0xFFFFFFFFu;
 // nDestPitch pixels, at least nScale × cx of them used.
 void MagnifyMonoFrame(const BYTE* pBits, int nStride, int cx, int cy, int nScale,
                       std::uint32_t* pDest, int nDestPitch);
+
+// A frame too large for the screen at magnification 1, reduced to sizePicture by area averaging
+// into greys, as the Timeline's thumbnails are; scratch keeps its storage from frame to frame.
+// pDest: sizePicture.cy rows of nDestPitch pixels.
+void ReduceMonoFrame(const BitmapData& frame, CSize sizePicture, CThumbnail& scratch,
+                     std::uint32_t* pDest, int nDestPitch);

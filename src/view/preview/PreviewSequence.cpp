@@ -1,6 +1,7 @@
 #include "view/preview/PreviewSequence.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <thread>
 #include <utility>
@@ -49,6 +50,7 @@ int CPreviewSequence::PeekPrevious() const {
 }
 
 void CPreviewSequence::ShowIndex(int nIndex) {
+    m_bAtEnd = false;
     m_nCurrent = nIndex;
     // The bar shows the frame in a forward run and stays at the start otherwise.
     m_progress.SetPos(m_nFirst < m_nLast ? nIndex : m_nFirst);
@@ -58,7 +60,19 @@ void CPreviewSequence::ShowIndex(int nIndex) {
 
 void CPreviewSequence::Resume() {
     m_bPaused = false;
+    if (m_bAtEnd) {
+        m_bAtEnd = false;
+        ShowIndex(m_nFirst);
+        return;
+    }
     m_nLastTick = m_clock.GetTickMicros();
+}
+
+void CPreviewSequence::SeekTo(int nPos) {
+    if (m_nFirst < m_nLast)
+        ShowIndex(std::clamp(nPos, m_nFirst, m_nLast));
+    else
+        ShowIndex(m_nFirst);
 }
 
 void CPreviewSequence::StepForward() {
@@ -96,6 +110,12 @@ bool CPreviewSequence::OnTimer(std::int64_t nTickPeriod) {
         if (nDue - nNow > nTickPeriod)
             return false;
         m_clock.SleepUntil(nDue);
+    }
+    // The end of a run that does not loop: the last frame stays, paused.
+    if (!m_bLoop && PeekNext() == m_nFirst && m_nFirst != m_nLast) {
+        m_bPaused = true;
+        m_bAtEnd = true;
+        return false;
     }
 
     if (m_nFirst < m_nLast) {

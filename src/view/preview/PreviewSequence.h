@@ -63,6 +63,13 @@ class CPreviewSequence {
     void StepForward();
     void StepBack();
     void GoFirst();
+    // The frame of the run that the progress bar shows at nPos (a forward run's index; the run's
+    // first frame otherwise), put on show from now.
+    void SeekTo(int nPos);
+    // Without looping, the run pauses on its last frame instead of starting over; the next
+    // Resume starts it over from its first.
+    void SetLoop(bool bLoop) { m_bLoop = bLoop; }
+    bool IsLooping() const { return m_bLoop; }
 
     int GetCurrent() const { return m_nCurrent; }
     // The index that the next frame change will put up.
@@ -89,6 +96,8 @@ class CPreviewSequence {
     IPreviewClock& m_clock;
     CPreviewProgress m_progress;
     bool m_bPaused = false;
+    bool m_bLoop = true;
+    bool m_bAtEnd = false;  // paused on the last frame by the end of a run that does not loop
 };
 
 // The system's monotonic clock.

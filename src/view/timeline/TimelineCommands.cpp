@@ -90,7 +90,7 @@ void CKalvettoView::OnFrameDuplicate() {
     if (!CheckFrameRoom(k))
         return;
     try {
-        CheckMemoryBudget(static_cast<std::uint64_t>(n) + static_cast<std::uint64_t>(k),
+        CheckMemoryBudget(pDoc->GetPictureCount() + static_cast<std::uint64_t>(k),
                           pDoc->GetFrameSize());
     } catch (const CMemoryBudgetException& e) {
         m_pPrompts->MessageBox(e.what(), kErrorCaption);

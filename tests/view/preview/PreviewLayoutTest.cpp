@@ -16,10 +16,12 @@ TEST(PreviewLayout, Zoom3On160By120) {
     // The counter's row under the picture moves the bar and the button down by 20.
     EXPECT_EQ(layout.rcCounter, CRect(0, 366, 482, 382));
     EXPECT_EQ(layout.rcProgress, CRect(0, 390, 482, 404));
-    EXPECT_EQ(layout.rcClose, CRect(195, 410, 287, 434));  // b = (482 − 92) / 2
-    EXPECT_EQ(layout.sizeClient, CSize(482, 442));
-    // Outer 488 × 468, centred: ((1024 − 488) / 2, (768 − 468) / 2).
-    EXPECT_EQ(layout.rcWindow, CRect(268, 150, 756, 618));
+    // The controls' row (five buttons of 30) moves Close down by 26.
+    EXPECT_EQ(layout.rcControls, CRect(166, 408, 316, 432));  // (482 − 150) / 2
+    EXPECT_EQ(layout.rcClose, CRect(195, 436, 287, 460));     // b = (482 − 92) / 2
+    EXPECT_EQ(layout.sizeClient, CSize(482, 468));
+    // Outer 488 × 494, centred: ((1024 − 488) / 2, (768 − 494) / 2).
+    EXPECT_EQ(layout.rcWindow, CRect(268, 137, 756, 631));
 }
 
 TEST(PreviewLayout, NarrowPictureCentresTowardZeroAndABigWindowKeepsItsCorner) {
@@ -45,10 +47,10 @@ TEST(PreviewLayout, TheMagnificationFitsTheWindowOnTheScreen) {
     };
     const Case cases[] = {
         {CSize(160, 120), 2, CSize(1024, 768), 2},      // fits as asked
-        {CSize(160, 120), 30, CSize(1024, 768), 5},     // 5·120 + 108 = 708 ≤ 768 < 828
-        {CSize(1024, 1024), 4, CSize(1920, 1080), 1},   // 1024 + 108 > 1080: at least 1
-        {CSize(1024, 1024), 25, CSize(4096, 2160), 2},  // 2·1024 + 108 = 2156 ≤ 2160
-        {CSize(1024, 768), 25, CSize(3840, 2160), 2},   // 2·768 + 108 ≤ 2160 < 3·768 + 108
+        {CSize(160, 120), 30, CSize(1024, 768), 5},     // 5·120 + 134 = 734 ≤ 768 < 854
+        {CSize(1024, 1024), 4, CSize(1920, 1080), 1},   // 1024 + 134 > 1080: at least 1
+        {CSize(1024, 1024), 25, CSize(4096, 2200), 2},  // 2·1024 + 134 = 2182 ≤ 2200
+        {CSize(1024, 768), 25, CSize(3840, 2160), 2},   // 2·768 + 134 ≤ 2160 < 3·768 + 134
         {CSize(8, 8), 30, CSize(1024, 768), 30},        // small frames keep the zoom
         {CSize(1000, 10), 3, CSize(1920, 1080), 1},     // the width decides
         {CSize(160, 120), 0, CSize(1024, 768), 1},      // at least 1
@@ -72,6 +74,39 @@ TEST(PreviewLayout, TheMagnificationFitsTheWindowOnTheScreen) {
                             more.rcWindow.Height() > c.screen.cy);
             }
         }
+    }
+}
+
+// When magnification 1 does not fit, the smallest whole divisor that does: the window it makes.
+TEST(PreviewLayout, AFrameLargerThanTheScreenIsReducedByTheSmallestDivisorThatFits) {
+    const CSize border(3, 3);
+    const int nCaption = 20;  // the window's chrome: 8 across, 2 + 6 + 20 + 106 = 134 down
+    struct Case {
+        CSize frame;
+        int nZoom;
+        CSize screen;
+        CPreviewFit fit;
+        CSize window;
+        const char* pszReduction;
+    };
+    const Case cases[] = {
+        {{1024, 1024}, 2, {1280, 1024}, {1, 2}, {520, 646}, "1:2"},  // 1024 + 134 > 1024
+        {{1024, 1024}, 1, {1920, 1080}, {1, 2}, {520, 646}, "1:2"},
+        {{1024, 1024}, 1, {1920, 1200}, {1, 1}, {1032, 1158}, ""},  // fits at 1
+        {{1023, 1023}, 1, {1280, 1024}, {1, 2}, {520, 646}, "1:2"},  // rounds up: 512
+        {{1000, 10}, 3, {800, 600}, {1, 2}, {508, 139}, "1:2"},      // the width decides
+        {{3000, 10}, 1, {1280, 1024}, {1, 3}, {1008, 138}, "1:3"},
+        {{160, 120}, 2, {1024, 768}, {2, 1}, {328, 374}, ""},        // magnified as asked
+        {{160, 120}, 1, {100, 100}, {1, 1}, {168, 254}, ""},         // no divisor can help
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.cx << "x" << c.frame.cy << " zoom " << c.nZoom
+                                        << " on " << c.screen.cx << "x" << c.screen.cy);
+        const CPreviewFit fit = FitPreview(c.frame, c.nZoom, c.screen, border, nCaption);
+        EXPECT_EQ(fit, c.fit);
+        const CPreviewLayout l = ComputePreviewLayout(c.frame, fit, c.screen, border, nCaption);
+        EXPECT_EQ(CSize(l.rcWindow.Width(), l.rcWindow.Height()), c.window);
+        EXPECT_EQ(FormatPreviewReduction(fit), c.pszReduction);
     }
 }
 
