@@ -106,7 +106,7 @@ void BM_PngEncode100Frames(benchmark::State& state) {
     std::size_t nBytes = 0;
     const auto t0 = Clock::now();
     for (auto _ : state) {
-        RunExportTasks(
+        RunParallelTasks(
             kFrames, nThreads,
             [&](std::size_t i) {
                 out[i].clear();

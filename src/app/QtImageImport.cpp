@@ -30,9 +30,7 @@ std::optional<CImageImportChoice> CQtImageImport::AskImageImport(CSize sizeFrame
     // one frame more.
     CGreyPicture first;
     try {
-        const std::uint64_t nBudget = GetMemoryBudget();
-        const std::uint64_t nNeed = GetAnimationMemoryNeed(1, sizeFrame);
-        m_reader.ReadPictures(chosen.front(), nNeed < nBudget ? (nBudget - nNeed) / 8 : 0,
+        m_reader.ReadPictures(chosen.front(), GetDecodePixelLimit(1, sizeFrame, 1),
                               [&first](CGreyPicture&& picture) {
                                   first = std::move(picture);
                                   return false;

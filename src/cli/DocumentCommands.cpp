@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/CliSeries.h"
+#include "document/export/BmpSeries.h"
+#include "document/WorkerThreads.h"
 #include "document/gif/GifLoopInfo.h"
 #include "document/KalvettoDoc.h"
 
@@ -68,14 +71,16 @@ int InfoCommand(const CliArgs& args) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int ExportBmpCommand(const CliArgs& argsIn) {
-    CliArgs args = argsIn;
+int ExportBmpCommand(const CliArgs& argsGiven) {
+    CliArgs args = argsGiven;
+    const bool bReplace = TakeReplaceSeriesOption(args);
     const BackdropUse backdrop = TakeBackdropOption(args);
-    if (args.size() != 2)
+    if (args.size() != 2 || args[0].starts_with("--"))
         throw CCliUsageError("export-bmp takes IN and OUT.bmp");
     CKalvettoDoc doc;
     OpenCliInput(doc, args[0]);
-    doc.ExportBmpSeries(args[1], backdrop);
+    CommitCliSeries(*PrepareBmpSeries(doc, args[1], {}, GetWorkerThreads(), backdrop), args[1],
+                    ".bmp", bReplace);
     return 0;
 }
 

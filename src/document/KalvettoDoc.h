@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/Frame.h"
+#include "document/ParallelTasks.h"
 #include "document/gif/GifExportOptions.h"
 #include "raster/Types.h"
 
@@ -155,15 +156,14 @@ class CKalvettoDoc {
     // file as it was) and throw CFileException naming the file that could not be written.
     void ExportGif(const std::string& strPath, const GifExportOptions& options = {}) const;
     // Files <base>0000.bmp, <base>0001.bmp, ... with <base> the path less the extension of its
-    // last component. A failure ends the series; the earlier files stay.
+    // last component; all of them or none replace the earlier files.
     void ExportBmpSeries(const std::string& strPath,
                          BackdropUse backdrop = BackdropUse::Include) const;
-    // What the exports write, through a storing archive: the GIF, and frame nFrame of the BMP
-    // series (scratch is reused across frames). Every export shows the frames over the backdrop
-    // unless told to leave it out. For callers that commit the files themselves.
-    void WriteGif(CArchive& ar, const GifExportOptions& options = {}) const;
-    void WriteBmpSeriesFrame(CArchive& ar, int nFrame, std::vector<BYTE>& scratch,
-                             BackdropUse backdrop = BackdropUse::Include) const;
+    // What the GIF export writes, through a storing archive, telling progress as it encodes;
+    // false when progress asked to stop, the archive then holding a partial file. Every export
+    // shows the frames over the backdrop unless told to leave it out.
+    bool WriteGif(CArchive& ar, const GifExportOptions& options = {},
+                  const TaskProgress& progress = {}) const;
     // Reads a GIF from a loading archive. Replace: the animation becomes the GIF's frames at its
     // screen's size (the default time stays). Insert: the frames, drawn at the animation's size,
     // go before nInsertPos (the front when no frame has that index) and mark the animation

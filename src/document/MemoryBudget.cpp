@@ -87,3 +87,15 @@ void CheckMemoryBudget(std::uint64_t nFrameCount, CSize sizeFrame) {
                                      " of memory, more than the " + strBudget + " allowed.");
     }
 }
+
+std::uint64_t GetDecodePixelLimit(std::uint64_t nFrameCount, CSize sizeFrame, int nDecoders) {
+    // The decoder's 4 bytes a pixel, a converted copy of as many, the grey picture and its
+    // placed copy.
+    constexpr std::uint64_t kDecodeBytesPerPixel = 10;
+    const std::uint64_t nNeed = GetAnimationMemoryNeed(nFrameCount, sizeFrame);
+    const std::uint64_t nBudget = GetMemoryBudget();
+    if (nNeed >= nBudget)
+        return 0;
+    const auto nShares = static_cast<std::uint64_t>(std::max(nDecoders, 1));
+    return (nBudget - nNeed) / kDecodeBytesPerPixel / nShares;
+}

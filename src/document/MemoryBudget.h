@@ -25,3 +25,8 @@ std::uint64_t GetAnimationMemoryNeed(std::uint64_t nFrameCount, CSize sizeFrame)
 
 // Throws CMemoryBudgetException with a clear message when the animation would not fit.
 void CheckMemoryBudget(std::uint64_t nFrameCount, CSize sizeFrame);
+
+// The most pixels a picture being decoded for an import may have: what the budget leaves beside
+// an animation of nFrameCount frames of sizeFrame, shared by nDecoders pictures decoded at once,
+// each pixel costing what decoding and converting it holds at most. 0 when nothing is left.
+std::uint64_t GetDecodePixelLimit(std::uint64_t nFrameCount, CSize sizeFrame, int nDecoders);

@@ -40,6 +40,7 @@ class IFontPort;
 class IGlyphSource;
 class ISelectionMarksPort;
 struct CSelectionMarks;
+struct ExportRequest;
 
 enum class Clamp { No, Yes };
 
@@ -469,6 +470,8 @@ class CKalvettoView {
     // PNG series, sprite sheet, XBM and C array: a save dialog, then the export under a
     // progress dialog.
     void OnFileExportPicture(UINT nID);
+    // Any export, under the progress dialog strCaption; a failure is shown.
+    void RunExport(const std::string& strCaption, const ExportRequest& request);
     // The C array's options of the last export, offered again by the next.
     CArrayOptions m_cArrayOptions;
     // Moves the frames an import read aside into the animation before the current frame.

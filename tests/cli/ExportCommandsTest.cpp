@@ -117,6 +117,32 @@ TEST_F(ExportCommands, LeaveTheUsersHiddenFilesAlone) {
     }
 }
 
+// A series of 5 over one of 10: the 5 older files are named, and go when asked.
+TEST_F(ExportCommands, AShorterSeriesNamesTheOlderFilesLeftAndRemovesThemWhenAsked) {
+    for (const std::string ext : {"png", "bmp"}) {
+        const std::string command = "export-" + ext;
+        for (int i = 0; i < 10; ++i)
+            std::ofstream(P("w000" + std::to_string(i) + "." + ext)) << "old";
+        std::ofstream(P("w0000." + ext + ".keep")) << "not of the series";
+        Result r = Run({command, P("a.klv"), P("w." + ext)});
+        ASSERT_EQ(r.nExit, 0) << r.strErr;
+        EXPECT_EQ(r.strErr, "kalvetto-cli: 5 older files w0005." + ext + " \u2026 w0009." + ext +
+                                " remain; --replace-series removes them\n");
+        EXPECT_EQ(Files().size(), 11u) << command;
+        r = Run({command, "--replace-series", P("a.klv"), P("w." + ext)});
+        ASSERT_EQ(r.nExit, 0) << r.strErr;
+        EXPECT_EQ(r.strErr, "");
+        std::vector<std::string> expected;
+        for (int i = 0; i < 5; ++i)
+            expected.push_back("w000" + std::to_string(i) + "." + ext);
+        expected.push_back("w0000." + ext + ".keep");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Files(), expected) << command;
+        for (const std::string& f : Files())
+            fs::remove(m_dir / f);
+    }
+}
+
 TEST_F(ExportCommands, OptionsShapeTheOutput) {
     ASSERT_EQ(Run({"export-sheet", "--columns", "5", P("a.klv"), P("s.png")}).nExit, 0);
     EXPECT_NE(ReadText(P("s.json")).find("\"size\": { \"w\": 50, \"h\": 9 }"), std::string::npos);

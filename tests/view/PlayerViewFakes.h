@@ -90,7 +90,7 @@ class FakeViewDialogs : public IViewDialogsPort {
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override {
         progressCaptions.push_back(strCaption);
-        Sink sink(bCancel);
+        Sink sink(bCancel, steps);
         work(sink);
         return !bCancel;
     }
@@ -99,6 +99,7 @@ class FakeViewDialogs : public IViewDialogsPort {
     std::deque<std::optional<int>> answers;
     std::deque<std::optional<std::string>> paths;
     bool bCancel = false;  // the user cancels the progress dialog
+    std::vector<std::pair<int, int>> steps;  // what the work told the progress dialog
     std::deque<std::optional<CArrayOptions>> cArrayAnswers;  // none left: OK as offered
     std::vector<std::pair<int, int>> sheetPresets;  // columns offered, frame count
     std::vector<CArrayOptions> cArrayPresets;
@@ -116,11 +117,16 @@ class FakeViewDialogs : public IViewDialogsPort {
   private:
     class Sink : public IProgressSink {
       public:
-        explicit Sink(bool bCancel) : m_bCancel(bCancel) {}
-        bool Step(int /*nDone*/, int /*nTotal*/) override { return !m_bCancel; }
+        Sink(bool bCancel, std::vector<std::pair<int, int>>& steps)
+            : m_bCancel(bCancel), m_steps(steps) {}
+        bool Step(int nDone, int nTotal) override {
+            m_steps.emplace_back(nDone, nTotal);
+            return !m_bCancel;
+        }
 
       private:
         bool m_bCancel;
+        std::vector<std::pair<int, int>>& m_steps;
     };
 
     bool Answer(int& n) {

@@ -1,26 +1,38 @@
 // CKalvettoDoc::ExportBmpSeries: one 24-bit BMP a frame, numbered from 0000 in playing order.
 
+#include "document/export/BmpSeries.h"
+
 #include <vector>
 
 #include "document/Backdrop.h"
-#include "document/io/Archive.h"
-#include "document/io/AtomicFile.h"
 #include "document/export/BmpSeriesWriter.h"
+#include "document/io/Archive.h"
 #include "document/KalvettoDoc.h"
 
-void CKalvettoDoc::ExportBmpSeries(const std::string& strPath, BackdropUse backdrop) const {
+std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
+                                                    const std::string& strPath,
+                                                    const ExportProgress& progress, int nThreads,
+                                                    BackdropUse backdrop) {
+    const CExportFrames frames(doc, backdrop);
     const std::string strBase = GetBmpSeriesBaseName(strPath);
-    std::vector<BYTE> scratch;
-    for (int i = 0; i < GetFrameCount(); ++i) {
-        // A failure ends the series: the files of the earlier frames stay, and the caller is
-        // told which file could not be written.
-        WriteFileAtomically(GetBmpSeriesFileName(strBase, i),
-                            [&](CArchive& ar) { WriteBmpSeriesFrame(ar, i, scratch, backdrop); });
-    }
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
+        names.push_back(GetBmpSeriesFileName(strBase, static_cast<int>(i)));
+    auto pFiles = std::make_unique<CAtomicFileSeries>(std::move(names));
+    const bool bDone = RunParallelTasks(
+        pFiles->GetCount(), nThreads,
+        [&](std::size_t i) {
+            thread_local std::vector<BYTE> scratch;
+            pFiles->Write(i, [&](CArchive& ar) {
+                WriteBmpFrame(ar, frames.GetFrames()[i].pBits, frames.GetSize(), scratch);
+            });
+        },
+        progress);
+    if (!bDone)
+        throw CExportCancelled();
+    return pFiles;
 }
 
-void CKalvettoDoc::WriteBmpSeriesFrame(CArchive& ar, int nFrame, std::vector<BYTE>& scratch,
-                                       BackdropUse backdrop) const {
-    std::vector<BYTE> mono;
-    WriteBmpFrame(ar, GetOutputFrameBits(*this, nFrame, backdrop, mono), m_sizeFrame, scratch);
+void CKalvettoDoc::ExportBmpSeries(const std::string& strPath, BackdropUse backdrop) const {
+    PrepareBmpSeries(*this, strPath, {}, GetWorkerThreads(), backdrop)->Commit();
 }

@@ -1,6 +1,5 @@
 #pragma once
-// What the picture exports share: the frames as the writers take them, the progress they
-// report, and the workers that write independent frames at once.
+// What the exports share: the frames as the writers take them and the progress they report.
 
 #include <cstddef>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "document/Backdrop.h"
+#include "document/ParallelTasks.h"
 #include "document/WorkerThreads.h"
 #include "raster/Types.h"
 
@@ -38,18 +38,11 @@ class CExportFrames {
     std::vector<std::vector<BYTE>> m_copies;
 };
 
-// Told nDone of nTotal steps are done; returns false to stop the export. May be called from any
-// worker thread, one call at a time.
-using ExportProgress = std::function<bool(int nDone, int nTotal)>;
+// What an export tells as it writes; false stops it.
+using ExportProgress = TaskProgress;
 
 // Thrown when the progress asked to stop; nothing has been replaced.
 class CExportCancelled : public std::runtime_error {
   public:
     CExportCancelled() : std::runtime_error("The export was cancelled.") {}
 };
-
-// Runs task(i) for i in [0, nCount) on up to nThreads threads (the caller's included), telling
-// progress after each. A failure stops the rest; of the tasks that failed, the lowest one's
-// exception is rethrown. A progress that asks to stop ends with CExportCancelled.
-void RunExportTasks(std::size_t nCount, int nThreads, const std::function<void(std::size_t)>& task,
-                    const ExportProgress& progress);

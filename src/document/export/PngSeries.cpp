@@ -24,7 +24,7 @@ std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
     for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
         names.push_back(GetPngSeriesFileName(strBase, static_cast<int>(i)));
     auto pFiles = std::make_unique<CAtomicFileSeries>(std::move(names));
-    RunExportTasks(
+    const bool bDone = RunParallelTasks(
         pFiles->GetCount(), nThreads,
         [&](std::size_t i) {
             pFiles->Write(i, [&](CArchive& ar) {
@@ -32,6 +32,8 @@ std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
             });
         },
         progress);
+    if (!bDone)
+        throw CExportCancelled();
     return pFiles;
 }
 

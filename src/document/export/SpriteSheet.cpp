@@ -122,15 +122,15 @@ void WriteSpriteSheetPng(CArchive& ar, const CExportFrames& frames,
     const std::size_t w = static_cast<std::size_t>(layout.sizeFrame.cx);
     const std::size_t nRowBytes = (static_cast<std::size_t>(layout.sizeSheet.cx) + 7) / 8;
     WriteMonoPng(ar, layout.sizeSheet, [&](int y, BYTE* pRow) {
-        // One step a row of frames.
-        if (progress && y % h == 0 && !progress(y / h, layout.nRows))
-            throw CExportCancelled();
         std::memset(pRow, 0xFF, nRowBytes);  // cells after the last frame stay white
         const std::size_t nFirst = static_cast<std::size_t>(y / h) * layout.nColumns;
         const std::size_t nFrameRow = static_cast<std::size_t>(y % h);
         for (int c = 0; c < layout.nColumns && nFirst + c < cells.size(); ++c) {
             CopyBits(pRow, c * w, cells[nFirst + c].pBits + nFrameRow * frames.GetStride(), w);
         }
+        // One step a row of frames, told once it is done.
+        if (progress && y % h == h - 1 && !progress(y / h + 1, layout.nRows))
+            throw CExportCancelled();
     });
 }
 

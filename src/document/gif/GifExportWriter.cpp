@@ -1,9 +1,6 @@
 #include "document/gif/GifExportWriter.h"
 
-#include <sched.h>
-
 #include <algorithm>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -103,8 +100,16 @@ void WriteGifSubBlocks(CArchive& ar, const BYTE* pData, std::size_t nSize) {
     ar.WriteByte(0x00);
 }
 
-void WriteGifAnimation(CArchive& ar, CSize size, std::span<const GifExportFrame> frames,
-                       int nThreads, const GifExportOptions& options) {
+namespace {
+
+// Leaves the encoding between two images when the progress asked to stop.
+class CGifExportStopped {};
+
+}  // namespace
+
+bool WriteGifAnimation(CArchive& ar, CSize size, std::span<const GifExportFrame> frames,
+                       int nThreads, const GifExportOptions& options,
+                       const TaskProgress& progress) {
     const std::vector<GifImageJob> jobs = PlanGifImages(size, frames, options.optimize);
     // The colour table needs the transparent entry only when an image uses it: images are held
     // back until one does (or they grow large), so that a file without one keeps 2 entries.
@@ -122,20 +127,29 @@ void WriteGifAnimation(CArchive& ar, CSize size, std::span<const GifExportFrame>
     if (options.optimize == GifOptimize::No) {
         writeHeader(false);
     }
-    EncodeGifImages(jobs, size, nThreads,
-                    [&](const GifImageJob& job, const GifEncodedImage& image) {
-                        if (!bHeaderWritten) {
-                            nHeldBytes += image.codes.size();
-                            if (!image.bTransparent && nHeldBytes <= kHoldBytes) {
-                                held.emplace_back(&job, image);
-                                return;
+    const int nImages = static_cast<int>(jobs.size());
+    int nDone = 0;
+    try {
+        EncodeGifImages(jobs, size, nThreads,
+                        [&](const GifImageJob& job, const GifEncodedImage& image) {
+                            if (progress && !progress(++nDone, nImages))
+                                throw CGifExportStopped();
+                            if (!bHeaderWritten) {
+                                nHeldBytes += image.codes.size();
+                                if (!image.bTransparent && nHeldBytes <= kHoldBytes) {
+                                    held.emplace_back(&job, image);
+                                    return;
+                                }
+                                writeHeader(true);
                             }
-                            writeHeader(true);
-                        }
-                        WriteImage(ar, job, options.optimize, image);
-                    });
+                            WriteImage(ar, job, options.optimize, image);
+                        });
+    } catch (const CGifExportStopped&) {
+        return false;
+    }
     if (!bHeaderWritten) {
         writeHeader(false);
     }
     WriteTrailer(ar);
+    return true;
 }

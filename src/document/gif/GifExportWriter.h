@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <span>
 
+#include "document/ParallelTasks.h"
 #include "document/gif/GifExportOptions.h"
 #include "document/gif/GifExportPlan.h"
 #include "raster/Types.h"
@@ -13,9 +14,12 @@
 class CArchive;
 
 // Images are independent, so up to nThreads of them are encoded at once; the bytes written do
-// not depend on nThreads. Throws what the archive throws.
-void WriteGifAnimation(CArchive& ar, CSize size, std::span<const GifExportFrame> frames,
-                       int nThreads, const GifExportOptions& options = {});
+// not depend on nThreads. progress is told as each image is encoded, of all the planned ones;
+// false when it asked to stop, the archive then holding a partial file. Throws what the
+// archive throws.
+bool WriteGifAnimation(CArchive& ar, CSize size, std::span<const GifExportFrame> frames,
+                       int nThreads, const GifExportOptions& options = {},
+                       const TaskProgress& progress = {});
 
 // Image data as GIF data sub-blocks: full blocks of 255 bytes while more than 255 remain, then
 // one block of the remaining 1 to 255, then the block terminator.

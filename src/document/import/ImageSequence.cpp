@@ -9,9 +9,9 @@
 #include <mutex>
 #include <system_error>
 
-#include "document/export/ExportFrames.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
+#include "document/ParallelTasks.h"
 #include "document/import/PictureReader.h"
 
 namespace fs = std::filesystem;
@@ -22,9 +22,8 @@ std::string Quoted(const std::string& strPath) {
     return "\"" + strPath + "\"";
 }
 
-// What decoding one pixel costs at most while it is converted: the decoder's 4 bytes a pixel,
-// a converted copy of as many, the grey picture and its placed copy.
-constexpr std::uint64_t kDecodeBytesPerPixel = 10;
+// A worker's way out when the progress asked to stop while it was reading.
+class CImportStopped {};
 
 }  // namespace
 
@@ -87,7 +86,7 @@ CImageImportResult ImportImageSequence(CKalvettoDoc& into, int nExistingFrames,
         const std::string& strPath = files[i];
         const auto take = [&](CGreyPicture&& picture) {
             if (!stillWanted())
-                throw CExportCancelled();
+                throw CImportStopped();
             const std::uint64_t nFrames = ++nCounted;
             if (nFrames > static_cast<std::uint64_t>(kMaxFrameCount))
                 throw CPictureReadError("Cannot import " + Quoted(strPath) + ": " +
@@ -98,16 +97,13 @@ CImageImportResult ImportImageSequence(CKalvettoDoc& into, int nExistingFrames,
             return true;
         };
         try {
-            // What the budget leaves beside the frames counted so far and one more, shared by
-            // the pictures the workers may be decoding at once.
-            const std::uint64_t nNeed = GetAnimationMemoryNeed(nCounted + 1, sizeFrame);
-            const std::uint64_t nBudget = GetMemoryBudget();
-            const std::uint64_t nMaxPixels =
-                nNeed < nBudget ? (nBudget - nNeed) / kDecodeBytesPerPixel / nWorkers : 0;
-            reader.ReadPictures(strPath, nMaxPixels, take);
+            // Beside the frames counted so far and one more, shared by the pictures the workers
+            // may be decoding at once.
+            reader.ReadPictures(strPath, GetDecodePixelLimit(nCounted + 1, sizeFrame, nWorkers),
+                                take);
         } catch (const CPictureReadError&) {
             throw;
-        } catch (const CExportCancelled&) {
+        } catch (const CImportStopped&) {
             throw;
         } catch (const std::exception& e) {
             throw CPictureReadError("Cannot import " + Quoted(strPath) + ": " + e.what());
@@ -116,12 +112,14 @@ CImageImportResult ImportImageSequence(CKalvettoDoc& into, int nExistingFrames,
             throw CPictureReadError(Quoted(strPath) + " holds no picture.");
     };
     try {
-        RunExportTasks(files.size(), nWorkers, readFile, [&](int nDone, int) {
+        const bool bDone = RunParallelTasks(files.size(), nWorkers, readFile, [&](int nDone, int) {
             const std::lock_guard lock(progressMutex);
             nFilesDone = nDone;
             return progress(nFilesDone, nTotal);
         });
-    } catch (const CExportCancelled&) {
+        if (!bDone)
+            return {Outcome::Cancelled, {}};
+    } catch (const CImportStopped&) {
         return {Outcome::Cancelled, {}};
     } catch (const std::exception& e) {
         return {Outcome::Refused, std::string(e.what()) + " Nothing was imported."};

@@ -17,9 +17,7 @@
 #include "document/import/AnimationImport.h"
 #include "document/io/Archive.h"
 #include "document/io/ArchiveFile.h"
-#include "document/io/AtomicFile.h"
-#include "document/io/AtomicFileSeries.h"
-#include "document/export/BmpSeriesWriter.h"
+#include "document/export/ExportPipeline.h"
 #include "document/gif/GifImport.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
@@ -51,44 +49,6 @@ FileDialogOptions Dialog(FileFolder folder, FileDialogKind kind, const char* psz
 
 std::string Quoted(const std::string& strPath) {
     return "\"" + strPath + "\"";
-}
-
-// Writes a file staged for the target, complete but not committed: dropping the staged file
-// removes it, Commit() puts it in place.
-std::unique_ptr<CAtomicFile> Stage(const std::string& strTarget,
-                                   const std::function<void(CArchive&)>& write) {
-    auto pFile = std::make_unique<CAtomicFile>(strTarget);
-    CArchive ar(pFile->GetFile(), CArchive::Mode::Store);
-    write(ar);
-    ar.Flush();
-    return pFile;
-}
-
-// What the user reads when an export fails: the file they chose, and why.
-std::string ExportFailure(const std::string& strTarget, const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const CFileException& e) {
-        return "Cannot write " + Quoted(strTarget) + ": " +
-               (e.GetErrno() != 0 ? std::strerror(e.GetErrno()) : e.what()) +
-               ". Nothing was exported.";
-    } catch (const std::exception& e) {
-        return "Cannot write " + Quoted(strTarget) + ": " + e.what() + ". Nothing was exported.";
-    } catch (...) {
-        return "Cannot write " + Quoted(strTarget) + ". Nothing was exported.";
-    }
-}
-
-// Puts staged files in place; an empty string on success, else what went wrong.
-template <class Staged>
-std::string Commit(Staged& staged) {
-    try {
-        staged.Commit();
-        return {};
-    } catch (const CFileException& e) {
-        return "Cannot write " + Quoted(e.GetPath()) + ": " +
-               (e.GetErrno() != 0 ? std::strerror(e.GetErrno()) : e.what()) + ".";
-    }
 }
 
 // "<name>.gif" beside the animation's file, or "Untitled.gif" for one never saved.
@@ -139,25 +99,11 @@ void CKalvettoView::OnFileExportGif() {
     if (!m_pViewDialogs->DoGifOptionsDlg(options))
         return;
     CommitForOutput();
-
-    std::unique_ptr<CAtomicFile> pStaged;
-    std::exception_ptr error;
-    const bool bDone = m_pViewDialogs->RunWithProgress("Export animated GIF", [&](IProgressSink&) {
-        try {
-            pStaged = Stage(*path, [&](CArchive& ar) { m_pDoc->WriteGif(ar, options); });
-        } catch (...) {
-            error = std::current_exception();
-        }
-    });
-    if (!bDone)
-        return;  // a Cancel: the staged file goes, the target stays as it was
-    if (error) {
-        m_pPrompts->MessageBox(ExportFailure(*path, error), kErrorCaption);
-        return;
-    }
-    const std::string strFailure = Commit(*pStaged);
-    if (!strFailure.empty())
-        m_pPrompts->MessageBox(strFailure, kErrorCaption);
+    ExportRequest request;
+    request.format = ExportFormat::Gif;
+    request.strPath = *path;
+    request.gif = options;
+    RunExport("Export animated GIF", request);
 }
 
 // The numbered names come from the chosen path as it is; the whole series is staged first, so a
@@ -170,34 +116,37 @@ void CKalvettoView::OnFileExportBmp() {
     if (!path)
         return;
     CommitForOutput();
+    ExportRequest request;
+    request.format = ExportFormat::BmpSeries;
+    request.strPath = *path;
+    RunExport("Export BMP series", request);
+}
 
-    const std::string strBase = GetBmpSeriesBaseName(*path);
-    std::unique_ptr<CAtomicFileSeries> pStaged;
+// Every export runs under the progress dialog and commits its files only once it has ended
+// without a Cancel or a failure; after a Cancel the temporary files go with the staged series.
+void CKalvettoView::RunExport(const std::string& strCaption, const ExportRequest& request) {
+    std::unique_ptr<CAtomicFileSeries> pFiles;
     std::exception_ptr error;
-    const bool bDone = m_pViewDialogs->RunWithProgress("Export BMP series", [&](IProgressSink&) {
+    const bool bDone = m_pViewDialogs->RunWithProgress(strCaption, [&](IProgressSink& sink) {
         try {
-            std::vector<std::string> names;
-            for (int i = 0; i < m_pDoc->GetFrameCount(); ++i)
-                names.push_back(GetBmpSeriesFileName(strBase, i));
-            pStaged = std::make_unique<CAtomicFileSeries>(std::move(names));
-            std::vector<BYTE> scratch;
-            for (int i = 0; i < m_pDoc->GetFrameCount(); ++i) {
-                pStaged->Write(static_cast<std::size_t>(i),
-                               [&](CArchive& ar) { m_pDoc->WriteBmpSeriesFrame(ar, i, scratch); });
-            }
+            pFiles = PrepareExport(*m_pDoc, request, [&sink](int nDone, int nTotal) {
+                return sink.Step(nDone, nTotal);
+            });
         } catch (...) {
             error = std::current_exception();
         }
     });
     if (!bDone)
-        return;  // a Cancel: the staged files go
-    if (error) {
-        m_pPrompts->MessageBox(ExportFailure(*path, error), kErrorCaption);
         return;
+    if (!error) {
+        try {
+            pFiles->Commit();
+            return;
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
-    const std::string strFailure = Commit(*pStaged);
-    if (!strFailure.empty())
-        m_pPrompts->MessageBox(strFailure, kErrorCaption);
+    m_pPrompts->MessageBox(GetExportFailureMessage(request.strPath, error), kErrorCaption);
 }
 
 // The frames of an imported GIF take the animation's size: a GIF of another size is cropped or

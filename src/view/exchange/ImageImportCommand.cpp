@@ -1,7 +1,6 @@
 // File > Import > "Import image sequence...": pictures of other programs as new frames, read
 // aside under the progress dialog and inserted before the current frame in one step.
 
-#include "document/export/ExportFrames.h"
 #include "document/import/ImageSequence.h"
 #include "document/WorkerThreads.h"
 #include "document/KalvettoDoc.h"

@@ -117,7 +117,7 @@ TEST_F(BmpSeries, OddWidthsExportEveryPixelAndZeroFiller) {
     }
 }
 
-TEST_F(BmpSeries, AFailureEndsTheSeriesNamesTheFileAndKeepsEarlierFiles) {
+TEST_F(BmpSeries, AMemberThatCannotBeReplacedIsNamedBeforeAnythingIsWritten) {
     CKalvettoDoc doc;
     MakeDoc(doc, 16, 16, 3);
     fs::create_directory(Path("walk0001.bmp"));  // cannot be replaced by a file
@@ -127,14 +127,10 @@ TEST_F(BmpSeries, AFailureEndsTheSeriesNamesTheFileAndKeepsEarlierFiles) {
     } catch (const CFileException& e) {
         EXPECT_NE(std::string(e.what()).find("walk0001.bmp"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(fs::file_size(Path("walk0000.bmp")), 54u + 48u * 16u);
-    EXPECT_FALSE(fs::exists(Path("walk0002.bmp")));
-    std::size_t nEntries = 0;
-    for (const auto& e : fs::directory_iterator(m_dir)) {
-        (void)e;
-        ++nEntries;
-    }
-    EXPECT_EQ(nEntries, 2u);  // no temporary file left
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(m_dir))
+        names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"walk0001.bmp"});
 }
 
 TEST(PixelFunctions, MonoPixelsFollowTheFramePixelLayout) {

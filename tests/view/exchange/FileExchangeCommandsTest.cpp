@@ -273,6 +273,33 @@ TEST(Exports, AFailureNamesTheFile) {
     }
 }
 
+// Every export tells its progress while it encodes, and a Cancel stops it there, not after the
+// whole encoding.
+TEST(Exports, EachTellsItsProgressAndStopsAtTheFirstCancel) {
+    const std::pair<UINT, const char*> exports[] = {
+        {ID_FILE_EXPORT_GIF, "a.gif"},  {ID_FILE_EXPORT_BMP, "a.bmp"},
+        {ID_FILE_EXPORT_PNG, "a.png"},  {ID_FILE_EXPORT_SHEET, "s.png"},
+        {ID_FILE_EXPORT_XBM, "a.xbm"},  {ID_FILE_EXPORT_C, "a.h"},
+    };
+    for (const auto& [nID, pszName] : exports) {
+        for (const bool bCancel : {false, true}) {
+            ScratchDir dir;
+            PlayerFixture f(3);
+            f.dialogs.paths = {dir / pszName};
+            f.dialogs.bCancel = bCancel;
+            f.view->OnCommand(nID);
+            ASSERT_FALSE(f.dialogs.steps.empty()) << nID;
+            if (bCancel) {
+                EXPECT_EQ(f.dialogs.steps.size(), 1u) << nID;
+                EXPECT_TRUE(fs::is_empty(dir.Path())) << nID;
+            } else {
+                EXPECT_EQ(f.dialogs.steps.back().first, f.dialogs.steps.back().second) << nID;
+                EXPECT_FALSE(fs::is_empty(dir.Path())) << nID;
+            }
+        }
+    }
+}
+
 TEST(Exports, CancelWritesNothing) {
     ScratchDir dir;
     for (const UINT nID : {ID_FILE_EXPORT_GIF, ID_FILE_EXPORT_BMP}) {
