@@ -38,6 +38,7 @@ class NullFrameWindow final : public IFrameWindowPort {
     int GetSegmentFrom() const override { return 1; }
     int GetSegmentTo() const override { return 1; }
     void SetStatusText(int, const std::string&) override {}
+    void FlashStatusMessage(const std::string&) override {}
 };
 
 class NullPrompts final : public IPromptsPort {

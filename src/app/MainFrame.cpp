@@ -26,6 +26,11 @@
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
 
+namespace {
+// How long Undo's and Redo's message stays in the message pane.
+constexpr int kFlashMilliseconds = 4000;
+}  // namespace
+
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent), m_pActions(std::make_unique<CCommandActions>()) {
     setWindowTitle(QStringLiteral("Untitled - %1").arg(QString::fromUtf8(kWindowTitle)));
@@ -83,7 +88,7 @@ void CMainFrame::OnFieldChanged(UINT nFieldID, int nValue) {
         return;
     switch (nFieldID) {
         case ID_FIELD_DURATION:
-            m_pDoc->SetFrameTime(m_pView->m_nCurFrame, nValue);
+            m_pView->SetCurrentFrameTime(nValue);
             break;
         case ID_FIELD_PREV_COUNT:
             m_pDoc->SetPrevOverlayCount(nValue);
@@ -150,6 +155,22 @@ int CMainFrame::GetSegmentTo() const {
 
 void CMainFrame::SetStatusText(int nPane, const std::string& strText) {
     m_pPanes->SetText(nPane, QString::fromStdString(strText));
+}
+
+void CMainFrame::FlashStatusMessage(const std::string& strText) {
+    const QString text = QString::fromStdString(strText);
+    m_pPanes->SetText(0, text);
+    if (m_pFlashTimer == nullptr) {
+        m_pFlashTimer = new QTimer(this);
+        m_pFlashTimer->setSingleShot(true);
+    }
+    // A prompt shown since stays; only the flashed text gives way to the idle text.
+    m_pFlashTimer->disconnect();
+    connect(m_pFlashTimer, &QTimer::timeout, this, [this, text] {
+        if (m_pPanes->Text(0) == text)
+            m_pPanes->SetText(0, QString::fromUtf8(kIdleText));
+    });
+    m_pFlashTimer->start(kFlashMilliseconds);
 }
 
 void CMainFrame::OnCommand(UINT nID) {

@@ -11,6 +11,7 @@
 #include "view/CmdUI.h"
 #include "view/ports/FrameWindowPort.h"
 
+class QTimer;
 class CAcceleratorFilter;
 class CCommandActions;
 class CControlBars;
@@ -54,6 +55,7 @@ class CMainFrame : public QMainWindow, public IFrameWindowPort {
     int GetSegmentFrom() const override;
     int GetSegmentTo() const override;
     void SetStatusText(int nPane, const std::string& strText) override;
+    void FlashStatusMessage(const std::string& strText) override;
 
     // Runs a command from the menu, a button or a key: bar toggles here, the rest to the target.
     void OnCommand(UINT nID);
@@ -92,6 +94,7 @@ class CMainFrame : public QMainWindow, public IFrameWindowPort {
     ICommandTarget* m_pTarget = nullptr;
     std::function<bool()> m_canClose;
     bool m_bIdlePending = false;
+    QTimer* m_pFlashTimer = nullptr;  // ends a flashed message
 
     std::unique_ptr<CCommandActions> m_pActions;
     std::unique_ptr<CMenuBar> m_pMenus;

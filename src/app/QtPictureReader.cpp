@@ -1,5 +1,6 @@
 #include "app/QtPictureReader.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -22,14 +23,19 @@ std::string Quoted(const std::string& strPath) {
 void CheckSize(const std::string& strPath, std::uint64_t w, std::uint64_t h,
                std::uint64_t nMaxPixels) {
     if (w * h > nMaxPixels)
-        throw CPictureReadError(PictureTooLargeMessage(strPath, w, h));
+        throw CPictureTooLargeError(strPath, w, h);
 }
 
 }  // namespace
 
 void CQtPictureReader::ReadPictures(const std::string& strPath, std::uint64_t nMaxPixels,
                                     const std::function<bool(CGreyPicture&&)>& take) {
-    QImageReader reader(QString::fromStdString(strPath));
+    // Opened as every reader opens files: a named pipe is refused instead of blocking for ever.
+    const CFile file = OpenPictureFile(strPath);
+    QFile device;
+    if (!device.open(file.GetDescriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        throw CPictureReadError("Cannot open the picture " + Quoted(strPath) + ".");
+    QImageReader reader(&device);
     reader.setAutoTransform(true);
     // Qt refuses to allocate more than this for one decoded picture (4 bytes a pixel), whatever
     // size the file declares; our own check below comes first wherever the header tells.

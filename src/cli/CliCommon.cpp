@@ -25,7 +25,16 @@ int ParseCliInt(const std::string& str, const char* pszRule) {
     int n = 0;
     const auto [p, ec] = std::from_chars(str.data(), str.data() + str.size(), n);
     if (ec != std::errc() || p != str.data() + str.size()) {
-        throw CCliError(std::string(pszRule) + ", not \"" + str + "\"");
+        throw CCliUsageError(std::string(pszRule) + ", not \"" + str + "\"");
     }
+    return n;
+}
+
+int ParseFrameIndex(const std::string& str, int nFrames) {
+    const int nLast = nFrames > 0 ? nFrames - 1 : 0;
+    const std::string strRule = "AT must be a frame index from 0 to " + std::to_string(nLast);
+    const int n = ParseCliInt(str, strRule.c_str());
+    if (n < 0 || n > nLast)
+        throw CCliUsageError(strRule + ", not \"" + str + "\"");
     return n;
 }

@@ -32,5 +32,10 @@ DocumentFormat OpenCliInput(CKalvettoDoc& doc, const std::string& strPath);
 // Takes every "--no-backdrop" out of args: LeaveOut when there was one. Every export takes it.
 BackdropUse TakeBackdropOption(CliArgs& args);
 
-// A whole decimal number, or a CCliError of pszRule ("AT must be a frame index") and the word.
+// A whole decimal number, or a CCliUsageError of pszRule ("--columns must be a number of 1 or
+// more") and the word.
 int ParseCliInt(const std::string& str, const char* pszRule);
+
+// AT of a BASE of nFrames frames: the index of a frame before which the new frames go; a
+// CCliUsageError that gives the valid range otherwise.
+int ParseFrameIndex(const std::string& str, int nFrames);

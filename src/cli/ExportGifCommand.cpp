@@ -14,12 +14,7 @@ int ParsePlays(const std::string& str) {
         return 0;
     }
     const char* pszRule = "--loop takes \"forever\" or a number of plays from 1 to 65536";
-    int n = 0;
-    try {
-        n = ParseCliInt(str, pszRule);
-    } catch (const CCliError& e) {
-        throw CCliUsageError(e.what());
-    }
+    const int n = ParseCliInt(str, pszRule);
     if (n < 1 || n > GifExportOptions::kMaxPlays) {
         throw CCliUsageError(std::string(pszRule) + ", not \"" + str + "\"");
     }

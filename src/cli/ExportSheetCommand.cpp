@@ -18,8 +18,8 @@ int ExportSheetCommand(const CliArgs& argsIn) {
                 throw CCliUsageError("--columns needs a number");
             nColumns = ParseCliInt(args[++i], "--columns must be a number of 1 or more");
             if (nColumns < 1)
-                throw CCliError("--columns must be a number of 1 or more, not \"" + args[i] +
-                                "\"");
+                throw CCliUsageError("--columns must be a number of 1 or more, not \"" + args[i] +
+                                     "\"");
         } else {
             files.push_back(args[i]);
         }

@@ -39,12 +39,7 @@ T Named(const std::pair<std::string_view, T> (&table)[N], const std::string& str
 int IntIn(const std::string& strWord, const char* pszOption, int nMin, int nMax) {
     const std::string strRule = std::string(pszOption) + " takes a whole number from " +
                                 std::to_string(nMin) + " to " + std::to_string(nMax);
-    int n = 0;
-    try {
-        n = ParseCliInt(strWord, strRule.c_str());
-    } catch (const CCliError& e) {
-        throw CCliUsageError(e.what());
-    }
+    const int n = ParseCliInt(strWord, strRule.c_str());
     if (n < nMin || n > nMax)
         throw CCliUsageError(strRule + ", not " + strWord);
     return n;
@@ -93,7 +88,6 @@ int ImportImagesCommand(const CliArgs& args) {
     if (args.size() - i < 4)
         throw CCliUsageError("import-images needs BASE AT OUT.klv FILE...");
     const std::string& strBase = args[i];
-    const int nAt = ParseCliInt(args[i + 1], "AT must be a frame index");
     const std::string& strOut = args[i + 2];
     std::vector<std::string> files(args.begin() + static_cast<std::ptrdiff_t>(i + 3), args.end());
     if (bSeries) {
@@ -104,6 +98,7 @@ int ImportImagesCommand(const CliArgs& args) {
 
     CKalvettoDoc doc;
     OpenCliInput(doc, strBase);
+    const int nAt = ParseFrameIndex(args[i + 1], doc.GetFrameCount());
     CKalvettoDoc imported;
     imported.SetFrameSize(doc.GetFrameSize());
     CPngPictureReader reader;
@@ -112,8 +107,7 @@ int ImportImagesCommand(const CliArgs& args) {
         GetWorkerThreads());
     if (result.outcome != CImageImportResult::Outcome::Imported)
         throw CCliError(result.strMessage);
-    // No frame at AT: the front, as insert does.
-    int nPos = nAt >= 0 && nAt < doc.GetFrameCount() ? nAt : 0;
+    int nPos = nAt;
     for (auto& pFrame : imported.TakeFrames())
         doc.InsertImportedFrame(nPos++, std::move(pFrame));
     SaveDocumentFile(doc, strOut);

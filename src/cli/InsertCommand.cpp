@@ -11,9 +11,9 @@
 int InsertCommand(const CliArgs& args) {
     const std::string& strBase = args[0];
     const std::string& strFile = args[2];
-    const int nAt = ParseCliInt(args[1], "AT must be a frame index");
     CKalvettoDoc doc;
     OpenCliInput(doc, strBase);
+    const int nAt = ParseFrameIndex(args[1], doc.GetFrameCount());
     CFile file(strFile, CFile::OpenMode::Read);
     CArchive ar(file, CArchive::Mode::Load);
     if (IsGifSignature(ar.Peek(6))) {

@@ -72,6 +72,17 @@ std::uint64_t CKalvettoDoc::GetFrameId(int nIndex) const {
     return pFrame ? pFrame->m_nId : 0;
 }
 
+int CKalvettoDoc::FindFrameIndex(std::uint64_t nId, int nHint) const {
+    if (nId == 0)
+        return -1;
+    if (const CFrame* pFrame = FindFrame(nHint); pFrame && pFrame->m_nId == nId)
+        return nHint;
+    for (std::size_t i = 0; i < m_frameList.size(); ++i)
+        if (m_frameList[i]->m_nId == nId)
+            return static_cast<int>(i);
+    return -1;
+}
+
 std::vector<std::unique_ptr<CFrame>> CKalvettoDoc::TakeFrames() {
     return std::exchange(m_frameList, {});
 }

@@ -77,6 +77,8 @@ class CKalvettoDoc {
     void DeleteFrame(int nIndex);
     // The frame's run-unique id (CFrame::m_nId); 0 when no frame has that index.
     std::uint64_t GetFrameId(int nIndex) const;
+    // The index of the frame with that id, trying nHint first; -1 when no frame has it.
+    int FindFrameIndex(std::uint64_t nId, int nHint = -1) const;
     // The whole frame list, taken out and put back in a new order: the timeline's moves keep
     // each frame's pixels and time by moving the frames themselves. PutFrames marks the
     // animation modified. The frames an import read aside are taken out the same way.

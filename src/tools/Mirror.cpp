@@ -69,6 +69,7 @@ void CKalvettoView::Mirror(MirrorDirection direction) {
         m_bSelStepRecorded = false;
     }
     RecordStepAfter();
+    NameLastStep("mirror on frame #");
     // The frame has changed: closing without saving must ask.
     GetDocument()->SetModifiedFlag(TRUE);
     InvalidateSelectionMarks();
@@ -105,6 +106,7 @@ void CKalvettoView::OnNegative() {
         m_bSelStepRecorded = false;
     }
     RecordStepAfter();
+    NameLastStep("negative on frame #");
     // The frame has changed: closing without saving must ask.
     GetDocument()->SetModifiedFlag(TRUE);
     ComposeImage();

@@ -55,4 +55,5 @@ void CKalvettoView::OnToolText() {
     // stays in the history. The text floats without marking the animation modified: the
     // release that ends the next gesture does.
     FloatPicture(std::move(pbm), FloatingNow::Drop);
+    NameLastStep("text on frame #");
 }

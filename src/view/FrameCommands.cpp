@@ -1,7 +1,10 @@
 // Stepping through the frames and editing the frame list: Frame menu, keys, main toolbar and the
 // navigator bar. The animation keeps at least one frame and m_nCurFrame stays a valid index.
 
+#include <algorithm>
+
 #include "document/KalvettoDoc.h"
+#include "view/history/TimeChange.h"
 #include "view/KalvettoView.h"
 
 namespace {
@@ -31,6 +34,7 @@ void CKalvettoView::OnFramePrevious() {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
     --m_nCurFrame;
+    ++m_nHistorySerial;
     RefreshCurrentFrame();
 }
 
@@ -44,6 +48,11 @@ bool CKalvettoView::CheckFrameRoom(int nMore) {
     return false;
 }
 
+std::unique_ptr<CFrame> CKalvettoView::MakeBlankFrame() const {
+    const CSize size = GetDocument()->GetFrameSize();
+    return std::make_unique<CFrame>(size.cx, size.cy);
+}
+
 void CKalvettoView::OnFrameNext() {
     CKalvettoDoc* pDoc = GetDocument();
     // Past the last frame a new one is appended, if the animation may still grow.
@@ -51,10 +60,15 @@ void CKalvettoView::OnFrameNext() {
         return;
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
-    ++m_nCurFrame;
-    if (m_nCurFrame >= pDoc->GetFrameCount()) {
-        m_nCurFrame = pDoc->AddFrame();
+    if (m_nCurFrame + 1 >= pDoc->GetFrameCount()) {
+        const int nNew = pDoc->GetFrameCount();
+        std::vector<std::unique_ptr<CFrame>> blank;
+        blank.push_back(MakeBlankFrame());
+        SpliceFrames(nNew, 0, std::move(blank), nNew, HISTORY_FRAME_INSERTED, "new frame #");
         m_pFrameWnd->SetSegmentRange(pDoc->GetFrameCount());
+    } else {
+        ++m_nCurFrame;
+        ++m_nHistorySerial;
     }
     RefreshCurrentFrame();
 }
@@ -65,8 +79,10 @@ void CKalvettoView::OnFrameInsert() {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
     CKalvettoDoc* pDoc = GetDocument();
-    RecordHistoryStep(HISTORY_FRAME_INSERTED);
-    pDoc->InsertFrame(m_nCurFrame);
+    std::vector<std::unique_ptr<CFrame>> blank;
+    blank.push_back(MakeBlankFrame());
+    SpliceFrames(m_nCurFrame, 0, std::move(blank), m_nCurFrame, HISTORY_FRAME_INSERTED,
+                 "insert frame #");
     m_pFrameWnd->SetSegmentRange(pDoc->GetFrameCount());
     RefreshCurrentFrame();
 }
@@ -77,11 +93,14 @@ void CKalvettoView::OnFrameDelete() {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
     CKalvettoDoc* pDoc = GetDocument();
+    const int nCount = pDoc->GetFrameCount();
     // Deleting the only frame puts a blank one in its place.
-    RecordFrameListStep(HISTORY_FRAME_DELETED, pDoc->GetFrameCount() == 1
-                                                   ? FrameStepDetail::AddedBlank
-                                                   : FrameStepDetail::None);
-    RemoveFrame(m_nCurFrame);
+    std::vector<std::unique_ptr<CFrame>> blank;
+    if (nCount == 1)
+        blank.push_back(MakeBlankFrame());
+    const int nCurAfter = std::min(m_nCurFrame, std::max(0, nCount - 2));
+    SpliceFrames(m_nCurFrame, 1, std::move(blank), nCurAfter, HISTORY_FRAME_DELETED,
+                 "delete frame #");
     m_pFrameWnd->SetSegmentRange(pDoc->GetFrameCount());
     RefreshCurrentFrame();
 }
@@ -91,19 +110,38 @@ void CKalvettoView::OnFrameClear() {
         return;
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
-    CKalvettoDoc* pDoc = GetDocument();
-    RecordFrameListStep(HISTORY_PICTURE, FrameStepDetail::TimeCleared);
     // A new blank frame takes the place of the current one: white, with its own time 0.
-    pDoc->DeleteFrame(m_nCurFrame);
-    if (m_nCurFrame == pDoc->GetFrameCount()) {
-        pDoc->AddFrame();
-    } else {
-        pDoc->InsertFrame(m_nCurFrame);
-    }
+    std::vector<std::unique_ptr<CFrame>> blank;
+    blank.push_back(MakeBlankFrame());
+    SpliceFrames(m_nCurFrame, 1, std::move(blank), m_nCurFrame, HISTORY_PICTURE,
+                 "clear frame #");
     RefreshCurrentFrame();
 }
 
+void CKalvettoView::SetCurrentFrameTime(int nTime) {
+    CKalvettoDoc* pDoc = GetDocument();
+    const int nBefore = pDoc->GetFrameTime(m_nCurFrame);
+    if (nTime == nBefore || m_nCurFrame < 0 || m_nCurFrame >= pDoc->GetFrameCount())
+        return;
+    pDoc->SetFrameTime(m_nCurFrame, nTime);
+    const std::uint64_t nId = pDoc->GetFrameId(m_nCurFrame);
+    // Typing on in the field changes the step it began, while nothing else happened between.
+    if (m_nTimeStepSerial == m_nHistorySerial && m_nHistoryPos > m_nHistoryBottom &&
+        m_nHistoryPos == m_nHistoryTop) {
+        const CHistoryStep& last = m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)];
+        auto* pTime = dynamic_cast<CTimeChange*>(last.pChange.get());
+        if (pTime != nullptr && pTime->FrameId() == nId) {
+            pTime->SetAfter(nTime);
+            return;
+        }
+    }
+    RecordChange(std::make_shared<CTimeChange>(nId, nBefore, nTime), HISTORY_FRAME_LIST,
+                 "time of frame #");
+    m_nTimeStepSerial = m_nHistorySerial;
+}
+
 void CKalvettoView::NavigateTo(int nFrame) {
+    ++m_nHistorySerial;
     m_nCurFrame = nFrame;
     RefreshCurrentFrame();
     DisableUndoRedo();

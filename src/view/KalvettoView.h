@@ -25,10 +25,12 @@
 #include "view/ports/PromptsPort.h"
 #include "view/timeline/TimelineSelection.h"
 #include "view/ToolModes.h"
+#include "view/history/HistoryChange.h"
 #include "view/ports/ViewDialogsPort.h"
 #include "view/ports/WindowPort.h"
 
 class CKalvettoDoc;
+class CFrame;
 struct CFrameListChange;
 class IClipboardPort;
 class IPlaybackTicksPort;
@@ -57,11 +59,12 @@ constexpr std::size_t HISTORY_DEFAULT_BYTE_LIMIT = std::size_t{256} << 20;
 // the step from position p to p + 1 is described by m_historyStep[p].
 struct CHistoryStep {
     int nKind = HISTORY_PICTURE;
-    int nFrame = 0;             // index of the frame the step acted on
-    int nFrameTime = 0;         // a deleted frame's own time exposure
-    bool bAddedBlank = false;   // deleting the only frame put a blank one in its place
-    bool bTimeCleared = false;  // the step also set the frame's own time to 0 (Clear frame)
-    std::shared_ptr<CFrameListChange> pFrameList;  // HISTORY_FRAME_LIST: both frame lists
+    int nFrame = 0;              // the frame's index when recorded: where it is looked for first
+    std::uint64_t nFrameId = 0;  // the frame the step acted on, whatever moved since
+    // What the status bar says was undone or redone; "#" stands for the frame's number.
+    std::string strWhat;
+    // Null for a picture step, whose pictures are in the slots.
+    std::shared_ptr<CHistoryChange> pChange;
 };
 
 class CKalvettoView {
@@ -134,6 +137,10 @@ class CKalvettoView {
     std::array<CHistoryStep, HISTORY_SLOTS> m_historyStep{};
     int m_nHistoryBottom = 0;                // Undo never steps below this position
     int m_nHistoryCapacity = HISTORY_SLOTS;  // slots usable for this frame size
+    // Grows with every step recorded, undone or redone and every move to a frame: a run of
+    // typing in the Duration field is one step while it stays the same.
+    std::uint64_t m_nHistorySerial = 0;
+    std::uint64_t m_nTimeStepSerial = 0;
     std::size_t m_nHistoryByteLimit = HISTORY_DEFAULT_BYTE_LIMIT;
 
     // The outside world.
@@ -192,13 +199,20 @@ class CKalvettoView {
     void RecordStepAfter();
     // A one-step recording of a frame or picture command, before it changes anything.
     void RecordHistoryStep(int nKind);
-    // The same for a command on the frame list; detail is what Undo needs beyond the picture
-    // and the frame's time.
-    enum class FrameStepDetail { None, AddedBlank, TimeCleared };
-    void RecordFrameListStep(int nKind, FrameStepDetail detail);
+    // Records a change whose after side is in the animation now as one step, within the
+    // history's byte limit (older steps give way; a change larger than the limit cannot be
+    // undone, and nothing before it either). nKind goes to m_nHistoryKind; strWhat names the
+    // step in the status bar ("#": the frame's number).
+    void RecordChange(std::shared_ptr<CHistoryChange> pChange, int nKind, std::string strWhat);
+    // The name of the step just recorded, when it is not its tool's.
+    void NameLastStep(std::string strWhat);
+    // Takes the nOut frames at nAt out and puts framesIn in their place as one step, with
+    // nCurAfter current; the frames stay with the step, so Undo gives back the very frames.
+    void SpliceFrames(int nAt, int nOut, std::vector<std::unique_ptr<CFrame>> framesIn,
+                      int nCurAfter, int nKind, std::string strWhat);
     // The steps stay, but neither Undo nor Redo is offered until the next one.
     void DisableUndoRedo();
-    // Forget every step: after changes that move frames without recording them.
+    // Forget every step.
     void ClearHistory();
     void SetHistoryByteLimit(std::size_t nBytes);
     void OnEditUndo();
@@ -221,6 +235,9 @@ class CKalvettoView {
     void OnNavBackTen();
     // After a change of the current frame: duration field, overlays, whole canvas.
     void RefreshCurrentFrame();
+    // The Duration field's change of the current frame's own time: one step for one frame's
+    // run of typing, until anything else is recorded, undone or redone.
+    void SetCurrentFrameTime(int nTime);
     // True when nMore frames may still be added; otherwise shows FrameLimitMessage ("Error")
     // and returns false, so that the command stops before anything changes.
     bool CheckFrameRoom(int nMore);
@@ -418,7 +435,9 @@ class CKalvettoView {
     void OnViewFitToWindow();
     // Scrolls so that the middle of the picture is in the middle of the canvas window.
     void CenterCanvas();
-    // Goes to nFrame as the previous-frame command does: the history stays.
+    // Every move to a frame that is not a navigator button's (the Timeline, the step keys, the
+    // player's stop): a gesture ends, a floating picture is placed (its own step) and the
+    // history stays as it is.
     void GoToFrameKeepingHistory(int nFrame);
     void OnFrameStepBack();
     void OnFrameStepForward();
@@ -474,8 +493,9 @@ class CKalvettoView {
     void RunExport(const std::string& strCaption, const ExportRequest& request);
     // The C array's options of the last export, offered again by the next.
     CArrayOptions m_cArrayOptions;
-    // Moves the frames an import read aside into the animation before the current frame.
-    // False, with a message, when the animation would outgrow the memory budget.
+    // Moves the frames an import read aside into the animation before the current frame, as
+    // one step of the history: every import comes in through here. False, with a message, when
+    // the animation would outgrow the memory budget.
     bool InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath);
     // Pictures of other programs as new frames; without the port the command does nothing.
     IImageImportPort* m_pImageImport = nullptr;
@@ -489,7 +509,7 @@ class CKalvettoView {
     CTimelineSelection m_selFrames;
     std::vector<int> SelectedFrames() const;
     void KeepFrameSelection();
-    // A click on a cell: as the navigator goes to a frame (nID: ID_TIMELINE_GOTO_FIRST + it).
+    // A click on a cell: to that frame, keeping the history (nID: ID_TIMELINE_GOTO_FIRST + it).
     void OnTimelineGoTo(UINT nID);
     // A drop of the dragged selection (nID: ID_TIMELINE_MOVE_FIRST + the gap).
     void OnTimelineMoveTo(UINT nID);
@@ -504,10 +524,7 @@ class CKalvettoView {
     void ReverseSelectedFrames();
     // nTime in hundredths; 0 gives the frames the default time again.
     void SetSelectedFramesTime(int nTime);
-    // The frame-list history kind: records change (its after side already in the document) as
-    // one step, within the history's byte limit; undo and redo of such a step.
-    void RecordFrameListChange(std::shared_ptr<CFrameListChange> pChange);
-    void ApplyFrameListStep(const CHistoryStep& step, bool bUndo);
+    // What the history holds: its slots and its changes.
     std::size_t HistoryBytes() const;
 
   private:
@@ -518,12 +535,15 @@ class CKalvettoView {
     CBitmap& HistorySlot(int nSlot);
     void CopyFrameToSlot(int nFrame, int nSlot);
     void CopySlotToFrame(int nSlot, int nFrame);
-    void GoToHistoryFrame(int nFrame);
-    void ReinsertFrame(int nIndex, int nSlot, int nTime);
-    void ShowHistoryStepResult(int nKind);
-    bool RemoveFrame(int nIndex);
+    int FindStepFrame(const CHistoryStep& step) const;
+    void BeginStep(int nKind);
+    bool ApplyStepChange(const CHistoryStep& step, CHistoryChange::Side side);
+    void ShowHistoryStepResult(const CHistoryStep& step, int nCountBefore, int nFrameBefore,
+                               const char* pszDone);
+    std::string DescribeStep(const CHistoryStep& step) const;
     void NavigateTo(int nFrame);
     void RedrawWholeFrame();
+    std::unique_ptr<CFrame> MakeBlankFrame() const;
 };
 
 // Mouse flags of the button messages.

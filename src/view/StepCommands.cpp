@@ -11,8 +11,14 @@ constexpr int kMaxZoom = 30;
 }  // namespace
 
 void CKalvettoView::GoToFrameKeepingHistory(int nFrame) {
+    if (nFrame < 0 || nFrame >= GetDocument()->GetFrameCount())
+        return;
+    EndToolGesture();
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
+    if (nFrame == m_nCurFrame)
+        return;
+    ++m_nHistorySerial;
     m_nCurFrame = nFrame;
     RefreshCurrentFrame();
 }

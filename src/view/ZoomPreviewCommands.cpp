@@ -1,6 +1,7 @@
 // Zoom, animation properties and the previews.
 
 #include "document/KalvettoDoc.h"
+#include "view/history/TimeChange.h"
 #include "view/KalvettoView.h"
 
 CKalvettoView::CommandMap CKalvettoView::ZoomPreviewCommandMap() {
@@ -18,11 +19,15 @@ CKalvettoView::CommandMap CKalvettoView::ZoomPreviewCommandMap() {
 void CKalvettoView::OnViewProperties() {
     if (m_pViewDialogs == nullptr)
         return;
-    int nDefaultTime = m_pDoc->GetDefaultFrameTime();
+    const int nBefore = m_pDoc->GetDefaultFrameTime();
+    int nDefaultTime = nBefore;
     if (!m_pViewDialogs->DoAnimPropertyDlg(nDefaultTime))
         return;
     m_pDoc->SetDefaultFrameTime(nDefaultTime);
     m_pDoc->SetModifiedFlag();
+    if (nDefaultTime != nBefore)
+        RecordChange(std::make_shared<CTimeChange>(0, nBefore, nDefaultTime), HISTORY_FRAME_LIST,
+                     "default time");
 }
 
 void CKalvettoView::OnViewPreview() {

@@ -2,6 +2,7 @@
 // animated picture, and pictures that are refused with their name.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QColor>
 #include <QFile>
@@ -211,6 +212,8 @@ TEST(QtPictureReader, RefusalsNameTheFile) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write("not a picture at all\n");
     }
+    const QString strPipe = dir.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(strPipe.toLocal8Bit().constData(), 0600), 0);
     struct Case {
         QString strPath;
         std::uint64_t nMaxPixels;
@@ -222,7 +225,10 @@ TEST(QtPictureReader, RefusalsNameTheFile) {
         {strHugeBmp, std::uint64_t{1} << 30, "Cannot read"},
         {strCut, 1 << 20, "Cannot read"},
         {strText, 1 << 20, "Cannot read"},
-        {dir.filePath(QStringLiteral("missing.png")), 1 << 20, "Cannot read"},
+        {dir.filePath(QStringLiteral("missing.png")), 1 << 20, "No such file"},
+        // Refused before they are opened: a pipe would block the reader for ever.
+        {strPipe, 1 << 20, "it is a named pipe, not a regular file"},
+        {dir.path(), 1 << 20, "it is a folder, not a regular file"},
     };
     for (const Case& c : cases) {
         const Read r = ReadAll(c.strPath, c.nMaxPixels);

@@ -97,6 +97,23 @@ TEST_F(ShellTest, TheFramePaneFollowsTheDurationField) {
     EXPECT_EQ(Pane(*this, 3), "Frame Time Exposure: 100 ms");
 }
 
+// Typing "2", "25" is one step of the history; Undo gives the field and the pane the old time
+// back and says what it undid in the message pane.
+TEST_F(ShellTest, TypingInTheDurationFieldIsOneStepThatUndoNames) {
+    Start();
+    Frame().Bars().m_edtDuration->Edit()->setText("2");
+    Frame().Bars().m_edtDuration->Edit()->setText("25");
+    Frame().OnCommand(ID_EDIT_UNDO);
+    Idle();
+    EXPECT_EQ(Doc().GetFrameTime(0), 0);
+    EXPECT_EQ(Frame().Bars().m_edtDuration->Text(), "0");
+    EXPECT_EQ(Pane(*this, 0), "Undone: time of frame 1");
+    EXPECT_FALSE(View().m_bCanUndo);
+    Frame().OnCommand(ID_EDIT_REDO);
+    EXPECT_EQ(Doc().GetFrameTime(0), 25);
+    EXPECT_EQ(Pane(*this, 0), "Redone: time of frame 1");
+}
+
 TEST_F(ShellTest, OnTheLastOfTwelveFramesTheCountPaneSaysSo) {
     Start();
     for (int i = 0; i < 11; ++i)

@@ -198,9 +198,6 @@ TEST_F(CliTest, FailuresPrintOneLineAndLeaveNoOutput) {
         {{"insert", P("base.klv").string(), "0", P("big.klv").string(), P("o5.klv").string()},
          "o5.klv",
          "big.klv"},
-        {{"insert", P("base.klv").string(), "x", P("base.klv").string(), P("o6.klv").string()},
-         "o6.klv",
-         "AT"},
         {{"convert", P("base.klv").string(), P("no-such-folder/o7.klv").string()},
          "no-such-folder/o7.klv",
          "o7.klv"},
@@ -270,6 +267,26 @@ TEST_F(CliTest, ExportGifRefusesBadOptionsWithTheUsage) {
         EXPECT_EQ(r.nExit, 2) << c[0] << " " << c[1];
         EXPECT_NE(r.strErr.find("usage: kalvetto-cli"), std::string::npos) << r.strErr;
         EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// AT names a frame of BASE (3 frames here): anything else is a wrong command line, with the
+// valid range, and nothing is inserted at a place the user did not give.
+TEST_F(CliTest, AtOutsideTheFramesIsRefusedWithTheRange) {
+    MakeAnimation(P("base.klv"), CSize(8, 2), {1, 2, 3});
+    const std::string base = P("base.klv").string(), out = P("o.klv").string();
+    for (const char* pszAt : {"x", "3", "99", "-1", ""}) {
+        for (const auto& args : std::vector<std::vector<std::string>>{
+                 {"insert", base, pszAt, base, out},
+                 {"import-images", base, pszAt, out, base}}) {
+            const Result r = Run(args);
+            EXPECT_EQ(r.nExit, 2) << args[0] << " AT=" << pszAt;
+            EXPECT_NE(r.strErr.find("AT must be a frame index from 0 to 2, not \"" +
+                                    std::string(pszAt) + "\""),
+                      std::string::npos)
+                << r.strErr;
+            EXPECT_FALSE(fs::exists(out));
+        }
     }
 }
 

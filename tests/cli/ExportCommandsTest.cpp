@@ -170,8 +170,8 @@ TEST_F(ExportCommands, FailuresPrintOneLineAndLeaveNothing) {
     const std::vector<Case> cases = {
         {{"export-png", P("junk.klv"), P("o.png")}, 1, "junk.klv"},
         {{"export-png", P("a.klv"), P("no-such-folder/o.png")}, 1, "o0000.png"},
-        {{"export-sheet", "--columns", "0", P("a.klv"), P("o.png")}, 1, "--columns"},
-        {{"export-sheet", "--columns", "x", P("a.klv"), P("o.png")}, 1, "--columns"},
+        {{"export-sheet", "--columns", "0", P("a.klv"), P("o.png")}, 2, "--columns must be a number of 1 or more"},
+        {{"export-sheet", "--columns", "x", P("a.klv"), P("o.png")}, 2, "--columns must be a number of 1 or more"},
         {{"export-sheet", P("a.klv"), P("o.json")}, 1, "o.json"},
         {{"export-sheet", P("a.klv")}, 2, "export-sheet"},
         {{"export-sheet", P("a.klv"), P("o.png"), "--columns"}, 2, "--columns"},

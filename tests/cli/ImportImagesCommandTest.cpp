@@ -2,6 +2,7 @@
 // failures that write nothing.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,7 +46,8 @@ class ImportImagesCli : public testing::Test {
     }
     // Runs kalvetto-cli import-images with args; the exit code, stderr in strErr.
     int Run(const std::vector<std::string>& args, std::string& strErr) const {
-        std::string strCmd = "'" + std::string(KALVETTO_CLI) + "' import-images";
+        // A reader that blocks ends the case instead of the suite.
+        std::string strCmd = "timeout 30 '" + std::string(KALVETTO_CLI) + "' import-images";
         for (const auto& a : args)
             strCmd += " '" + a + "'";
         strCmd += " 2>'" + P("stderr") + "'";
@@ -124,7 +126,13 @@ TEST_F(ImportImagesCli, FailuresNameTheCauseAndWriteNothing) {
         {{"--sharpen", "1", b, "0", o, png}, 2, "unknown option --sharpen"},
         {{"--series", b, "0", o, png, png}, 2, "--series takes the first file"},
         {{"--time", b, "0", o}, 2, "--time takes a whole number"},
+        // Refused before they are opened: a pipe would block for ever.
+        {{b, "0", o, P("pipe.png")}, 1, "\"" + P("pipe.png") + "\": it is a named pipe, not a regular file"},
+        {{b, "0", o, P("folder.png")}, 1, "it is a folder, not a regular file"},
+        {{b, "0", o, "/dev/zero"}, 1, "it is a device, not a regular file"},
     };
+    ASSERT_EQ(::mkfifo(P("pipe.png").c_str(), 0600), 0);
+    fs::create_directory(P("folder.png"));
     for (const Case& c : cases) {
         std::string strErr;
         EXPECT_EQ(Run(c.args, strErr), c.nExit) << c.strMessage;

@@ -55,6 +55,18 @@ def marked(width, height, count):
     return frames
 
 
+def halves(width, height, count):
+    """Frames 1 and 2 white; from frame 3 on the lower half black, frame i with a white 6 x 6
+    mark at (4 + 8 i, 3 h / 4): the canvas can be found on frame 1, the cells by their dark
+    halves, and each frame told from the others."""
+    frames = [(0, set()), (0, set())]
+    for i in range(2, count):
+        mark = {(x, y) for x in range(4 + 8 * i, 10 + 8 * i)
+                for y in range(3 * height // 4, 3 * height // 4 + 6)}
+        frames.append((0, {(x, y) for x in range(width) for y in range(height // 2, height)} - mark))
+    return frames
+
+
 def marks(bits, width):
     """The marks of a frame written by marked(), as 1-based frame numbers."""
     return [i + 1 for i in range((width - 10) // 8 + 1) if not black(bits, width, 6 + 8 * i, 6)]
@@ -95,6 +107,30 @@ if __name__ == "__main__":
         # marked FILE WIDTH HEIGHT COUNT: black frames numbered by a white mark.
         w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
         write_frames(sys.argv[2], w, h, marked(w, h, n))
+    elif cmd == "halves":
+        # halves FILE WIDTH HEIGHT COUNT: see halves().
+        w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+        write_frames(sys.argv[2], w, h, halves(w, h, n))
+    elif cmd == "check-halves-stroke":
+        # check-halves-stroke FILE COUNT FRAME Y X0 X1: COUNT frames as "halves" wrote them, and
+        # frame FRAME (1-based) with a black stroke along row Y from X0 to X1 as well.
+        path, count, nth = sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+        y, x0, x1 = int(sys.argv[5]), int(sys.argv[6]), int(sys.argv[7])
+        width, height, _, frames = read(path)
+        if len(frames) != count:
+            print(f"{len(frames)} frame(s), expected {count}")
+            sys.exit(1)
+        bad = []
+        for i, ((_, bits), (_, mark)) in enumerate(zip(frames, halves(width, height, count))):
+            stroke = i + 1 == nth
+            missing = [x for x in range(x0, x1 + 1) if stroke and not black(bits, width, x, y)]
+            wrong = [(x, yy) for yy in range(height) for x in range(width)
+                     if black(bits, width, x, yy) != ((x, yy) in mark) and
+                     not (stroke and abs(yy - y) <= 1 and x0 - 1 <= x <= x1 + 1)]
+            if missing or wrong:
+                bad.append(f"frame {i + 1}: missing {len(missing)}, wrong {len(wrong)}")
+        print("; ".join(bad) if bad else f"{count} frames, the stroke on frame {nth} only")
+        sys.exit(1 if bad else 0)
     elif cmd == "order":
         # order FILE: the frames' numbers by their marks, then their own times.
         width, height, _, frames = read(sys.argv[2])

@@ -78,9 +78,12 @@ class FakeFrameWindowPort : public IFrameWindowPort {
         status[nPane] = s;
         Log("SetStatusText " + std::to_string(nPane) + " " + s);
     }
+    // Kept apart from calls, which tests compare whole.
+    void FlashStatusMessage(const std::string& s) override { flashed.push_back(s); }
     void Log(std::string s) { calls.push_back(std::move(s)); }
 
     std::vector<std::string> calls;
+    std::vector<std::string> flashed;
     std::map<int, std::string> status;  // the last text of each pane
     int nSegmentRange = 0;
     int nSegmentFrom = 1;

@@ -27,12 +27,6 @@ class CImportStopped {};
 
 }  // namespace
 
-std::string PictureTooLargeMessage(const std::string& strPath, std::uint64_t nWidth,
-                                   std::uint64_t nHeight) {
-    return "The picture " + Quoted(strPath) + " (" + std::to_string(nWidth) + " x " +
-           std::to_string(nHeight) + " pixels) is too large to import within the memory budget.";
-}
-
 std::vector<std::string> NumberedSeries(const std::string& strFirst) {
     const fs::path first(strFirst);
     const std::string strStem = first.stem().string();
@@ -99,8 +93,19 @@ CImageImportResult ImportImageSequence(CKalvettoDoc& into, int nExistingFrames,
         try {
             // Beside the frames counted so far and one more, shared by the pictures the workers
             // may be decoding at once.
-            reader.ReadPictures(strPath, GetDecodePixelLimit(nCounted + 1, sizeFrame, nWorkers),
-                                take);
+            try {
+                reader.ReadPictures(
+                    strPath, GetDecodePixelLimit(nCounted + 1, sizeFrame, nWorkers), take);
+            } catch (const CPictureTooLargeError& e) {
+                // A picture that the budget would hold alone is refused for the whole.
+                if (e.GetPixels() > GetDecodePixelLimit(0, sizeFrame, nWorkers))
+                    throw;
+                throw CPictureReadError(
+                    "The pictures are too large together to import within the memory budget: "
+                    "with the " + std::to_string(nCounted.load()) +
+                    " frames of the animation and of the pictures before it, too little is "
+                    "left to read " + Quoted(strPath) + ".");
+            }
         } catch (const CPictureReadError&) {
             throw;
         } catch (const CImportStopped&) {

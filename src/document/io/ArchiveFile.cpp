@@ -23,17 +23,32 @@ const char* KindOf(mode_t mode) {
     return nullptr;
 }
 
+[[noreturn]] void FailNotRegularFile(const std::string& strPath, mode_t mode) {
+    const int nErrno = S_ISDIR(mode) ? EISDIR : EINVAL;
+    const char* pszKind = KindOf(mode);
+    throw CFileException("Cannot open \"" + strPath + "\": it is " +
+                             (pszKind ? std::string(pszKind) + ", not a regular file"
+                                      : std::string("not a regular file")),
+                         strPath, nErrno);
+}
+
 }  // namespace
+
+void CheckRegularFile(const std::string& strPath) {
+    struct stat st {};
+    if (::stat(strPath.c_str(), &st) != 0)
+        throw CFileException("Cannot open \"" + strPath + "\": " + std::strerror(errno), strPath,
+                             errno);
+    if (!S_ISREG(st.st_mode))
+        FailNotRegularFile(strPath, st.st_mode);
+}
 
 CFile::CFile(const std::string& strPath, OpenMode) : m_strPath(strPath) {
     // Only regular files are read: a pipe would block the open until a writer came, and a
     // device never ends. Looked at before the open so that no device sees one, and again on the
     // descriptor (opened without blocking) in case the name changed in between.
+    CheckRegularFile(strPath);
     struct stat st {};
-    if (::stat(strPath.c_str(), &st) != 0)
-        Fail("Cannot open", errno);
-    if (!S_ISREG(st.st_mode))
-        FailNotRegular(st.st_mode);
     m_fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (m_fd < 0)
         Fail("Cannot open", errno);
@@ -116,13 +131,7 @@ void CFile::Close() {
 }
 
 void CFile::FailNotRegular(unsigned nMode) const {
-    const mode_t mode = static_cast<mode_t>(nMode);
-    const int nErrno = S_ISDIR(mode) ? EISDIR : EINVAL;
-    const char* pszKind = KindOf(mode);
-    throw CFileException("Cannot open \"" + m_strPath + "\": it is " +
-                             (pszKind ? std::string(pszKind) + ", not a regular file"
-                                      : std::string("not a regular file")),
-                         m_strPath, nErrno);
+    FailNotRegularFile(m_strPath, static_cast<mode_t>(nMode));
 }
 
 void CFile::Fail(const char* pszWhat, int nErrno) const {

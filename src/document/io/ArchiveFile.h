@@ -20,6 +20,11 @@ class CFileException : public std::runtime_error {
     int m_nErrno;
 };
 
+// Throws CFileException, as opening it would, unless strPath names a regular file: a named
+// pipe would block whoever opens it until a writer came, and a device never ends. For readers
+// that open files by other means (libraries, the shell's image readers).
+void CheckRegularFile(const std::string& strPath);
+
 class CFile {
   public:
     enum class OpenMode { Read };

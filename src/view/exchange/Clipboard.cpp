@@ -90,6 +90,7 @@ void CKalvettoView::OnEditCopy() {
 void CKalvettoView::OnEditCut() {
     KeepLiftStep();
     RecordHistoryStep(HISTORY_PICTURE);
+    NameLastStep("cut on frame #");
     if (m_nTool == TOOL_FLOATING) {
         // The lift has already cleared the frame under the picture: it leaves with the cut.
         CopySelectionToClipboard();
@@ -109,6 +110,7 @@ void CKalvettoView::OnEditPaste() {
     // A picture that cannot be read still records the step and places the picture floating
     // now; nothing floats after it.
     FloatPicture(ReadClipboardPicture(), FloatingNow::Place);
+    NameLastStep("paste on frame #");
     GetDocument()->SetModifiedFlag(TRUE);
 }
 
@@ -126,6 +128,7 @@ void CKalvettoView::OnEditInsertBitmap() {
         pbm = MakePictureBitmap(read.picture);
     if (pbm) {
         FloatPicture(std::move(pbm), FloatingNow::Place);
+        NameLastStep("insert picture on frame #");
         GetDocument()->SetModifiedFlag(TRUE);
     }
     m_pWnd->Invalidate(EraseBackground::No);

@@ -13,6 +13,7 @@ void CKalvettoView::OnEditMask() {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
     RecordHistoryStep(HISTORY_PICTURE);
+    NameLastStep("mask on frame #");
 
     const int w = m_sizeFrame.cx;
     const int h = m_sizeFrame.cy;

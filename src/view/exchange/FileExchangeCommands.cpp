@@ -170,8 +170,8 @@ bool CKalvettoView::ConfirmGifFrameSize(std::span<const BYTE> header) {
 }
 
 // Moves the frames read into `imported` before the current frame (the front when it names no
-// frame), if the whole animation still fits the memory budget. The history is forgotten after
-// frames came in: its steps name frames by index, and those have moved.
+// frame), if the whole animation still fits the memory budget: one step of the history, which
+// holds nothing but those frames once undone.
 bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::string& strPath) {
     const int nTaken = imported.GetFrameCount();
     if (nTaken == 0)
@@ -191,12 +191,11 @@ bool CKalvettoView::InsertImportedFrames(CKalvettoDoc& imported, const std::stri
         m_pPrompts->MessageBox("Cannot import " + Quoted(strPath) + ": " + e.what(), kErrorCaption);
         return false;
     }
-    int nPos = m_nCurFrame >= 0 && m_nCurFrame < m_pDoc->GetFrameCount() ? m_nCurFrame : 0;
-    for (auto& pFrame : imported.TakeFrames())
-        m_pDoc->InsertFrame(nPos++, std::move(pFrame));
-    m_pDoc->SetModifiedFlag();
-    ClearHistory();
+    const int nPos = m_nCurFrame >= 0 && m_nCurFrame < m_pDoc->GetFrameCount() ? m_nCurFrame : 0;
     // The current index now names the first imported frame: its time and its neighbours show.
+    SpliceFrames(nPos, 0, imported.TakeFrames(), nPos, HISTORY_FRAME_LIST,
+                 nTaken == 1 ? std::string("import frame #")
+                             : "import " + std::to_string(nTaken) + " frames");
     RefreshCurrentFrame();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "view/history/FrameListChange.h"
 
+#include <algorithm>
+
 #include "document/KalvettoDoc.h"
 
 CFrameListChange::CFrameListChange() = default;
@@ -8,9 +10,17 @@ CFrameListChange::~CFrameListChange() = default;
 std::size_t CFrameListChange::Bytes() const {
     std::size_t n = sizeof(*this);
     n += (source.size() + timesBefore.size() + timesAfter.size()) * sizeof(int);
-    for (const auto& pFrame : pool)
-        n += static_cast<std::size_t>(GetFrameByteSize(pFrame->GetSize())) + sizeof(CFrame);
-    return n;
+    // The frames the change made are held while it is undone, those it removed while it is done.
+    const auto nMade = static_cast<std::size_t>(std::count(source.begin(), source.end(), -1));
+    const std::size_t nKept = source.size() - nMade;
+    const std::size_t nRemoved = timesBefore.size() > nKept ? timesBefore.size() - nKept : 0;
+    const std::size_t nFrames = std::max({nMade, nRemoved, pool.size()});
+    return n + nFrames * (static_cast<std::size_t>(nFrameBytes) + sizeof(CFrame));
+}
+
+int CFrameListChange::CurrentFrame(const CKalvettoDoc& doc, Side side) const {
+    const int nCur = side == Side::Before ? nCurBefore : nCurAfter;
+    return std::clamp(nCur, 0, std::max(0, doc.GetFrameCount() - 1));
 }
 
 bool CFrameListChange::Apply(CKalvettoDoc& doc, Side side) {

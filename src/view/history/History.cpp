@@ -1,12 +1,15 @@
 // The picture history behind Undo and Redo.
 //
-// Position p names a slot; slot p holds the current frame's picture as it was at position p, and
-// m_historyStep[p] says what the step from p to p + 1 did and on which frame. Undo steps back
-// over m_historyStep[p − 1], Redo forward over m_historyStep[p]. The history never leaves its
+// Position p names a slot; m_historyStep[p] says what the step from p to p + 1 did and on which
+// frame, named by its identity. A picture step keeps the frame's picture before it in slot p
+// (and, once undone, the one after it in slot p + 1); any other step is a change that keeps its
+// own sides (HistoryChanges.cpp). Undo steps back over m_historyStep[p − 1], Redo forward over
+// m_historyStep[p], each first making the step's frame current. The history never leaves its
 // usable slots: a step that would need one past the end drops the oldest step. Nothing is undone
 // below m_nHistoryBottom, the oldest picture that still belongs to this animation.
 
 #include <algorithm>
+#include <string>
 
 #include "document/Frame.h"
 #include "document/KalvettoDoc.h"
@@ -53,6 +56,9 @@ void CKalvettoView::SetHistoryByteLimit(std::size_t nBytes) {
         m_historyStep[i] = CHistoryStep();
     }
     m_nHistoryTop = std::min(m_nHistoryTop, nCapacity - 1);
+    // The frames the changes keep count too.
+    while (HistoryBytes() > nBytes && m_nHistoryBottom < m_nHistoryPos - 1)
+        DropOldestHistoryStep();
     m_bCanRedo = m_bCanRedo && m_nHistoryPos < m_nHistoryTop;
 }
 
@@ -108,21 +114,57 @@ void CKalvettoView::CopySlotToFrame(int nSlot, int nFrame) {
     CopyMono(*pFrame->Data(), *pSlot->Data());
 }
 
-void CKalvettoView::TakeSnapshot(int nKind) {
-    KeepHistoryInSlots();
-    if (m_nHistoryCapacity < 2)
-        return;  // frames too large for any history within its limit
+namespace {
+
+// What a picture step of each tool is called in the status bar.
+const char* ToolStepName(int nTool) {
+    switch (nTool) {
+        case TOOL_SELECTION:
+        case TOOL_FLOATING:
+            return "move on frame #";
+        case TOOL_FILL:
+            return "fill on frame #";
+        case TOOL_LINE:
+            return "line on frame #";
+        case TOOL_POLYLINE:
+            return "polyline on frame #";
+        case TOOL_RECTANGLE:
+        case TOOL_FILLED_RECTANGLE:
+            return "rectangle on frame #";
+        case TOOL_ELLIPSE:
+        case TOOL_FILLED_ELLIPSE:
+            return "ellipse on frame #";
+        case TOOL_PARALLEL:
+            return "parallel lines on frame #";
+        default:
+            return "stroke on frame #";
+    }
+}
+
+}  // namespace
+
+void CKalvettoView::BeginStep(int nKind) {
+    ++m_nHistorySerial;
     m_bCanUndo = TRUE;
     m_bCanRedo = FALSE;
     // The slot at the position now holds this picture, not the one the next undone step
     // started from: that step can no longer be redone, even if the gesture is abandoned.
     m_nHistoryTop = std::min(m_nHistoryTop, m_nHistoryPos);
     m_nHistoryKind = nKind;
-    CopyFrameToSlot(m_nCurFrame, m_nHistoryPos);
     CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos)];
     step = CHistoryStep();
     step.nKind = nKind;
     step.nFrame = m_nCurFrame;
+    step.nFrameId = GetDocument()->GetFrameId(m_nCurFrame);
+    step.strWhat = ToolStepName(m_nTool);
+}
+
+void CKalvettoView::TakeSnapshot(int nKind) {
+    KeepHistoryInSlots();
+    if (m_nHistoryCapacity < 2)
+        return;  // frames too large for any history within its limit
+    BeginStep(nKind);
+    CopyFrameToSlot(m_nCurFrame, m_nHistoryPos);
 }
 
 void CKalvettoView::AdvanceHistoryPos() {
@@ -157,19 +199,13 @@ void CKalvettoView::RecordHistoryStep(int nKind) {
     TakeSnapshot(nKind);
     if (m_nHistoryCapacity < 2)
         return;
-    m_historyStep[static_cast<std::size_t>(m_nHistoryPos)].nFrameTime =
-        GetDocument()->GetFrameTime(m_nCurFrame);
     AdvanceHistoryPos();
     EndHistoryGesture();
 }
 
-void CKalvettoView::RecordFrameListStep(int nKind, FrameStepDetail detail) {
-    RecordHistoryStep(nKind);
-    if (m_nHistoryCapacity < 2 || m_nHistoryPos <= 0)
-        return;
-    CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)];
-    step.bAddedBlank = detail == FrameStepDetail::AddedBlank;
-    step.bTimeCleared = detail == FrameStepDetail::TimeCleared;
+void CKalvettoView::NameLastStep(std::string strWhat) {
+    if (m_nHistoryPos > m_nHistoryBottom)
+        m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)].strWhat = std::move(strWhat);
 }
 
 void CKalvettoView::DisableUndoRedo() {
@@ -186,78 +222,60 @@ void CKalvettoView::ClearHistory() {
     m_dcHistory.SaveDC();
     for (auto& pSlot : m_pbmHistory)
         pSlot.reset();
+    for (auto& step : m_historyStep)
+        step = CHistoryStep();
 }
 
-void CKalvettoView::GoToHistoryFrame(int nFrame) {
-    if (nFrame == m_nCurFrame)
-        return;
-    m_nCurFrame = nFrame;
-    RefreshCurrentFrame();
+int CKalvettoView::FindStepFrame(const CHistoryStep& step) const {
+    return GetDocument()->FindFrameIndex(step.nFrameId, step.nFrame);
 }
 
-// Inserts a frame with the picture of nSlot and the time nTime at nIndex (appending when nIndex
-// is the frame count) and makes it current.
-void CKalvettoView::ReinsertFrame(int nIndex, int nSlot, int nTime) {
-    CKalvettoDoc* pDoc = GetDocument();
-    if (nIndex >= pDoc->GetFrameCount()) {
-        nIndex = pDoc->AddFrame();
-    } else {
-        pDoc->InsertFrame(nIndex);
-    }
-    m_nCurFrame = nIndex;
-    CopySlotToFrame(nSlot, nIndex);
-    pDoc->SetFrameTime(nIndex, nTime);
+std::string CKalvettoView::DescribeStep(const CHistoryStep& step) const {
+    std::string strText = step.strWhat;
+    if (const std::size_t at = strText.find('#'); at != std::string::npos)
+        strText.replace(at, 1, std::to_string(m_nCurFrame + 1));
+    return strText;
 }
 
-// Deletes frame nIndex, keeping at least one frame; returns whether a blank frame was added.
-bool CKalvettoView::RemoveFrame(int nIndex) {
-    CKalvettoDoc* pDoc = GetDocument();
-    pDoc->DeleteFrame(nIndex);
-    bool bAdded = false;
-    if (pDoc->GetFrameCount() == 0) {
-        pDoc->AddFrame();
-        bAdded = true;
-    }
-    m_nCurFrame = std::min(nIndex, pDoc->GetFrameCount() - 1);
-    return bAdded;
-}
-
-// A step that put a frame back or took one away leaves other neighbours, another frame count
-// and, at the same index, another frame: the overlays, the segment range and the duration field
-// follow, as after the frame command itself. A picture step changes only the picture.
-void CKalvettoView::ShowHistoryStepResult(int nKind) {
+// The step's frame is current now: its time, its neighbours and the frame count show, the
+// Timeline follows at its next sync, and the status bar says what was done.
+void CKalvettoView::ShowHistoryStepResult(const CHistoryStep& step, int nCountBefore,
+                                          int nFrameBefore, const char* pszDone) {
     // Undo and Redo leave the modified flag as it is, but the frames did change: the recovery
     // copy must follow them.
     GetDocument()->NoteChange();
-    if (nKind == HISTORY_FRAME_DELETED || nKind == HISTORY_FRAME_INSERTED ||
-        nKind == HISTORY_FRAME_LIST) {
-        m_pFrameWnd->SetSegmentRange(GetDocument()->GetFrameCount());
+    const int nCount = GetDocument()->GetFrameCount();
+    if (nCount != nCountBefore)
+        m_pFrameWnd->SetSegmentRange(nCount);
+    if (nCount != nCountBefore || (step.pChange && step.pChange->MovesFrames()))
+        m_selFrames.Reset(nCount, m_nCurFrame);
+    if (step.pChange || m_nCurFrame != nFrameBefore)
         RefreshCurrentFrame();
-    } else {
+    else
         RedrawWholeFrame();
-    }
+    m_pFrameWnd->FlashStatusMessage(pszDone + DescribeStep(step));
 }
 
 void CKalvettoView::OnEditUndo() {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
     KeepHistoryInSlots();
-    CKalvettoDoc* pDoc = GetDocument();
-    const int nCount = pDoc->GetFrameCount();
     if (m_nHistoryPos <= m_nHistoryBottom) {
         m_bCanUndo = FALSE;
         m_bCanRedo = FALSE;
         return;
     }
-    CHistoryStep step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)];
+    const CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)];
     // A step names the frame it acted on; one that no longer exists cannot be undone.
-    const int nTarget =
-        step.nKind == HISTORY_FRAME_DELETED ? std::min(step.nFrame, nCount - 1) : step.nFrame;
-    if (nTarget < 0 || nTarget >= nCount) {
+    const int nTarget = step.pChange ? m_nCurFrame : FindStepFrame(step);
+    if (nTarget < 0) {
         ClearHistory();
         return;
     }
-    GoToHistoryFrame(nTarget);
+    ++m_nHistorySerial;
+    const int nFrameBefore = m_nCurFrame;
+    const int nCountBefore = GetDocument()->GetFrameCount();
+    m_nCurFrame = nTarget;
 
     // Whatever is undone can be redone, also a step whose gesture did not set the top.
     m_nHistoryTop = std::max(m_nHistoryTop, m_nHistoryPos);
@@ -267,53 +285,34 @@ void CKalvettoView::OnEditUndo() {
     m_bCanUndo = p > m_nHistoryBottom ? TRUE : FALSE;
     m_nHistoryKind = step.nKind;
 
-    switch (step.nKind) {
-        case HISTORY_FRAME_DELETED:
-            if (step.bAddedBlank) {
-                // The blank frame that stood in for the only frame gives way to it again.
-                m_nCurFrame = step.nFrame;
-                CopySlotToFrame(p, m_nCurFrame);
-                pDoc->SetFrameTime(m_nCurFrame, step.nFrameTime);
-            } else {
-                ReinsertFrame(step.nFrame, p, step.nFrameTime);
-            }
-            break;
-        case HISTORY_FRAME_INSERTED:
-            RemoveFrame(step.nFrame);
-            break;
-        case HISTORY_FRAME_LIST:
-            ApplyFrameListStep(step, true);
-            break;
-        default:
-            CopyFrameToSlot(m_nCurFrame, p + 1);
-            CopySlotToFrame(p, m_nCurFrame);
-            if (step.bTimeCleared) {
-                pDoc->SetFrameTime(m_nCurFrame, step.nFrameTime);
-                m_pFrameWnd->SetDuration(step.nFrameTime);
-            }
-            break;
+    if (step.pChange) {
+        if (!ApplyStepChange(step, CHistoryChange::Side::Before))
+            return;
+    } else {
+        CopyFrameToSlot(m_nCurFrame, p + 1);
+        CopySlotToFrame(p, m_nCurFrame);
     }
-    ShowHistoryStepResult(step.nKind);
+    ShowHistoryStepResult(step, nCountBefore, nFrameBefore, "Undone: ");
 }
 
 void CKalvettoView::OnEditRedo() {
     KeepHistoryInSlots();
-    CKalvettoDoc* pDoc = GetDocument();
-    const int nCount = pDoc->GetFrameCount();
     if (m_nHistoryPos >= m_nHistoryTop) {
         m_bCanRedo = FALSE;
         if (m_nHistoryTop == 0)
             m_bCanUndo = FALSE;
         return;
     }
-    CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos)];
-    const int nTarget =
-        step.nKind == HISTORY_FRAME_INSERTED ? std::min(step.nFrame, nCount - 1) : step.nFrame;
-    if (nTarget < 0 || nTarget >= nCount) {
+    const CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos)];
+    const int nTarget = step.pChange ? m_nCurFrame : FindStepFrame(step);
+    if (nTarget < 0) {
         ClearHistory();
         return;
     }
-    GoToHistoryFrame(nTarget);
+    ++m_nHistorySerial;
+    const int nFrameBefore = m_nCurFrame;
+    const int nCountBefore = GetDocument()->GetFrameCount();
+    m_nCurFrame = nTarget;
 
     ++m_nHistoryPos;
     const int p = m_nHistoryPos;
@@ -321,40 +320,23 @@ void CKalvettoView::OnEditRedo() {
     m_bCanRedo = p < m_nHistoryTop ? TRUE : FALSE;
     m_nHistoryKind = step.nKind;
 
-    switch (step.nKind) {
-        case HISTORY_FRAME_DELETED:
-            // The frame as it is now is what a later Undo gives back.
-            CopyFrameToSlot(step.nFrame, p - 1);
-            step.nFrameTime = pDoc->GetFrameTime(step.nFrame);
-            step.bAddedBlank = RemoveFrame(step.nFrame);
-            break;
-        case HISTORY_FRAME_INSERTED:
-            if (step.nFrame >= pDoc->GetFrameCount()) {
-                m_nCurFrame = pDoc->AddFrame();
-            } else {
-                pDoc->InsertFrame(step.nFrame);
-                m_nCurFrame = step.nFrame;
-            }
-            break;
-        case HISTORY_FRAME_LIST:
-            ApplyFrameListStep(step, false);
-            break;
-        default:
-            CopySlotToFrame(p, m_nCurFrame);
-            if (step.bTimeCleared) {
-                pDoc->SetFrameTime(m_nCurFrame, 0);
-                m_pFrameWnd->SetDuration(0);
-            }
-            break;
+    if (step.pChange) {
+        if (!ApplyStepChange(step, CHistoryChange::Side::After))
+            return;
+    } else {
+        CopySlotToFrame(p, m_nCurFrame);
     }
     // Slot p was also the picture before the next step; while that step waits to be redone its
     // frame still shows that picture, which an Undo on another frame may have overwritten.
     if (p < m_nHistoryTop) {
         const CHistoryStep& next = m_historyStep[static_cast<std::size_t>(p)];
-        if (next.nKind != HISTORY_FRAME_INSERTED)
-            CopyFrameToSlot(next.nFrame, p);
+        if (!next.pChange) {
+            const int nNext = FindStepFrame(next);
+            if (nNext >= 0)
+                CopyFrameToSlot(nNext, p);
+        }
     }
-    ShowHistoryStepResult(step.nKind);
+    ShowHistoryStepResult(step, nCountBefore, nFrameBefore, "Redone: ");
 }
 
 void CKalvettoView::OnMButtonDown(UINT /*nFlags*/, CPoint /*point*/) {

@@ -15,4 +15,6 @@ class IFrameWindowPort {
     virtual int GetSegmentFrom() const = 0;
     virtual int GetSegmentTo() const = 0;
     virtual void SetStatusText(int nPane, const std::string& strText) = 0;
+    // The message pane shows strText for a few seconds, then its idle text again.
+    virtual void FlashStatusMessage(const std::string& strText) = 0;
 };

@@ -25,6 +25,7 @@ std::shared_ptr<CFrameListChange> BeginChange(const CKalvettoDoc& doc, int nCurr
     for (int i = 0; i < n; ++i)
         pChange->timesBefore.push_back(doc.GetFrameTime(i));
     pChange->nCurBefore = nCurrent;
+    pChange->nFrameBytes = doc.GetFrameByteSize();
     return pChange;
 }
 
@@ -37,6 +38,13 @@ void EndChange(std::shared_ptr<CFrameListChange>& pChange, const CKalvettoDoc& d
         pChange->timesAfter.push_back(doc.GetFrameTime(i));
     pChange->source = std::move(source);
     pChange->nCurAfter = nCurrent;
+}
+
+// "delete 3 frames", "move frame #" for one.
+std::string FramesText(const char* pszVerb, int nFrames) {
+    if (nFrames == 1)
+        return std::string(pszVerb) + " frame #";
+    return std::string(pszVerb) + " " + std::to_string(nFrames) + " frames";
 }
 
 std::vector<int> Identity(int n) {
@@ -71,13 +79,7 @@ void CKalvettoView::KeepFrameSelection() {
 }
 
 void CKalvettoView::OnTimelineGoTo(UINT nID) {
-    const int nFrame = static_cast<int>(nID - ID_TIMELINE_GOTO_FIRST);
-    if (nFrame >= GetDocument()->GetFrameCount())
-        return;
-    if (m_nTool == TOOL_FLOATING)
-        CommitSelection();
-    if (nFrame != m_nCurFrame)
-        NavigateTo(nFrame);
+    GoToFrameKeepingHistory(static_cast<int>(nID - ID_TIMELINE_GOTO_FIRST));
 }
 
 void CKalvettoView::OnFrameDuplicate() {
@@ -116,7 +118,7 @@ void CKalvettoView::OnFrameDuplicate() {
     std::vector<int> source = Identity(n);
     source.insert(source.begin() + nAt, static_cast<std::size_t>(k), -1);
     EndChange(pChange, *pDoc, m_nCurFrame, std::move(source));
-    RecordFrameListChange(std::move(pChange));
+    RecordChange(std::move(pChange), HISTORY_FRAME_LIST, FramesText("duplicate", k));
     std::vector<int> copied;
     for (int j = 0; j < k; ++j)
         copied.push_back(nAt + j);
@@ -138,7 +140,8 @@ bool CKalvettoView::MoveSelectedFrames(int nGap) {
     pDoc->PutFrames(Reordered(pDoc->TakeFrames(), plan.order));
     m_nCurFrame = plan.nFirst;
     EndChange(pChange, *pDoc, m_nCurFrame, plan.order);
-    RecordFrameListChange(std::move(pChange));
+    RecordChange(std::move(pChange), HISTORY_FRAME_LIST,
+                 FramesText("move", static_cast<int>(sel.size())));
     std::vector<int> moved;
     for (std::size_t j = 0; j < sel.size(); ++j)
         moved.push_back(plan.nFirst + static_cast<int>(j));
@@ -184,7 +187,8 @@ void CKalvettoView::DeleteSelectedFrames() {
     }
     m_nCurFrame = std::min(sel.front(), pDoc->GetFrameCount() - 1);
     EndChange(pChange, *pDoc, m_nCurFrame, std::move(source));
-    RecordFrameListChange(std::move(pChange));
+    RecordChange(std::move(pChange), HISTORY_FRAME_LIST,
+                 FramesText("delete", static_cast<int>(sel.size())));
     m_selFrames.Reset(pDoc->GetFrameCount(), m_nCurFrame);
     m_pFrameWnd->SetSegmentRange(pDoc->GetFrameCount());
     RefreshCurrentFrame();
@@ -209,7 +213,8 @@ void CKalvettoView::ReverseSelectedFrames() {
     pDoc->PutFrames(Reordered(pDoc->TakeFrames(), order));
     m_nCurFrame = sel.front();
     EndChange(pChange, *pDoc, m_nCurFrame, std::move(order));
-    RecordFrameListChange(std::move(pChange));
+    RecordChange(std::move(pChange), HISTORY_FRAME_LIST,
+                 FramesText("reverse", static_cast<int>(sel.size())));
     m_selFrames.Reset(n, m_nCurFrame);
     m_selFrames.Select(sel);
     RefreshCurrentFrame();
@@ -229,7 +234,9 @@ void CKalvettoView::SetSelectedFramesTime(int nTime) {
     for (int i : sel)
         pDoc->SetFrameTime(i, nTime);
     EndChange(pChange, *pDoc, m_nCurFrame, Identity(pDoc->GetFrameCount()));
-    RecordFrameListChange(std::move(pChange));
+    RecordChange(std::move(pChange), HISTORY_FRAME_LIST,
+                 sel.size() == 1 ? std::string("time of frame #")
+                                 : FramesText("time of", static_cast<int>(sel.size())));
     m_pFrameWnd->SetDuration(pDoc->GetFrameTime(m_nCurFrame));
 }
 

@@ -35,7 +35,7 @@ class CFakeReader : public IPictureReader {
             throw CPictureReadError("Cannot read \"" + strPath + "\".");
         for (const Picture& p : it->second) {
             if (static_cast<std::uint64_t>(p.w) * p.h > nMaxPixels)
-                throw CPictureReadError(PictureTooLargeMessage(strPath, p.w, p.h));
+                throw CPictureTooLargeError(strPath, p.w, p.h);
             if (!take(CGreyPicture(p.w, p.h, static_cast<BYTE>(p.grey))))
                 return;
         }
@@ -55,6 +55,7 @@ class ImageSequence : public ::testing::Test {
         m_reader.files["b.gif"] = {{4, 4, 255}, {4, 4, 0}, {40, 20, 255}};
         m_reader.files["c.png"] = {{32, 16, 200}};
         m_reader.files["empty.gif"] = {};
+        m_reader.files["huge.png"] = {{4000, 4000, 0}};
     }
     void TearDown() override { SetMemoryBudget(kDefaultMemoryBudget); }
     CImageImportResult Import(const std::vector<std::string>& files, int nExisting = 0,
@@ -106,6 +107,7 @@ TEST_F(ImageSequence, AnyFailureImportsNothingAndNamesTheFile) {
         int nExisting;
         std::uint64_t nBudget;
         const char* pszNamed;  // the file the message must name, or null for a Cancel
+        const char* pszWhy = "";
     };
     // Two frames and 200 bytes: 25 pixels to decode beside the second frame.
     const std::uint64_t nSmall = GetAnimationMemoryNeed(2, CSize(16, 8)) + 200;
@@ -117,7 +119,11 @@ TEST_F(ImageSequence, AnyFailureImportsNothingAndNamesTheFile) {
          "missing.png"},
         {"no picture", {"a.png", "empty.gif"}, 0, kDefaultMemoryBudget, "empty.gif"},
         {"frames over the budget", {"a.png", "b.gif"}, 0, nSmall, "b.gif"},
-        {"picture over the budget", {"a.png", "c.png"}, 0, nSmall, "c.png"},
+        // A picture the budget holds alone is refused for the sequence's total, not its size.
+        {"sequence over the budget", {"c.png"}, 1000, GetAnimationMemoryNeed(1001, CSize(16, 8)) + 200,
+         "c.png", "too large together"},
+        {"picture over the budget", {"a.png", "huge.png"}, 0, nSmall, "huge.png",
+         "(4000 x 4000 pixels) is too large"},
         {"frame limit", {"a.png", "c.png"}, kMaxFrameCount - 1, kDefaultMemoryBudget, "c.png"},
     };
     for (const Case& c : cases) {
@@ -126,6 +132,7 @@ TEST_F(ImageSequence, AnyFailureImportsNothingAndNamesTheFile) {
         EXPECT_EQ(r.outcome, Outcome::Refused) << c.name;
         EXPECT_NE(r.strMessage.find(std::string("\"") + c.pszNamed + "\""), std::string::npos)
             << c.name << ": " << r.strMessage;
+        EXPECT_NE(r.strMessage.find(c.pszWhy), std::string::npos) << c.name << ": " << r.strMessage;
         EXPECT_EQ(m_into.GetFrameCount(), 0) << c.name;
     }
 }

@@ -105,6 +105,13 @@ TEST(PngReader, DamagedOrOversizedFilesAreRefusedWithTheirName) {
     PutBE32(huge, 29, Crc32(huge.data() + 12, 17));
     std::vector<BYTE> badCrc = good;
     badCrc[30] ^= 1;
+    // The chunk after IHDR is the image data: its checksum damaged, or the chunk left out.
+    ASSERT_EQ(std::string(good.begin() + 37, good.begin() + 41), "IDAT");
+    const std::size_t nIdatEnd = 33 + 12 + (std::size_t{good[35]} << 8 | good[36]);
+    std::vector<BYTE> badIdatCrc = good;
+    badIdatCrc[nIdatEnd - 1] ^= 1;
+    std::vector<BYTE> noIdat = good;
+    noIdat.erase(noIdat.begin() + 33, noIdat.begin() + static_cast<std::ptrdiff_t>(nIdatEnd));
     struct Case {
         const char* name;
         std::vector<BYTE> data;
@@ -113,13 +120,16 @@ TEST(PngReader, DamagedOrOversizedFilesAreRefusedWithTheirName) {
     };
     const Case cases[] = {
         {"empty", {}, 100, "Cannot read"},
-        {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}, 100, "Cannot read"},
+        {"a GIF", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}, 100,
+         "it is a GIF picture, not a PNG"},
+        {"no image data", noIdat, 100, "the image data, IDAT, must come before IEND"},
+        {"damaged image data checksum", badIdatCrc, 100, "checksum is wrong"},
         {"cut after the header", std::vector<BYTE>(good.begin(), good.begin() + 40), 100,
          "Cannot read"},
         // Into the pixel data: its checksum and last bytes are gone.
         {"cut in the pixel data", std::vector<BYTE>(good.begin(), good.end() - 20), 100,
          "Cannot read"},
-        {"damaged header checksum", badCrc, 100, "Cannot read"},
+        {"damaged header checksum", badCrc, 100, "checksum is wrong"},
         {"65535 x 65535 in 33 bytes", huge, std::uint64_t{1} << 30, "too large"},
         {"over the bound", good, 7, "too large"},
     };

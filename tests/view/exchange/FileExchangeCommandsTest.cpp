@@ -84,7 +84,7 @@ struct ImportCase {
 
 class ImportAtCurrentFrame : public ::testing::TestWithParam<ImportCase> {};
 
-TEST_P(ImportAtCurrentFrame, InsertsBeforeItUpdatesTheSegmentRangeAndForgetsTheHistory) {
+TEST_P(ImportAtCurrentFrame, InsertsBeforeItUpdatesTheSegmentRangeAsOneStep) {
     const ImportCase& c = GetParam();
     ScratchDir dir;
     const std::string strPath = dir / (c.bGif ? "four.gif" : "four.klv");
@@ -109,10 +109,26 @@ TEST_P(ImportAtCurrentFrame, InsertsBeforeItUpdatesTheSegmentRangeAndForgetsTheH
     EXPECT_NE(std::find(calls.begin(), calls.end(), "SetDuration 10"), calls.end());
     EXPECT_EQ(PixelToColorRef(f.view->m_pbmOverlay->Data()->ColourRow(1)[1]), kNextTint);
     EXPECT_TRUE(f.doc.IsModified());
-    EXPECT_FALSE(f.view->m_bCanUndo);
-    EXPECT_FALSE(f.view->m_bCanRedo);
     EXPECT_EQ(f.wnd.invalidates, (std::vector<EraseBackground>{EraseBackground::No}));
     EXPECT_TRUE(f.prompts.messages.empty());
+
+    // One step: Undo takes all four away again, Redo brings the very same frames back.
+    std::vector<std::uint64_t> ids;
+    for (int i = 0; i < 9; ++i)
+        ids.push_back(f.doc.GetFrameId(i));
+    ASSERT_TRUE(f.view->m_bCanUndo);
+    f.view->OnCommand(ID_EDIT_UNDO);
+    ASSERT_EQ(f.doc.GetFrameCount(), 5);
+    EXPECT_EQ(f.frameWnd.nSegmentRange, 5);
+    EXPECT_EQ(f.view->m_nCurFrame, 2);
+    EXPECT_FALSE(IsBlack(f.doc, 2, 0, 0));
+    EXPECT_EQ(f.frameWnd.flashed.back(), "Undone: import 4 frames");
+    f.view->OnCommand(ID_EDIT_REDO);
+    ASSERT_EQ(f.doc.GetFrameCount(), 9);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(f.doc.GetFrameId(i), ids[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(f.doc.GetFrameTime(3), 11);
+    EXPECT_FALSE(f.view->m_bCanRedo);
 
     ASSERT_EQ(f.dialogs.fileDialogs.size(), 1u);
     const FileDialogOptions& options = f.dialogs.fileDialogs[0];

@@ -59,7 +59,7 @@ struct ImportFixture : PlayerFixture {
 
 }  // namespace
 
-TEST(ImportImages, InsertsEveryPictureBeforeTheCurrentFrameAndForgetsTheHistory) {
+TEST(ImportImages, InsertsEveryPictureBeforeTheCurrentFrameAsOneStep) {
     ImportFixture f;
     f.Choose({"one.png", "anim.gif"});
     EXPECT_TRUE(f.view->OnCommand(ID_FILE_IMPORT_IMAGES));
@@ -74,7 +74,7 @@ TEST(ImportImages, InsertsEveryPictureBeforeTheCurrentFrameAndForgetsTheHistory)
     EXPECT_EQ(f.frameWnd.nSegmentRange, 6);
     EXPECT_EQ(f.view->m_nCurFrame, 1);
     EXPECT_TRUE(f.doc.IsModified());
-    EXPECT_FALSE(f.view->m_bCanUndo);
+    EXPECT_TRUE(f.view->m_bCanUndo);
     EXPECT_EQ(f.dialogs.progressCaptions, std::vector<std::string>{"Import image sequence"});
     EXPECT_TRUE(f.prompts.messages.empty());
     EXPECT_EQ(f.wnd.invalidates, (std::vector<EraseBackground>{EraseBackground::No}));

@@ -31,7 +31,11 @@ void RunModel(int nSlots, unsigned nSeeds, int nSteps) {
         ViewFixture f(3, CSize(17, 5));  // 20 bytes a slot
         for (int i = 0; i < 3; ++i)
             f.doc.SetFrameTime(i, 10 * (i + 1));
-        f.view->SetHistoryByteLimit(static_cast<std::size_t>(nSlots) * 20);
+        // The frames that frame commands keep count in the limit as well: a limit of a few
+        // slots is tried with pictures alone.
+        const bool bFrameCommands = nSlots == HISTORY_SLOTS;
+        if (!bFrameCommands)
+            f.view->SetHistoryByteLimit(static_cast<std::size_t>(nSlots) * 20);
         CKalvettoView& v = *f.view;
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -84,7 +88,10 @@ void RunModel(int nSlots, unsigned nSeeds, int nSteps) {
         for (step = 0; step < nSteps; ++step) {
             const int n = f.doc.GetFrameCount();
             const Animation before = Capture(f.doc);
-            switch (pick(10)) {
+            int nOp = pick(10);
+            if (!bFrameCommands && nOp >= 2 && nOp <= 4)
+                nOp = 0;
+            switch (nOp) {
                 case 0:
                 case 1:
                     f.Draw(pick(17), pick(5));
