@@ -1,11 +1,13 @@
-// The autosave's snapshot is taken on the UI thread: 500 frames of 1024 x 1024 must copy well
-// under 20 ms to leave drawing smooth. "Reused" is every autosave after the first (the buffer of
-// the last written snapshot comes back); "Fresh" allocates and first-touches all 64 MiB.
+// The autosave's snapshot is taken on the UI thread and must stay well under 20 ms at any size.
+// It shares the frames' bits copy-on-write: "Take" is the stall of one autosave at 500 and
+// 12,000 frames of 1024 x 1024 (64 MiB and 1.5 GiB of frames); "FirstStroke" is what the first
+// change of a frame costs while a copy is being written (that frame gets bits of its own).
 // The write itself runs on the worker thread and is timed apart.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 #include "document/KalvettoDoc.h"
@@ -14,50 +16,57 @@
 
 namespace {
 
-CKalvettoDoc& BigAnimation() {
-    static CKalvettoDoc doc;
+CKalvettoDoc& BigAnimation(int nFrames) {
+    static std::map<int, CKalvettoDoc> docs;
+    CKalvettoDoc& doc = docs[nFrames];
     if (doc.GetFrameCount() == 0) {
+        docs.erase(nFrames == 500 ? 12000 : 500);  // one at a time: 1.5 GiB is plenty
         doc.SetFrameSize(CSize(1024, 1024));
-        for (int i = 0; i < 500; ++i)
+        for (int i = 0; i < nFrames; ++i)
             doc.AddFrame();
     }
     return doc;
 }
 
-void BM_SnapshotReused(benchmark::State& state) {
-    CKalvettoDoc& doc = BigAnimation();
-    RecoverySnapshot snapshot;
-    TakeRecoverySnapshot(doc, snapshot);
+void BM_SnapshotTake(benchmark::State& state) {
+    CKalvettoDoc& doc = BigAnimation(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        TakeRecoverySnapshot(doc, snapshot);
-        benchmark::DoNotOptimize(snapshot.bits.data());
+        RecoverySnapshot snapshot = TakeRecoverySnapshot(doc);
+        benchmark::DoNotOptimize(snapshot.frames.data());
+        state.PauseTiming();
+        snapshot = {};  // released: the next one starts from frames of their own
+        state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(snapshot.bits.size()));
+    state.counters["frames"] = static_cast<double>(doc.GetFrameCount());
 }
 
-void BM_SnapshotFresh(benchmark::State& state) {
-    CKalvettoDoc& doc = BigAnimation();
+void BM_SnapshotFirstStroke(benchmark::State& state) {
+    CKalvettoDoc& doc = BigAnimation(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        RecoverySnapshot snapshot;
-        TakeRecoverySnapshot(doc, snapshot);
-        benchmark::DoNotOptimize(snapshot.bits.data());
+        state.PauseTiming();
+        RecoverySnapshot snapshot = TakeRecoverySnapshot(doc);
+        state.ResumeTiming();
+        doc.GetFrameDC(7)->FillSolidRect(0, 0, 8, 8, RGB(0, 0, 0));
+        state.PauseTiming();
+        snapshot = {};
+        state.ResumeTiming();
     }
 }
 
 void BM_WriteCopy(benchmark::State& state) {
-    CKalvettoDoc& doc = BigAnimation();
-    RecoverySnapshot snapshot;
-    TakeRecoverySnapshot(doc, snapshot);
+    CKalvettoDoc& doc = BigAnimation(500);
     const auto folder = std::filesystem::temp_directory_path() / "kalvetto-bench-recovery";
     CRecoveryStore store(folder.string(), ::getpid(), 0);
-    for (auto _ : state)
+    for (auto _ : state) {
+        const RecoverySnapshot snapshot = TakeRecoverySnapshot(doc);
         store.WriteCopy(snapshot);
+    }
     store.RemoveCopy();
     std::filesystem::remove_all(folder);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SnapshotReused)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SnapshotFresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotTake)->Arg(500)->Arg(12000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotFirstStroke)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteCopy)->Unit(benchmark::kMillisecond)->Iterations(3);

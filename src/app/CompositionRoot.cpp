@@ -13,6 +13,7 @@
 #include "app/QtPrompts.h"
 #include "app/QtSelectionMarks.h"
 #include "app/QtViewDialogs.h"
+#include "app/RecoveryShell.h"
 #include "app/ShellPrompts.h"
 #include "app/TimelineBar.h"
 #include "app/TimelineStrip.h"
@@ -21,6 +22,7 @@
 
 CShellParts::CShellParts() = default;
 CShellParts::~CShellParts() {
+    pRecovery.reset();
     // The view may still hold the pointer; the window and its canvas go after it.
     if (pCanvas) {
         pCanvas->ReleaseCapture();
@@ -104,4 +106,11 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
         [pFrame = parts->pFrame.get()](int) { pFrame->ScheduleIdleUpdate(); });
 
     return parts;
+}
+
+void ComposeRecovery(CShellParts& parts, const QSettings& settings) {
+    parts.pRecovery = std::make_unique<CRecoveryShell>(
+        *parts.pDoc, *parts.pCommands,
+        [pView = parts.pView.get()] { return pView->IsPictureSettled(); }, settings,
+        parts.pFrame.get());
 }

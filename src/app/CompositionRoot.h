@@ -19,8 +19,10 @@ class CQtPrompts;
 class CQtSelectionMarks;
 class CQtShellPrompts;
 class CQtViewDialogs;
+class CRecoveryShell;
 class CTimelineStrip;
 class IShellPrompts;
+class QSettings;
 
 struct CShellParts {
     CShellParts();
@@ -55,8 +57,15 @@ struct CShellParts {
 
     // The ticks of play in the canvas.
     std::unique_ptr<CCanvasPlayer> pCanvasPlayer;
+
+    // The autosave and recovery (ComposeRecovery); it reaches into the parts above and goes
+    // first.
+    std::unique_ptr<CRecoveryShell> pRecovery;
 };
 
 // Builds and connects the whole shell. pShellPrompts replaces the Qt message boxes and file
 // dialogs of the file commands (tests script them); null uses the Qt ones.
 std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts = nullptr);
+
+// Starts the autosave on the shell's document and commands, with the settings' interval.
+void ComposeRecovery(CShellParts& parts, const QSettings& settings);

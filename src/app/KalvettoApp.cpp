@@ -25,7 +25,6 @@ CKalvettoApp::CKalvettoApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 CKalvettoApp::~CKalvettoApp() {
-    m_pRecovery.reset();
     m_pShell.reset();
 }
 
@@ -58,14 +57,11 @@ bool CKalvettoApp::InitInstance() {
     m_pShell->pCanvas->setFocus(Qt::OtherFocusReason);
 
     // The autosave starts, and what an earlier run left unsaved is offered once the window is up.
-    m_pRecovery = std::make_unique<CRecoveryShell>(
-        *m_pShell->pDoc, *m_pShell->pCommands,
-        [canvas = m_pShell->pCanvas, view = m_pShell->pView.get()] {
-            return canvas->GetCapture() || view->m_nTool == TOOL_FLOATING;
-        },
-        *m_pSettings);
-    QTimer::singleShot(0, this, [this] { m_pRecovery->OfferRecovery(m_pShell->pFrame.get()); });
+    ComposeRecovery(*m_pShell, *m_pSettings);
+    QTimer::singleShot(0, this,
+                       [this] { m_pShell->pRecovery->OfferRecovery(m_pShell->pFrame.get()); });
     // The window closed after the save prompt: nothing is left to recover.
-    connect(this, &QCoreApplication::aboutToQuit, this, [this] { m_pRecovery->OnCleanQuit(); });
+    connect(this, &QCoreApplication::aboutToQuit, this,
+            [this] { m_pShell->pRecovery->OnCleanQuit(); });
     return true;
 }

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class CRecoveryShell;
 struct CShellParts;
 class QSettings;
 
@@ -21,5 +20,4 @@ class CKalvettoApp : public QApplication {
   private:
     std::unique_ptr<QSettings> m_pSettings;
     std::unique_ptr<CShellParts> m_pShell;
-    std::unique_ptr<CRecoveryShell> m_pRecovery;  // reaches into the shell: goes first
 };

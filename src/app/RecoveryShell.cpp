@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "app/AppCommands.h"
+#include "app/StringTable.h"
 #include "dialogs/CRecoverDlg.h"
 #include "document/KalvettoDoc.h"
+#include "document/MemoryBudget.h"
+#include "document/recovery/RecoveryMessages.h"
 #include "document/recovery/RecoveryService.h"
 #include "document/recovery/RecoveryStore.h"
 
@@ -33,11 +36,6 @@ class CQtClock : public IRecoveryClock {
   private:
     QElapsedTimer m_timer;
 };
-
-QString RecoveryFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-           QStringLiteral("/recovery");
-}
 
 QString DisplayName(const RecoveryEntry& entry) {
     if (entry.sidecar.strOriginalPath.empty())
@@ -59,19 +57,22 @@ QString Row(const RecoveryEntry& entry, int nFrames) {
 }  // namespace
 
 CRecoveryShell::CRecoveryShell(CKalvettoDoc& doc, CAppCommands& commands,
-                               std::function<bool()> busy, const QSettings& settings)
+                               std::function<bool()> settled, const QSettings& settings,
+                               QWidget* pParent, QString strFolder,
+                               std::unique_ptr<IRecoveryClock> pClock)
     : m_doc(doc),
       m_commands(commands),
-      m_busy(std::move(busy)),
-      m_pClock(std::make_unique<CQtClock>()) {
+      m_settled(std::move(settled)),
+      m_pParent(pParent),
+      m_strFolder(strFolder.isEmpty() ? UserFolder() : std::move(strFolder)),
+      m_pClock(pClock ? std::move(pClock) : std::make_unique<CQtClock>()) {
     m_pStore = std::make_unique<CRecoveryStore>(
-        RecoveryFolder().toStdString(), static_cast<long>(::getpid()),
+        m_strFolder.toStdString(), static_cast<long>(::getpid()),
         QDateTime::currentMSecsSinceEpoch());
     m_pService = std::make_unique<CRecoveryService>(m_doc, *m_pClock, *m_pStore,
                                                     ReadIntervalMs(settings));
     m_commands.SetDocumentSettledHandler([this] { m_pService->Forget(); });
-    connect(&m_timer, &QTimer::timeout, this,
-            [this] { m_pService->Tick(m_busy()); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { OnTick(); });
     if (ReadIntervalMs(settings) > 0)
         m_timer.start(kTickMs);
 }
@@ -80,6 +81,48 @@ CRecoveryShell::~CRecoveryShell() {
     m_timer.stop();
     m_commands.SetDocumentSettledHandler(nullptr);
     m_pService.reset();
+}
+
+QString CRecoveryShell::UserFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/recovery");
+}
+
+void CRecoveryShell::OnTick() {
+    m_pService->Tick(!m_settled());
+    // Said once when copies start failing, and once when one is written again; the service
+    // keeps trying in between.
+    const std::optional<RecoveryFailure> failure = m_pService->GetLastFailure();
+    const std::string strFolder = m_strFolder.toStdString();
+    if (failure && !m_bFailing) {
+        m_bFailing = true;
+        Tell(QStringLiteral("Error"), QString::fromStdString(RecoveryFailureText(*failure, strFolder)),
+             true);
+    } else if (!failure && m_bFailing && m_pService->GetWriteCount() > 0) {
+        m_bFailing = false;
+        Tell(QString::fromUtf8(kAppTitle), QString::fromStdString(RecoveryResumedText(strFolder)),
+             false);
+    }
+}
+
+void CRecoveryShell::Tell(const QString& strCaption, const QString& strText, bool bWarning) {
+    if (m_pNotice)
+        m_pNotice->close();
+    // Neither modal nor taking the keyboard: the user goes on drawing, and the autosave goes on
+    // trying.
+    auto* pBox = new QMessageBox(bWarning ? QMessageBox::Warning : QMessageBox::Information,
+                                 strCaption, strText, QMessageBox::Ok, m_pParent);
+    pBox->setAttribute(Qt::WA_DeleteOnClose);
+    pBox->setAttribute(Qt::WA_ShowWithoutActivating);
+    // Dismissed: the keyboard goes back to the drawing.
+    if (m_pParent) {
+        connect(pBox, &QMessageBox::finished, m_pParent, [pParent = m_pParent] {
+            pParent->activateWindow();
+        });
+    }
+    pBox->setModal(false);
+    pBox->show();
+    m_pNotice = pBox;
 }
 
 std::int64_t CRecoveryShell::ReadIntervalMs(const QSettings& settings) {
@@ -92,45 +135,70 @@ std::int64_t CRecoveryShell::ReadIntervalMs(const QSettings& settings) {
 }
 
 void CRecoveryShell::OfferRecovery(QWidget* pParent) {
-    std::vector<RecoveryEntry> entries = m_pStore->FindOrphans();
-    // Each copy is read through before it is offered: a damaged one is set aside with a word.
+    // Each copy's structure is checked before it is offered (its pixels are read once, when it
+    // is recovered): a damaged one is set aside with a word, one too large for the present
+    // memory budget is offered with the reason and stays where it is.
     QStringList rows;
     std::vector<RecoveryEntry> good;
-    for (const RecoveryEntry& entry : entries) {
-        CKalvettoDoc check;
+    std::vector<QString> tooLarge;  // the reason, or empty, for each of good
+    const auto setAside = [&](const RecoveryEntry& entry, const QString& strReason) {
+        QString strWhy = strReason;
+        if (!strWhy.endsWith(QLatin1Char('.')))
+            strWhy += QLatin1Char('.');
+        QString strText = QStringLiteral("The recovery copy of %1 from %2 cannot be read: %3")
+                              .arg(DisplayName(entry), TimeText(entry), strWhy);
         try {
-            CRecoveryStore::LoadCopy(entry, check);
-        } catch (const std::exception& e) {
-            QString strWhy = QString::fromUtf8(e.what());
-            if (!strWhy.endsWith(QLatin1Char('.')))
-                strWhy += QLatin1Char('.');
-            QString strText = QStringLiteral("The recovery copy of %1 from %2 cannot be read: %3")
-                                  .arg(DisplayName(entry), TimeText(entry), strWhy);
-            try {
-                strText += QStringLiteral("\nIt was moved to \"%1\".")
-                               .arg(QString::fromStdString(m_pStore->MoveAside(entry)));
-            } catch (const std::exception& eMove) {
-                strText += QStringLiteral("\nIt stays at \"%1\" (%2).")
-                               .arg(QString::fromStdString(entry.strCopyPath),
-                                    QString::fromUtf8(eMove.what()));
-            }
-            QMessageBox::warning(pParent, QStringLiteral("Error"), strText);
+            strText += QStringLiteral("\nIt was moved to \"%1\".")
+                           .arg(QString::fromStdString(m_pStore->MoveAside(entry)));
+        } catch (const std::exception& eMove) {
+            strText += QStringLiteral("\nIt stays at \"%1\" (%2).")
+                           .arg(QString::fromStdString(entry.strCopyPath),
+                                QString::fromUtf8(eMove.what()));
+        }
+        QMessageBox::warning(pParent, QStringLiteral("Error"), strText);
+    };
+    for (const RecoveryEntry& entry : m_pStore->FindOrphans()) {
+        const RecoveryCopyCheck check = CRecoveryStore::CheckCopy(entry);
+        if (check.verdict == RecoveryCopyCheck::Verdict::Damaged) {
+            setAside(entry, QString::fromStdString(check.strReason));
             continue;
         }
-        rows << Row(entry, check.GetFrameCount());
+        QString strRow = Row(entry, check.nFrames);
+        QString strLarge;
+        if (check.verdict == RecoveryCopyCheck::Verdict::TooLarge) {
+            strLarge = QString::fromStdString(check.strReason);
+            strRow += QStringLiteral("    (too large for the memory budget)");
+        }
+        rows << strRow;
         good.push_back(entry);
+        tooLarge.push_back(strLarge);
     }
     while (!good.empty()) {
         CRecoverDlg dlg(rows, pParent);
         dlg.exec();
-        const int nRow = dlg.GetRow();
-        if (dlg.GetChoice() == CRecoverDlg::Choice::Later || nRow >= static_cast<int>(good.size()))
+        const std::size_t nRow = static_cast<std::size_t>(dlg.GetRow());
+        if (dlg.GetChoice() == CRecoverDlg::Choice::Later || nRow >= good.size())
             return;
-        const RecoveryEntry entry = good[static_cast<std::size_t>(nRow)];
+        const RecoveryEntry entry = good[nRow];
+        const auto drop = [&] {
+            good.erase(good.begin() + static_cast<std::ptrdiff_t>(nRow));
+            tooLarge.erase(tooLarge.begin() + static_cast<std::ptrdiff_t>(nRow));
+            rows.removeAt(static_cast<int>(nRow));
+        };
         if (dlg.GetChoice() == CRecoverDlg::Choice::Discard) {
             CRecoveryStore::Discard(entry);
-            good.erase(good.begin() + nRow);
-            rows.removeAt(nRow);
+            drop();
+            continue;
+        }
+        const auto keptForLater = [&](const QString& strReason) {
+            QMessageBox::warning(
+                pParent, QStringLiteral("Error"),
+                QStringLiteral("%1\nThe recovery copy stays at \"%2\": raise MemoryBudgetMiB in "
+                               "the settings, or free memory, to recover it.")
+                    .arg(strReason, QString::fromStdString(entry.strCopyPath)));
+        };
+        if (!tooLarge[nRow].isEmpty()) {
+            keptForLater(tooLarge[nRow]);
             continue;
         }
         // Recover: the open animation is offered for saving first, as before any open.
@@ -139,9 +207,13 @@ void CRecoveryShell::OfferRecovery(QWidget* pParent) {
         CKalvettoDoc recovered;
         try {
             CRecoveryStore::LoadCopy(entry, recovered);
-        } catch (const std::exception& e) {
-            QMessageBox::warning(pParent, QStringLiteral("Error"), QString::fromUtf8(e.what()));
+        } catch (const CMemoryBudgetException& e) {
+            keptForLater(QString::fromUtf8(e.what()));
             return;
+        } catch (const std::exception& e) {
+            setAside(entry, QString::fromUtf8(e.what()));
+            drop();
+            continue;
         }
         m_commands.TakeRecovered(recovered, entry.sidecar.strOriginalPath, entry.sidecar.format);
         try {

@@ -1,9 +1,11 @@
 #include "document/Frame.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,4 +26,32 @@ CFrame::CFrame(int cx, int cy, const BYTE* pBits) : m_nId(g_nNextFrameId.fetch_a
         throw std::bad_alloc();
     m_dc.SelectObject(&m_bitmap);
     m_nFrameTime = 0;
+}
+
+std::shared_ptr<const BitmapData> CFrame::ShareBits(std::shared_ptr<const CFrameLease> pLease) const {
+    m_pLease = std::move(pLease);
+    return m_bitmap.Data();
+}
+
+void CFrame::PrepareToWrite() {
+    if (!m_pLease)
+        return;
+    if (!m_pLease->IsReleased()) {
+        const std::shared_ptr<const BitmapData> pShared = m_bitmap.Data();
+        bool bOwn = false;
+        try {
+            bOwn = m_bitmap.CreateBitmap(pShared->width, pShared->height, 1, 1,
+                                         pShared->mono.data());
+        } catch (const std::bad_alloc&) {
+            bOwn = false;
+        }
+        if (bOwn) {
+            m_dc.SelectObject(&m_bitmap);
+        } else {
+            // No memory for bits of its own: the reader finishes within one write of the copy.
+            while (!m_pLease->IsReleased())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    m_pLease.reset();
 }

@@ -2,7 +2,9 @@
 // One frame of the animation: a monochrome bitmap, a memory surface with it selected (all
 // drawing on the frame goes through the surface), and the frame's own time exposure.
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "raster/CBitmap.h"
 #include "raster/CDC.h"
@@ -15,6 +17,17 @@ constexpr std::uint64_t GetFrameByteSize(CSize sizeFrame) {
     const std::uint64_t cy = sizeFrame.cy > 0 ? static_cast<std::uint64_t>(sizeFrame.cy) : 0;
     return static_cast<std::uint64_t>(MonoStride(static_cast<long long>(cx))) * cy;
 }
+
+// A reader on another thread (the recovery copy's writer) holds frames' bits without copying
+// them; the lease says when it has finished with them.
+class CFrameLease {
+  public:
+    void Release() { m_bReleased.store(true, std::memory_order_release); }
+    bool IsReleased() const { return m_bReleased.load(std::memory_order_acquire); }
+
+  private:
+    std::atomic<bool> m_bReleased{false};
+};
 
 class CFrame {
   public:
@@ -29,10 +42,22 @@ class CFrame {
 
     CSize GetSize() const { return {m_bitmap.GetWidth(), m_bitmap.GetHeight()}; }
 
+    // The bits as they are now, shared with a reader until lease is released: copy-on-write,
+    // so that a copy of a whole animation costs no second animation and no stall.
+    std::shared_ptr<const BitmapData> ShareBits(std::shared_ptr<const CFrameLease> pLease) const;
+    // Called before every access that may change the bits: while a reader still holds them,
+    // the frame takes bits of its own first (or, when memory for them runs out, waits for the
+    // reader to finish).
+    void PrepareToWrite();
+
     CBitmap m_bitmap;
     CDC m_dc;
     int m_nFrameTime = 0;  // 0: the animation's default time applies
     // Unique for the run, never reused: what caches of a frame's picture are keyed by, since an
     // address may come back for another frame.
     const std::uint64_t m_nId;
+
+  private:
+    // Sharing is bookkeeping, not a change of the picture: a const frame can be shared.
+    mutable std::shared_ptr<const CFrameLease> m_pLease;
 };

@@ -39,14 +39,22 @@ void CKalvettoDoc::SetFrameTime(int nIndex, int nTime) {
     pFrame->m_nFrameTime = nTime;
 }
 
+// The two ways to reach a frame's pixels for writing: a recovery copy being written may still
+// share them.
 CDC* CKalvettoDoc::GetFrameDC(int nIndex) {
     CFrame* pFrame = FindFrame(nIndex);
-    return pFrame ? &pFrame->m_dc : nullptr;
+    if (pFrame == nullptr)
+        return nullptr;
+    pFrame->PrepareToWrite();
+    return &pFrame->m_dc;
 }
 
 CBitmap* CKalvettoDoc::GetFrameBitmap(int nIndex) {
     CFrame* pFrame = FindFrame(nIndex);
-    return pFrame ? &pFrame->m_bitmap : nullptr;
+    if (pFrame == nullptr)
+        return nullptr;
+    pFrame->PrepareToWrite();
+    return &pFrame->m_bitmap;
 }
 
 int CKalvettoDoc::AddFrame() {

@@ -32,6 +32,10 @@ std::size_t CKalvettoView::CanvasBytes(CSize sizeFrame) {
            static_cast<std::size_t>(sizeFrame.cy);
 }
 
+bool CKalvettoView::IsPictureSettled() const {
+    return !m_pWnd->GetCapture() && m_nTool != TOOL_FLOATING;
+}
+
 void CKalvettoView::OnInitialUpdate() {
     CKalvettoDoc* pDoc = GetDocument();
     // Another animation: whatever played stops.

@@ -165,6 +165,9 @@ class CKalvettoView {
     CRect FrameRect() const { return CRect(0, 0, m_sizeFrame.cx, m_sizeFrame.cy); }
     // Bytes the three colour images of the canvas need for one frame of that size.
     static std::size_t CanvasBytes(CSize sizeFrame);
+    // Whether the frames hold what the user sees: no gesture under way and no floating picture
+    // waiting to be put down. A recovery copy is taken only then.
+    bool IsPictureSettled() const;
 
     // Compositing and display.
     // False until an initial update has made the three colour images.

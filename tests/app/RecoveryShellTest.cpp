@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <set>
+#include <vector>
+
 #include "app/ShellFixture.h"
 #include "document/OpenDocument.h"
+#include "document/recovery/RecoveryService.h"
 
 namespace {
 
@@ -69,6 +75,66 @@ TEST(RecoveryShell, ARecoveredAnimationIsModifiedAndSavesToItsOriginalPath) {
     EXPECT_TRUE(shell.Commands().OnFileNew());
     EXPECT_EQ(nSettled, 2);
     shell.Commands().SetDocumentSettledHandler(nullptr);
+}
+
+class FakeClock : public IRecoveryClock {
+  public:
+    explicit FakeClock(std::int64_t& nNow) : m_nNow(nNow) {}
+    std::int64_t NowMs() const override { return m_nNow; }
+
+  private:
+    std::int64_t& m_nNow;
+};
+
+std::vector<QMessageBox*> NoticesShown(QWidget& parent) {
+    std::vector<QMessageBox*> boxes;
+    for (QMessageBox* pBox : parent.findChildren<QMessageBox*>())
+        if (pBox->isVisible())
+            boxes.push_back(pBox);
+    return boxes;
+}
+
+// The recovery folder cannot be made (a file stands where it should be): the user is told once
+// while the autosave keeps trying, and told again when a copy has been written.
+TEST(RecoveryShell, AFailingAutosaveIsSaidOnceAndItsRecoveryToo) {
+    ShellFixture shell;
+    shell.Start();
+    QFile blocker(shell.Path("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QSettings settings(shell.Path("settings.ini"), QSettings::IniFormat);
+    std::int64_t nNow = 0;
+    CRecoveryShell recovery(
+        shell.Doc(), shell.Commands(), [] { return true; }, settings, &shell.Frame(),
+        shell.Path("blocked") + QStringLiteral("/recovery"), std::make_unique<FakeClock>(nNow));
+    shell.Doc().SetModifiedFlag(true);
+    std::set<QMessageBox*> seen;
+    int nShown = 0;
+    QString strLast;
+    const auto runFor = [&](std::int64_t nMs) {
+        for (const std::int64_t nEnd = nNow + nMs; nNow < nEnd; nNow += 500) {
+            recovery.OnTick();
+            recovery.GetService().WaitIdle();
+            for (QMessageBox* pBox : NoticesShown(shell.Frame())) {
+                if (seen.insert(pBox).second) {
+                    ++nShown;
+                    strLast = pBox->text();
+                }
+            }
+        }
+    };
+    runFor(30000);  // some five tries
+    EXPECT_EQ(nShown, 1);
+    EXPECT_TRUE(strLast.startsWith("Unsaved work cannot be kept safe: ")) << strLast.toStdString();
+    EXPECT_EQ(recovery.GetService().GetWriteCount(), 0);
+
+    ASSERT_TRUE(QFile::remove(shell.Path("blocked")));
+    runFor(10000);
+    EXPECT_EQ(nShown, 2);
+    EXPECT_TRUE(strLast.startsWith("Unsaved work is kept safe again")) << strLast.toStdString();
+    EXPECT_EQ(recovery.GetService().GetWriteCount(), 1);
+    EXPECT_EQ(NoticesShown(shell.Frame()).size(), 1);  // the warning made way for it
+    recovery.OnCleanQuit();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -10,8 +11,11 @@ namespace {
 std::atomic<bool> g_bOn{false};
 std::atomic<long long> g_nCurrent{0};
 std::atomic<long long> g_nPeak{0};
+std::atomic<std::size_t> g_nFailFrom{SIZE_MAX};
 
 void* Allocate(std::size_t n) {
+    if (n >= g_nFailFrom.load(std::memory_order_relaxed))
+        throw std::bad_alloc();
     void* p = std::malloc(n ? n : 1);
     if (p == nullptr)
         throw std::bad_alloc();
@@ -65,4 +69,15 @@ std::size_t alloctrack::PeakBytesDuring(const std::function<void()>& fn) {
     }
     g_bOn = false;
     return static_cast<std::size_t>(g_nPeak.load());
+}
+
+void alloctrack::FailAllocationsFrom(std::size_t nBytes, const std::function<void()>& fn) {
+    g_nFailFrom = nBytes;
+    try {
+        fn();
+    } catch (...) {
+        g_nFailFrom = SIZE_MAX;
+        throw;
+    }
+    g_nFailFrom = SIZE_MAX;
 }

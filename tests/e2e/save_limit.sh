@@ -7,6 +7,10 @@ set -euo pipefail
 . "$(dirname "$0")/e2e_common.bash" "$@"
 
 mkdir -p "$dir/folder"
+# The autosave's own notice of the limit is the shell tests' concern: off here, so that its box
+# does not stand between the keys and the window (there is no window manager).
+mkdir -p "$XDG_CONFIG_HOME/Local AppWizard-Generated Applications"
+printf '[Recovery]\nIntervalSeconds=0\n' > "$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/Kalvetto.conf"
 $py "$here/klv_tool.py" blank "$dir/folder/anim.klv" 160 120
 cp "$dir/folder/anim.klv" "$dir/anim-before.klv"
 # 1 KiB: the 2.4 KB file cannot be written again, nor any recovery copy.

@@ -19,7 +19,7 @@ bool CAutosaveSchedule::IsDue(std::uint64_t nChange, bool bModified, bool bGestu
         m_nFirstUncopiedMs = -1;
         return false;
     }
-    if (nChange == m_nCopiedChange || bGesture)
+    if (nChange == m_nCopiedChange || bGesture || nNow < m_nRetryAtMs)
         return false;
     if (m_nFirstUncopiedMs < 0)
         m_nFirstUncopiedMs = nNow;
@@ -35,4 +35,12 @@ void CAutosaveSchedule::Copied(std::uint64_t nChange) {
         // Changes came after the copy was taken: the ceiling counts from the last of them.
         m_nFirstUncopiedMs = m_nLastChangeMs;
     }
+}
+
+void CAutosaveSchedule::Failed() {
+    // No change count matches: whatever the animation holds now is not in a copy.
+    m_nCopiedChange = UINT64_MAX;
+    m_nRetryAtMs = m_clock.NowMs() + kRetryMs;
+    if (m_nFirstUncopiedMs < 0)
+        m_nFirstUncopiedMs = m_nLastChangeMs;
 }

@@ -17,6 +17,8 @@ class CAutosaveSchedule {
   public:
     static constexpr std::int64_t kPauseMs = 2000;
     static constexpr std::int64_t kDefaultIntervalMs = 60000;
+    // After a copy could not be written, the next try waits this long.
+    static constexpr std::int64_t kRetryMs = 5000;
 
     // An interval of 0 or less turns the autosave off.
     CAutosaveSchedule(const IRecoveryClock& clock, std::int64_t nIntervalMs);
@@ -28,6 +30,9 @@ class CAutosaveSchedule {
     bool IsDue(std::uint64_t nChange, bool bModified, bool bGesture);
     // A copy holding change nChange has been taken.
     void Copied(std::uint64_t nChange);
+    // The copy taken last could not be written: the changes it held are due again, after
+    // kRetryMs.
+    void Failed();
 
   private:
     const IRecoveryClock& m_clock;
@@ -36,4 +41,5 @@ class CAutosaveSchedule {
     std::uint64_t m_nCopiedChange = 0;
     std::int64_t m_nLastChangeMs = 0;
     std::int64_t m_nFirstUncopiedMs = -1;  // -1: every change seen is in a copy
+    std::int64_t m_nRetryAtMs = 0;
 };

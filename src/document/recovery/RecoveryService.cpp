@@ -1,9 +1,33 @@
 #include "document/recovery/RecoveryService.h"
 
+#include <cerrno>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "document/KalvettoDoc.h"
+#include "document/io/ArchiveFile.h"
+
+namespace {
+
+// Whatever the writer throws becomes a report: the worker must never end the editor.
+template <typename Fn>
+std::optional<RecoveryFailure> Attempt(Fn&& fn) noexcept {
+    try {
+        fn();
+        return std::nullopt;
+    } catch (const CFileException& e) {
+        return RecoveryFailure{e.what(), e.GetErrno()};
+    } catch (const std::bad_alloc&) {
+        return RecoveryFailure{"not enough memory for a recovery copy", ENOMEM};
+    } catch (const std::exception& e) {
+        return RecoveryFailure{e.what(), 0};
+    } catch (...) {
+        return RecoveryFailure{"the recovery copy could not be written", 0};
+    }
+}
+
+}  // namespace
 
 CRecoveryService::CRecoveryService(const CKalvettoDoc& doc, const IRecoveryClock& clock,
                                    CRecoveryStore& store, std::int64_t nIntervalMs)
@@ -19,38 +43,29 @@ CRecoveryService::~CRecoveryService() {
 }
 
 void CRecoveryService::Tick(bool bGesture) {
-    if (!m_schedule.IsDue(m_doc.GetChangeCount(), m_doc.IsModified(), bGesture)) {
-        // Allocating and first touching a buffer of a big animation takes far longer than the
-        // copy into it: the worker makes it ready while the user still draws.
-        if (m_schedule.IsOn() && m_doc.IsModified()) {
-            const std::size_t nBytes = static_cast<std::size_t>(m_doc.GetFrameByteSize()) *
-                                       static_cast<std::size_t>(m_doc.GetFrameCount());
-            bool bWake = false;
-            {
-                std::lock_guard lock(m_mutex);
-                if (!m_bBusy && !m_pending && (!m_spare || m_spare->bits.capacity() < nBytes) &&
-                    m_nWarmBytes < nBytes) {
-                    m_nWarmBytes = nBytes;
-                    bWake = true;
-                }
-            }
-            if (bWake)
-                m_cv.notify_all();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_bFailureUnseen) {
+            m_bFailureUnseen = false;
+            m_schedule.Failed();
         }
-        return;
     }
-    RecoverySnapshot snapshot;
+    if (!m_schedule.IsDue(m_doc.GetChangeCount(), m_doc.IsModified(), bGesture))
+        return;
     {
         std::lock_guard lock(m_mutex);
         // One copy at a time: while the last one is being written, the next waits for a tick.
         if (m_bBusy || m_pending)
             return;
-        if (m_spare)
-            snapshot = std::move(*m_spare);
-        m_spare.reset();
     }
-    TakeRecoverySnapshot(m_doc, snapshot);
-    m_schedule.Copied(snapshot.nChange);
+    std::optional<RecoverySnapshot> snapshot;
+    if (auto failure = Attempt([&] { snapshot = TakeRecoverySnapshot(m_doc); })) {
+        std::lock_guard lock(m_mutex);
+        m_failure = std::move(failure);
+        m_schedule.Failed();
+        return;
+    }
+    m_schedule.Copied(snapshot->nChange);
     {
         std::lock_guard lock(m_mutex);
         m_pending = std::move(snapshot);
@@ -69,12 +84,10 @@ void CRecoveryService::Forget() {
 
 void CRecoveryService::Adopt(const RecoveryEntry& entry) {
     WaitIdle();
-    RecoverySnapshot facts;
-    facts.sizeFrame = m_doc.GetFrameSize();
-    facts.strOriginalPath = m_doc.GetPathName();
-    facts.format = m_doc.GetDocumentFormat();
-    facts.frameTimes.resize(static_cast<std::size_t>(m_doc.GetFrameCount()));
-    m_store.Adopt(entry, m_store.MakeSidecar(facts));
+    RecoveryEntry own = entry;
+    own.sidecar.nFrames = m_doc.GetFrameCount();
+    own.sidecar.sizeFrame = m_doc.GetFrameSize();
+    m_store.Adopt(own);
     // The copy on disk is the animation as recovered.
     m_schedule.Copied(m_doc.GetChangeCount());
 }
@@ -86,7 +99,12 @@ void CRecoveryService::WaitIdle() {
 
 std::string CRecoveryService::GetLastError() const {
     std::lock_guard lock(m_mutex);
-    return m_strLastError;
+    return m_failure ? m_failure->strMessage : std::string();
+}
+
+std::optional<RecoveryFailure> CRecoveryService::GetLastFailure() const {
+    std::lock_guard lock(m_mutex);
+    return m_failure;
 }
 
 int CRecoveryService::GetWriteCount() const {
@@ -94,52 +112,39 @@ int CRecoveryService::GetWriteCount() const {
     return m_nWrites;
 }
 
+void CRecoveryService::Write(RecoverySnapshot& snapshot) {
+    std::optional<RecoveryFailure> failure = Attempt([&] { m_store.WriteCopy(snapshot); });
+    // Done with the frames' bits: the document writes into them in place again.
+    snapshot.lease.Release();
+    snapshot = {};
+    std::lock_guard lock(m_mutex);
+    if (failure) {
+        m_bFailureUnseen = true;
+    } else {
+        ++m_nWrites;
+    }
+    m_failure = std::move(failure);
+}
+
 void CRecoveryService::Run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_cv.wait(lock, [this] {
-            return m_bStop || m_pending || m_bRemovePending || m_nWarmBytes > 0;
-        });
+        m_cv.wait(lock, [this] { return m_bStop || m_pending || m_bRemovePending; });
         if (m_bRemovePending) {
             m_bRemovePending = false;
             m_bBusy = true;
             lock.unlock();
-            m_store.RemoveCopy();
+            Attempt([&] { m_store.RemoveCopy(); });
             lock.lock();
         } else if (m_pending) {
             RecoverySnapshot snapshot = std::move(*m_pending);
             m_pending.reset();
             m_bBusy = true;
             lock.unlock();
-            std::string strError;
-            try {
-                m_store.WriteCopy(snapshot);
-            } catch (const std::exception& e) {
-                strError = e.what();
-            }
+            Write(snapshot);
             lock.lock();
-            m_strLastError = strError;
-            if (strError.empty())
-                ++m_nWrites;
-            m_spare = std::move(snapshot);
         } else if (m_bStop) {
             return;
-        } else if (m_nWarmBytes > 0) {
-            const std::size_t nBytes = std::exchange(m_nWarmBytes, 0);
-            std::optional<RecoverySnapshot> spare = std::move(m_spare);
-            m_spare.reset();
-            m_bBusy = true;
-            lock.unlock();
-            if (!spare)
-                spare.emplace();
-            if (spare->bits.capacity() < nBytes) {
-                spare->bits = {};
-                spare->bits.resize(nBytes, 0xFF);  // touches every page
-            }
-            lock.lock();
-            // A snapshot taken meanwhile brought its own buffer; this one waits for the next.
-            if (!m_spare)
-                m_spare = std::move(spare);
         }
         m_bBusy = false;
         m_cv.notify_all();

@@ -1,9 +1,10 @@
 #pragma once
 // The autosave: on each tick of the shell's timer, when the schedule says so, a snapshot of the
-// animation is taken on the calling (UI) thread and written into the recovery folder by a
-// worker thread. Save, Save As, New, Open and a clean quit remove the copy (Forget); work is
-// done in the order it was asked for, so a copy being written when the animation is saved is
-// removed right after.
+// animation is taken on the calling (UI) thread, sharing the frames' bits copy-on-write, and
+// written into the recovery folder by a worker thread. Save, Save As, New, Open and a clean quit
+// remove the copy (Forget); work is done in the order it was asked for, so a copy being written
+// when the animation is saved is removed right after. A copy that cannot be written (a full or
+// read-only folder, no memory) is reported through GetLastError and tried again.
 
 #include <condition_variable>
 #include <cstdint>
@@ -17,6 +18,12 @@
 #include "document/recovery/RecoveryStore.h"
 
 class CKalvettoDoc;
+
+// Why the last copy could not be written.
+struct RecoveryFailure {
+    std::string strMessage;  // what the writer said
+    int nErrno = 0;          // ENOSPC, EROFS, EACCES, EFBIG, EDQUOT, ENOMEM ...; 0 unknown
+};
 
 class CRecoveryService {
   public:
@@ -38,11 +45,13 @@ class CRecoveryService {
     void WaitIdle();
     // The last write's failure, empty after a success.
     std::string GetLastError() const;
+    std::optional<RecoveryFailure> GetLastFailure() const;
     // How many copies were written (for tests and the status).
     int GetWriteCount() const;
 
   private:
     void Run();
+    void Write(RecoverySnapshot& snapshot);
 
     const CKalvettoDoc& m_doc;
     CRecoveryStore& m_store;
@@ -51,12 +60,11 @@ class CRecoveryService {
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
     std::optional<RecoverySnapshot> m_pending;  // the next copy to write
-    std::optional<RecoverySnapshot> m_spare;    // a written snapshot, its buffer for the next
-    std::size_t m_nWarmBytes = 0;  // a buffer of this size to make ready for the next snapshot
     bool m_bRemovePending = false;
     bool m_bBusy = false;
     bool m_bStop = false;
+    bool m_bFailureUnseen = false;  // a failed write the schedule has not heard of yet
     int m_nWrites = 0;
-    std::string m_strLastError;
+    std::optional<RecoveryFailure> m_failure;
     std::thread m_worker;  // last: it starts when everything above is ready
 };

@@ -1,5 +1,6 @@
 #include "document/recovery/RecoverySnapshot.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -63,36 +64,44 @@ bool ParseNumber(const std::string& str, T& value) {
 
 }  // namespace
 
-void TakeRecoverySnapshot(const CKalvettoDoc& doc, RecoverySnapshot& snapshot) {
-    const std::size_t nFrameBytes = static_cast<std::size_t>(doc.GetFrameByteSize());
+CSnapshotLease& CSnapshotLease::operator=(CSnapshotLease&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_pLease = std::move(other.m_pLease);
+    }
+    return *this;
+}
+
+RecoverySnapshot TakeRecoverySnapshot(const CKalvettoDoc& doc) {
+    RecoverySnapshot snapshot;
     const std::size_t nFrames = static_cast<std::size_t>(doc.GetFrameCount());
     snapshot.sizeFrame = doc.GetFrameSize();
     snapshot.nDefaultFrameTime = doc.GetDefaultFrameTime();
     snapshot.strOriginalPath = doc.GetPathName();
     snapshot.format = doc.GetDocumentFormat();
     snapshot.nChange = doc.GetChangeCount();
-    snapshot.frameTimes.resize(nFrames);
-    snapshot.bits.resize(nFrames * nFrameBytes);
-    BYTE* pOut = snapshot.bits.data();
-    for (std::size_t i = 0; i < nFrames; ++i, pOut += nFrameBytes) {
-        const CFrame& frame = *doc.GetFrames()[i];
-        snapshot.frameTimes[i] = frame.m_nFrameTime;
-        const CBitmap& bm = frame.m_bitmap;
-        if (bm.GetByteSize() == nFrameBytes) {
-            std::memcpy(pOut, bm.GetBits(), nFrameBytes);
-        } else {
-            std::memset(pOut, 0xFF, nFrameBytes);
-            bm.GetBitmapBits(static_cast<DWORD>(nFrameBytes), pOut);
-        }
+    snapshot.lease.Start();
+    snapshot.frameTimes.reserve(nFrames);
+    snapshot.frames.reserve(nFrames);
+    for (const auto& pFrame : doc.GetFrames()) {
+        snapshot.frameTimes.push_back(pFrame->m_nFrameTime);
+        snapshot.frames.push_back(pFrame->ShareBits(snapshot.lease.Get()));
     }
+    return snapshot;
 }
 
 void StoreRecoverySnapshot(CArchive& ar, const RecoverySnapshot& snapshot) {
     const std::size_t nFrameBytes = static_cast<std::size_t>(GetFrameByteSize(snapshot.sizeFrame));
+    std::vector<BYTE> padded;
     StoreNativeFile(ar, snapshot.sizeFrame, snapshot.nDefaultFrameTime,
-                    snapshot.frameTimes.size(), [&](std::size_t i) {
-                        return NativeFrame{snapshot.frameTimes[i],
-                                           snapshot.bits.data() + i * nFrameBytes};
+                    snapshot.frames.size(), [&](std::size_t i) -> NativeFrame {
+                        const BitmapData& d = *snapshot.frames[i];
+                        if (d.ByteSize() == nFrameBytes)
+                            return {snapshot.frameTimes[i], d.mono.data()};
+                        padded.assign(nFrameBytes, 0xFF);
+                        std::memcpy(padded.data(), d.mono.data(),
+                                    std::min(nFrameBytes, d.ByteSize()));
+                        return {snapshot.frameTimes[i], padded.data()};
                     });
 }
 

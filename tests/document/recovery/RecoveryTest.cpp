@@ -2,16 +2,31 @@
 // the service that writes copies on its worker thread.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "document/AllocTracker.h"
 #include "document/KalvettoDoc.h"
+#include "document/MemoryBudget.h"
+#include "document/io/Archive.h"
+#include "document/io/AtomicFile.h"
 #include "document/io/StaleTemporaries.h"
+#include "document/recovery/RecoveryMessages.h"
 #include "document/recovery/RecoveryService.h"
 #include "document/recovery/RecoveryStore.h"
 
@@ -51,6 +66,27 @@ long DeadPid() {
         ::_exit(0);
     ::waitpid(pid, nullptr, 0);
     return pid;
+}
+
+// Runs args[0] (found on PATH) with args and the environment plus extra; its exit status, or -1.
+int RunChild(const std::vector<std::string>& args, const std::vector<std::string>& extra) {
+    std::vector<char*> argv;
+    for (const std::string& str : args)
+        argv.push_back(const_cast<char*>(str.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env = extra;
+    for (char** p = environ; *p != nullptr; ++p)
+        env.emplace_back(*p);
+    std::vector<char*> envp;
+    for (std::string& str : env)
+        envp.push_back(str.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    int nStatus = 0;
+    ::waitpid(pid, &nStatus, 0);
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
 class ScratchFolder {
@@ -181,11 +217,12 @@ TEST(RecoveryStore, ACopyOfADeadProcessIsFoundAndLoadsAsItWas) {
     const long nDead = DeadPid();
     CKalvettoDoc doc;
     MakeDoc(doc);
-    RecoverySnapshot snapshot;
-    TakeRecoverySnapshot(doc, snapshot);
+    const RecoverySnapshot snapshot = TakeRecoverySnapshot(doc);
     CRecoveryStore(dir.Str(), nDead, 1000).WriteCopy(snapshot);
-    // A live process's copy (pid 1 always runs) and a dead writer's temporary file beside it.
-    CRecoveryStore(dir.Str(), 1, 2000).WriteCopy(snapshot);
+    // A live editor's copy (its store holds the sidecar's lock) and a dead writer's temporary
+    // file beside it.
+    CRecoveryStore live(dir.Str(), 1, 2000);
+    live.WriteCopy(snapshot);
     std::string strStale = TemporaryNameTemplate("x.klv", nDead);
     strStale.replace(strStale.find("XXXXXX"), 6, "AbCdEf");
     std::ofstream(dir / strStale) << "half";
@@ -212,7 +249,7 @@ TEST(RecoveryStore, ACopyOfADeadProcessIsFoundAndLoadsAsItWas) {
     }
 
     // Adopted, it is this process's copy and no orphan any more.
-    store.Adopt(orphans[0], store.MakeSidecar(snapshot));
+    store.Adopt(orphans[0]);
     EXPECT_TRUE(fs::exists(store.GetCopyPath()));
     EXPECT_FALSE(fs::exists(orphans[0].strCopyPath));
     EXPECT_TRUE(store.FindOrphans().empty());
@@ -297,5 +334,330 @@ TEST(RecoveryService, ACopyAskedForJustBeforeASaveDoesNotOutliveIt) {
         service.WaitIdle();
         EXPECT_FALSE(fs::exists(store.GetCopyPath())) << i;
         EXPECT_FALSE(fs::exists(store.GetSidecarPath())) << i;
+    }
+}
+
+TEST(RecoveryService, TicksOverAnUnchangedModifiedAnimationWriteTheCopyOnce) {
+    ScratchFolder dir;
+    FakeClock clock;
+    CKalvettoDoc doc;
+    MakeDoc(doc);
+    CRecoveryStore store(dir.Str(), ::getpid(), 10);
+    CRecoveryService service(doc, clock, store, 60000);
+    for (; clock.nNow <= 300000; clock.nNow += 500) {
+        service.Tick(false);
+        service.WaitIdle();
+    }
+    EXPECT_EQ(service.GetWriteCount(), 1);
+    doc.SetModifiedFlag(true);  // one more change: one more copy
+    for (const std::int64_t nEnd = clock.nNow + 10000; clock.nNow <= nEnd; clock.nNow += 500) {
+        service.Tick(false);
+        service.WaitIdle();
+    }
+    EXPECT_EQ(service.GetWriteCount(), 2);
+}
+
+// Memory runs short while a copy is made: on the worker (its write buffer) or on the UI thread
+// (the snapshot's list of 4,000 frames). Reported, never fatal, and tried again later.
+TEST(RecoveryService, AnAllocationFailureIsReportedAndTheCopyTriedAgain) {
+    const struct {
+        const char* name;
+        int nFrames;
+        CSize size;
+    } cases[] = {{"the writer", 2, CSize(17, 3)}, {"the snapshot", 4000, CSize(1, 1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder dir;
+        FakeClock clock;
+        CKalvettoDoc doc;
+        doc.SetFrameSize(c.size);
+        for (int i = 0; i < c.nFrames; ++i)
+            doc.AddFrame();
+        CRecoveryStore store(dir.Str(), ::getpid(), 11);
+        CRecoveryService service(doc, clock, store, 60000);
+        service.Tick(false);
+        clock.nNow = 2000;
+        alloctrack::FailAllocationsFrom(32 * 1024, [&] {
+            service.Tick(false);
+            service.WaitIdle();
+        });
+        EXPECT_EQ(service.GetWriteCount(), 0);
+        ASSERT_TRUE(service.GetLastFailure().has_value());
+        EXPECT_EQ(service.GetLastFailure()->nErrno, ENOMEM);
+        EXPECT_FALSE(fs::exists(store.GetCopyPath()));
+        // Not at once (a full disk would be hammered), but after the retry delay.
+        clock.nNow += 1000;
+        service.Tick(false);
+        service.WaitIdle();
+        EXPECT_EQ(service.GetWriteCount(), 0);
+        clock.nNow += CAutosaveSchedule::kRetryMs;
+        service.Tick(false);
+        service.WaitIdle();
+        EXPECT_EQ(service.GetWriteCount(), 1);
+        EXPECT_FALSE(service.GetLastFailure().has_value());
+        EXPECT_TRUE(fs::exists(store.GetCopyPath()));
+    }
+}
+
+TEST(RecoveryService, AFileSizeLimitIsReportedAndTheCopyWrittenOnceItIsLifted) {
+    ScratchFolder dir;
+    FakeClock clock;
+    CKalvettoDoc doc;
+    MakeDoc(doc);
+    CRecoveryStore store(dir.Str(), ::getpid(), 12);
+    CRecoveryService service(doc, clock, store, 60000);
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 32;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    service.Tick(false);
+    clock.nNow = 2000;
+    service.Tick(false);
+    service.WaitIdle();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    ASSERT_TRUE(service.GetLastFailure().has_value());
+    EXPECT_EQ(service.GetLastFailure()->nErrno, EFBIG) << service.GetLastError();
+    EXPECT_NE(RecoveryFailureText(*service.GetLastFailure(), dir.Str()).find("a file size limit"),
+              std::string::npos);
+    service.Tick(false);  // the failure is heard of: the retry waits from now
+    clock.nNow += CAutosaveSchedule::kRetryMs;
+    service.Tick(false);
+    service.WaitIdle();
+    EXPECT_EQ(service.GetWriteCount(), 1) << service.GetLastError();
+}
+
+// A read-only recovery folder. Root writes anywhere, so the writer then runs in a child process
+// as an unprivileged user: this test binary again, with only the test below and the folder in
+// the environment.
+constexpr char kChildFolderVar[] = "KALVETTO_RECOVERY_CHILD_FOLDER";
+
+TEST(RecoveryService, ChildWritesIntoTheFolderOfItsEnvironment) {
+    const char* pszFolder = std::getenv(kChildFolderVar);
+    if (pszFolder == nullptr)
+        GTEST_SKIP() << "run by ReadOnlyFolderIsReportedInWords in a child process";
+    FakeClock clock;
+    CKalvettoDoc doc;
+    MakeDoc(doc);
+    CRecoveryStore store(pszFolder, ::getpid(), 13);
+    CRecoveryService service(doc, clock, store, 60000);
+    service.Tick(false);
+    clock.nNow = 2000;
+    service.Tick(false);
+    service.WaitIdle();
+    ASSERT_TRUE(service.GetLastFailure().has_value());
+    std::cout << "[child] " << RecoveryFailureText(*service.GetLastFailure(), pszFolder) << "\n";
+    EXPECT_NE(RecoveryFailureText(*service.GetLastFailure(), pszFolder).find("is read-only."),
+              std::string::npos);
+    EXPECT_EQ(service.GetWriteCount(), 0);
+}
+
+TEST(RecoveryService, ReadOnlyFolderIsReportedInWords) {
+    ScratchFolder dir;
+    const fs::path folder = dir / "recovery";
+    fs::create_directory(folder);
+    fs::permissions(dir / "", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    std::vector<std::string> args;
+    if (::geteuid() == 0)
+        args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    args.push_back(fs::read_symlink("/proc/self/exe").string());
+    args.push_back("--gtest_filter=RecoveryService.ChildWritesIntoTheFolderOfItsEnvironment");
+    const int nStatus = RunChild(args, {std::string(kChildFolderVar) + "=" + folder.string()});
+    EXPECT_EQ(nStatus, 0) << "the child's verdict: see its output above";
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST(RecoveryMessages, SayWhyInWords) {
+    const struct {
+        int nErrno;
+        const char* pszWords;
+    } cases[] = {
+        {ENOSPC, "the recovery folder \"/r\" is full."},
+        {EDQUOT, "the recovery folder \"/r\" is over its disk quota."},
+        {EROFS, "the recovery folder \"/r\" is read-only."},
+        {EACCES, "the recovery folder \"/r\" is read-only."},
+        {EFBIG, "the recovery folder \"/r\" takes no file as large as the copy"},
+        {ENOMEM, "there is not enough memory to write the recovery copy."},
+        {0, "Cannot save \"/r/1-2.klv\": it went wrong."},
+    };
+    for (const auto& c : cases) {
+        const std::string str =
+            RecoveryFailureText({"Cannot save \"/r/1-2.klv\": it went wrong", c.nErrno}, "/r");
+        EXPECT_EQ(str.rfind("Unsaved work cannot be kept safe: ", 0), 0u) << str;
+        EXPECT_NE(str.find(c.pszWords), std::string::npos) << str;
+        EXPECT_NE(str.find("keeps trying"), std::string::npos) << str;
+    }
+}
+
+// Which copies the start-up offers, and which temporary files it removes. A live editor holds
+// the lock on its sidecar; pid and boot id say nothing (pids are reused, a pid of 0 or less
+// named no one, an old boot's pid may run again). Another user's files are never touched: that
+// user's live editor is a child process running as an unprivileged user.
+TEST(RecoveryStore, TheSidecarsLockDecidesWhichCopiesAreOffered) {
+    ScratchFolder dir;
+    fs::permissions(dir / "", fs::perms::all);
+    const std::string strBoot = ReadBootId();
+    const long nDead = DeadPid();
+    enum class Hold { Free, HeldByUs, HeldByOtherUser };
+    const struct {
+        const char* stem;
+        const char* boot;  // nullptr: this boot
+        long nPid;
+        Hold hold;
+        bool bOtherUser;
+        bool bOffered;
+        bool bSidecar = true;
+    } copies[] = {
+        {"dead", nullptr, nDead, Hold::Free, false, true},
+        {"pid-reused", nullptr, 1, Hold::Free, false, true},  // its pid runs, nobody holds it
+        {"pid-zero", nullptr, 0, Hold::Free, false, true},
+        {"pid-negative", nullptr, -7, Hold::Free, false, true},
+        {"our-pid", nullptr, ::getpid(), Hold::Free, false, true},
+        {"other-boot", "another-boot", 1, Hold::Free, false, true},
+        {"live", nullptr, 1, Hold::HeldByUs, false, false},
+        {"live-dead-pid", nullptr, nDead, Hold::HeldByUs, false, false},
+        {"live-other-boot", "another-boot", nDead, Hold::HeldByUs, false, false},
+        {"other-user-dead", nullptr, nDead, Hold::Free, true, false},
+        {"other-user-live", nullptr, 1, Hold::HeldByOtherUser, true, false},
+        {"no-sidecar", nullptr, 0, Hold::Free, false, true, false},
+        {"other-user-no-sidecar", nullptr, 0, Hold::Free, true, false, false},
+    };
+    const bool bRoot = ::geteuid() == 0;
+    CKalvettoDoc doc;
+    MakeDoc(doc);
+    const RecoverySnapshot snapshot = TakeRecoverySnapshot(doc);
+    std::vector<int> locks;
+    std::vector<pid_t> holders;
+    for (const auto& c : copies) {
+        if (c.bOtherUser && !bRoot)
+            continue;
+        const std::string strCopy = (dir / (std::string(c.stem) + ".klv")).string();
+        const std::string strSidecar = (dir / (std::string(c.stem) + ".info")).string();
+        WriteFileAtomically(strCopy, [&](CArchive& ar) { StoreRecoverySnapshot(ar, snapshot); });
+        RecoverySidecar s;
+        s.nPid = c.nPid;
+        s.strBootId = c.boot ? c.boot : strBoot;
+        s.strOriginalPath = c.stem;
+        if (c.bSidecar)
+            std::ofstream(strSidecar) << FormatRecoverySidecar(s);
+        if (c.bOtherUser) {
+            ASSERT_EQ(::chown(strCopy.c_str(), 65534, 65534), 0);
+            if (c.bSidecar) {
+                ASSERT_EQ(::chown(strSidecar.c_str(), 65534, 65534), 0);
+            }
+        }
+        if (c.hold == Hold::HeldByUs) {
+            const int fd = ::open(strSidecar.c_str(), O_RDONLY);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+            locks.push_back(fd);
+        } else if (c.hold == Hold::HeldByOtherUser) {
+            const std::vector<std::string> args = {"setpriv", "--reuid=65534", "--regid=65534",
+                                                   "--clear-groups", "--", "flock", strSidecar,
+                                                   "sleep", "30"};
+            std::vector<char*> argv;
+            for (const std::string& str : args)
+                argv.push_back(const_cast<char*>(str.c_str()));
+            argv.push_back(nullptr);
+            pid_t pid = 0;
+            ASSERT_EQ(::posix_spawnp(&pid, "setpriv", nullptr, nullptr, argv.data(), environ), 0);
+            holders.push_back(pid);
+            // Until the child holds it.
+            for (int i = 0; i < 300; ++i) {
+                const int fd = ::open(strSidecar.c_str(), O_RDONLY);
+                const bool bHeld = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+                ::close(fd);
+                if (bHeld)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    }
+    if (!bRoot)
+        std::cout << "not root: the other user's rows are left out\n";
+    // Temporary files of our atomic writes: a dead writer's goes, a live one's stays, and so
+    // does another user's.
+    const auto temporary = [&](long nPid, const char* pszEnd) {
+        std::string str = TemporaryNameTemplate("x.klv", nPid);
+        str.replace(str.size() - 6, 6, pszEnd);
+        std::ofstream(dir / str) << "half";
+        return dir / str;
+    };
+    const fs::path deadTemp = temporary(nDead, "AbCdEf");
+    const fs::path liveTemp = temporary(::getppid(), "AbCdEf");
+    const fs::path otherTemp = temporary(nDead, "GhIjKl");
+    if (bRoot) {
+        ASSERT_EQ(::chown(otherTemp.c_str(), 65534, 65534), 0);
+    }
+
+    CRecoveryStore store(dir.Str(), ::getpid(), 99);
+    std::set<std::string> offered;
+    for (const RecoveryEntry& e : store.FindOrphans())
+        offered.insert(fs::path(e.strCopyPath).stem().string());
+    for (const auto& c : copies) {
+        if (c.bOtherUser && !bRoot)
+            continue;
+        EXPECT_EQ(offered.count(c.stem), c.bOffered ? 1u : 0u) << c.stem;
+        EXPECT_TRUE(fs::exists(dir / (std::string(c.stem) + ".klv"))) << c.stem;
+        EXPECT_EQ(fs::exists(dir / (std::string(c.stem) + ".info")), c.bSidecar) << c.stem;
+    }
+    EXPECT_FALSE(fs::exists(deadTemp));
+    EXPECT_TRUE(fs::exists(liveTemp));
+    EXPECT_EQ(fs::exists(otherTemp), bRoot);
+    for (const int fd : locks)
+        ::close(fd);
+    for (const pid_t pid : holders) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+
+// A copy that holds more than the present memory budget allows is no damaged copy.
+TEST(RecoveryStore, CheckCopyTellsTooLargeFromDamaged) {
+    ScratchFolder dir;
+    CKalvettoDoc doc;
+    MakeDoc(doc);
+    std::vector<BYTE> good;
+    {
+        CArchive ar(good);
+        StoreRecoverySnapshot(ar, TakeRecoverySnapshot(doc));
+        ar.Flush();
+    }
+    const auto cut = [&](std::size_t n) { return std::vector<BYTE>(good.begin(), good.begin() + n); };
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        std::uint64_t nBudget;
+        RecoveryCopyCheck::Verdict verdict;
+    } cases[] = {
+        {"good", good, kDefaultMemoryBudget, RecoveryCopyCheck::Verdict::Good},
+        {"too-large", good, 1024, RecoveryCopyCheck::Verdict::TooLarge},
+        {"cut-in-a-frame", cut(good.size() - 3), kDefaultMemoryBudget,
+         RecoveryCopyCheck::Verdict::Damaged},
+        {"cut-in-the-header", cut(14), kDefaultMemoryBudget, RecoveryCopyCheck::Verdict::Damaged},
+        {"empty", {}, kDefaultMemoryBudget, RecoveryCopyCheck::Verdict::Damaged},
+    };
+    const std::uint64_t nOldBudget = GetMemoryBudget();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string strPath = (dir / (std::string(c.name) + ".klv")).string();
+        std::ofstream(strPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()),
+                   static_cast<std::streamsize>(c.bytes.size()));
+        SetMemoryBudget(c.nBudget);
+        const RecoveryCopyCheck check = CRecoveryStore::CheckCopy({strPath, strPath + ".info", {}, false});
+        SetMemoryBudget(nOldBudget);
+        EXPECT_EQ(check.verdict, c.verdict) << check.strReason;
+        if (c.verdict != RecoveryCopyCheck::Verdict::Damaged) {
+            EXPECT_EQ(check.nFrames, 2);
+            EXPECT_EQ(check.sizeFrame, CSize(17, 3));
+        }
+        if (c.verdict == RecoveryCopyCheck::Verdict::TooLarge) {
+            EXPECT_NE(check.strReason.find("more than the"), std::string::npos) << check.strReason;
+        }
     }
 }
