@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -134,9 +135,16 @@ class CInputBlocker : public QObject {
 
   protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override {
-        if (auto* pWidget = qobject_cast<QWidget*>(pObject);
-            pWidget != nullptr && m_pAllowed != nullptr && pWidget->window() == m_pAllowed) {
-            return false;
+        // The window system's input reaches the dialog's QWindow before its widgets: both pass.
+        if (m_pAllowed != nullptr) {
+            if (auto* pWidget = qobject_cast<QWidget*>(pObject);
+                pWidget != nullptr && pWidget->window() == m_pAllowed) {
+                return false;
+            }
+            if (auto* pWindow = qobject_cast<QWindow*>(pObject);
+                pWindow != nullptr && pWindow == m_pAllowed->windowHandle()) {
+                return false;
+            }
         }
         switch (pEvent->type()) {
             case QEvent::MouseButtonPress:

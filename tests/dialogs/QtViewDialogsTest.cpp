@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/QtViewDialogs.h"
@@ -36,38 +38,55 @@ TEST(QtViewDialogs, QuickWorkShowsNoDialog) {
     EXPECT_FALSE(bSawModal);
 }
 
-TEST(QtViewDialogs, LongWorkShowsAProgressDialogWhoseCancelIsReported) {
-    CQtViewDialogs dialogs;
-    dialogs.SetProgressDelay(20);
-    std::atomic<bool> bStopped{false};
-    QString strCaption;
-    QLineEdit other;  // a window of the application that must take no input meanwhile
-    other.show();
-    DialogScript script({[&](QDialog& d) {
-        auto* pProgress = qobject_cast<QProgressDialog*>(&d);
-        ASSERT_NE(pProgress, nullptr);
-        strCaption = d.windowTitle();
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(&other, &key);
-        EXPECT_EQ(other.text(), "");
-        QPushButton* pCancel = pProgress->findChild<QPushButton*>();
-        ASSERT_NE(pCancel, nullptr);
-        pCancel->click();
-    }});
-    const bool bDone = dialogs.RunWithProgress("Export BMP series", [&](IProgressSink& sink) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; std::chrono::steady_clock::now() - start < std::chrono::seconds(5); ++i) {
-            if (!sink.Step(i % 100, 100)) {
-                bStopped = true;
-                return;
+// Cancel through the window system, as the user does it: a mouse click that reaches the
+// dialog's window first; meanwhile the application's other windows take no input.
+TEST(QtViewDialogs, LongWorkShowsAProgressDialogThatRealInputCancels) {
+    const struct {
+        const char* name;
+        std::function<void(QProgressDialog&)> cancel;
+    } cases[] = {
+        {"mouse",
+         [](QProgressDialog& d) {
+             QPushButton* pCancel = d.findChild<QPushButton*>();
+             ASSERT_NE(pCancel, nullptr);
+             QTest::mouseClick(d.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                               pCancel->mapTo(&d, pCancel->rect().center()));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQtViewDialogs dialogs;
+        dialogs.SetProgressDelay(20);
+        std::atomic<bool> bStopped{false};
+        QString strCaption;
+        QLineEdit other;  // a window of the application that must take no input meanwhile
+        other.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+        DialogScript script({[&](QDialog& d) {
+            auto* pProgress = qobject_cast<QProgressDialog*>(&d);
+            ASSERT_NE(pProgress, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(pProgress));
+            strCaption = d.windowTitle();
+            QTest::keyClick(other.windowHandle(), Qt::Key_A);
+            EXPECT_EQ(other.text(), "");
+            c.cancel(*pProgress);
+        }});
+        const bool bDone = dialogs.RunWithProgress("Export BMP series", [&](IProgressSink& sink) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; std::chrono::steady_clock::now() - start < std::chrono::seconds(5);
+                 ++i) {
+                if (!sink.Step(i % 100, 100)) {
+                    bStopped = true;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
-    EXPECT_FALSE(bDone);
-    EXPECT_TRUE(bStopped);
-    EXPECT_EQ(strCaption, "Export BMP series");
-    EXPECT_TRUE(script.Finished());
+        });
+        EXPECT_FALSE(bDone);
+        EXPECT_TRUE(bStopped);
+        EXPECT_EQ(strCaption, "Export BMP series");
+        EXPECT_TRUE(script.Finished());
+    }
 }
 
 TEST(QtViewDialogs, NewGivesThePresetsAfterCancelAndTheCheckedSizeAfterOk) {

@@ -42,12 +42,6 @@ void PackPages(const BYTE* pBits, std::size_t nStride, CSize size, CArraySetBits
     }
 }
 
-std::string Upper(std::string str) {
-    for (char& ch : str)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return str;
-}
-
 }  // namespace
 
 std::size_t GetCArrayFrameBytes(CSize size, CArrayLayout layout) {
@@ -62,7 +56,7 @@ void WriteCArray(CArchive& ar, const CExportFrames& frames, const std::string& s
     const auto cells = frames.GetFrames();
     const std::size_t nBytes = GetCArrayFrameBytes(size, options.layout);
     const bool bRows = options.layout == CArrayLayout::Rows;
-    const std::string strGuard = Upper(strName) + "_H";
+    const std::string strGuard = GetCIncludeGuard(strName);
     const std::string strW = std::to_string(size.cx), strH = std::to_string(size.cy);
     WriteText(ar, "/* " + strName + ": " + std::to_string(cells.size()) + " frames of " + strW +
                       " x " + strH + " pixels, 1 bit a pixel, a set bit " +

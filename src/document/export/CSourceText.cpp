@@ -1,5 +1,7 @@
 #include "document/export/CSourceText.h"
 
+#include <cctype>
+
 #include "document/io/Archive.h"
 
 std::string GetCIdentifier(const std::string& strPath) {
@@ -8,17 +10,31 @@ std::string GetCIdentifier(const std::string& strPath) {
     const auto nDot = strName.find_last_of('.');
     if (nDot != std::string::npos && nDot > 0)
         strName.erase(nDot);
-    for (char& ch : strName) {
+    std::string strId;
+    for (const char ch : strName) {
         const bool bOk = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                         (ch >= '0' && ch <= '9') || ch == '_';
-        if (!bOk)
-            ch = '_';
+                         (ch >= '0' && ch <= '9');
+        // A run of other characters is one '_': a double underscore is reserved in C++.
+        if (bOk)
+            strId += ch;
+        else if (strId.empty() || strId.back() != '_')
+            strId += '_';
     }
-    if (strName.empty())
+    if (strId.empty() || strId == "_")
         return "img";
-    if (strName[0] >= '0' && strName[0] <= '9')
-        return "img_" + strName;
-    return strName;
+    // A leading underscore is the C library's (and with a capital, reserved everywhere).
+    if (strId[0] == '_')
+        return "img" + strId;
+    if (strId[0] >= '0' && strId[0] <= '9')
+        return "img_" + strId;
+    return strId;
+}
+
+std::string GetCIncludeGuard(const std::string& strIdentifier) {
+    std::string str = "KALVETTO_";
+    for (const char ch : strIdentifier)
+        str += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return str + "_H";
 }
 
 void CHexBytesWriter::Add(BYTE b) {

@@ -8,10 +8,15 @@
 
 class CArchive;
 
-// The file name of strPath less its extension, as a C identifier: every character that is not
-// an ASCII letter, digit or '_' becomes '_'; a name that would start with a digit gets "img_"
-// in front; an empty one is "img".
+// The file name of strPath less its extension, as a C identifier: every run of characters that
+// are not ASCII letters or digits becomes one '_'; a name that would start with a digit gets
+// "img_" in front, one that would start with '_' "img"; an empty one is "img". Every name the
+// exports make from it adds a suffix of their own, so that none is a name of the C library.
 std::string GetCIdentifier(const std::string& strPath);
+
+// The include guard of a header for strIdentifier: "KALVETTO_" + upper case + "_H", never one
+// of the system's own guards.
+std::string GetCIncludeGuard(const std::string& strIdentifier);
 
 // Writes "0x%02x" bytes separated by ", ", nPerLine a line, each line indented by strIndent.
 class CHexBytesWriter {

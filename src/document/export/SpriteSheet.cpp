@@ -176,11 +176,21 @@ std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
     if (strJsonPath == strPath)
         throw std::invalid_argument("The sheet \"" + strPath +
                                     "\" cannot be named like its JSON file.");
+    // JSON holds Unicode text only: a name of other bytes could not name the picture there.
+    const std::string strImage = NameOf(strPath);
+    const auto* pName = reinterpret_cast<const unsigned char*>(strImage.data());
+    for (std::size_t i = 0, nLen = 0; i < strImage.size(); i += nLen) {
+        nLen = Utf8Length(pName + i, strImage.size() - i);
+        if (nLen == 0)
+            throw std::invalid_argument("The sheet's file name \"" + strImage +
+                                        "\" is not UTF-8 text, which its JSON file cannot "
+                                        "hold: choose another name.");
+    }
     const CExportFrames frames(doc, backdrop);
     const SpriteSheetLayout layout =
         GetSpriteSheetLayout(static_cast<int>(frames.GetFrames().size()), frames.GetSize(),
                              nColumns);
-    const std::string strJson = GetSpriteSheetJson(frames, layout, NameOf(strPath));
+    const std::string strJson = GetSpriteSheetJson(frames, layout, strImage);
     auto pFiles = std::make_unique<CAtomicFileSeries>(
         std::vector<std::string>{strPath, strJsonPath});
     pFiles->Write(0, [&](CArchive& ar) { WriteSpriteSheetPng(ar, frames, layout, progress); });

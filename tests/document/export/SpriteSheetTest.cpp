@@ -120,8 +120,10 @@ TEST_F(SpriteSheet, ThePngAndTheJsonAreWrittenTogetherOrNotAtAll) {
     EXPECT_EQ(ListFolder(m_dir), (std::vector<std::string>{"walk.png"}));
     EXPECT_EQ(ReadAll(Path("walk.png")).size(), 9u);
 
-    // A sheet named like its JSON would be overwritten by it.
+    // A sheet named like its JSON would be overwritten by it; one whose name is not UTF-8
+    // could not be named in its JSON.
     EXPECT_THROW(ExportSpriteSheet(doc, Path("walk.json")), std::invalid_argument);
+    EXPECT_THROW(ExportSpriteSheet(doc, Path("caf\xe9.png")), std::invalid_argument);
     ExportSpriteSheet(doc, Path("walk.png"));
     EXPECT_EQ(ListFolder(m_dir), (std::vector<std::string>{"walk.json", "walk.png"}));
 }

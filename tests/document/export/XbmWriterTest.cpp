@@ -20,8 +20,10 @@ TEST(CIdentifier, FileNamesBecomeValidCNames) {
     const std::pair<const char*, const char*> cases[] = {
         {"/a/walk.xbm", "walk"},          {"walk", "walk"},
         {"/a/walk-cycle 2.h", "walk_cycle_2"}, {"/a/2walk.h", "img_2walk"},
-        {"/a/.h", "_h"},                  {"/a/", "img"},
-        {"caf\xc3\xa9.h", "caf__"},       {"a.b.c", "a_b"},
+        {"/a/.h", "img_h"},               {"/a/", "img"},
+        {"caf\xc3\xa9.h", "caf_"},        {"a.b.c", "a_b"},
+        {"_stdint.h", "img_stdint"},      {"_Walk.h", "img_Walk"},
+        {"a__b.h", "a_b"},                {"__.h", "img"},
     };
     for (const auto& [path, name] : cases)
         EXPECT_EQ(GetCIdentifier(path), name) << path;

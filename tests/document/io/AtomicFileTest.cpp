@@ -173,6 +173,75 @@ TEST(AtomicSave, ErrorFromTheWriterRemovesTheTemporaryFile) {
     EXPECT_EQ(ReadAll(target), (std::vector<char>{'k', 'e', 'e', 'p'}));
 }
 
+// The temporary file's name stays short: a target of the longest name a folder takes saves.
+TEST(AtomicSave, ATargetOfTheLongestLegalNameSaves) {
+    TempDir dir;
+    const fs::path target = dir.Path() / (std::string(251, 'n') + ".klv");
+    CKalvettoDoc doc;
+    MakeAnimation(doc);
+    SaveDocumentFile(doc, target.string());
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{target.filename().string()});
+    EXPECT_EQ(fs::file_size(target), 20u + 2 * (6 + 512));
+}
+
+// Saving through symbolic links changes the file at the end of the chain, beside itself, and
+// every link stays the link it was.
+TEST(AtomicSave, ThroughEveryShapeOfLinkTheRealFileChangesAndLinksStayLinks) {
+    struct Link {
+        const char* pszPath;
+        std::string strTarget;  // as readlink gives it; "@" stands for the scratch folder
+    };
+    struct Case {
+        const char* name;
+        std::vector<Link> links;  // the first is the path saved to
+        const char* pszRealFile;  // what must change (it exists before, unless dangling)
+        bool bExists;
+    };
+    const Case cases[] = {
+        {"relative chain across folders",
+         {{"a.klv", "sub/b.klv"}, {"sub/b.klv", "../real/c.klv"}},
+         "real/c.klv",
+         true},
+        {"absolute", {{"a.klv", "@/real/c.klv"}}, "real/c.klv", true},
+        {"dangling", {{"a.klv", "real/new.klv"}}, "real/new.klv", false},
+        {"to a link in another folder",
+         {{"a.klv", "@/other/l.klv"}, {"other/l.klv", "c.klv"}},
+         "other/c.klv",
+         true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string strRoot = dir.Path().string();
+        for (const char* pszFolder : {"sub", "real", "other"})
+            fs::create_directory(dir.Path() / pszFolder);
+        if (c.bExists)
+            WriteAll(dir.Path() / c.pszRealFile, "old");
+        for (const Link& l : c.links) {
+            std::string strTarget = l.strTarget;
+            if (strTarget[0] == '@')
+                strTarget.replace(0, 1, strRoot);
+            fs::create_symlink(strTarget, dir.Path() / l.pszPath);
+        }
+        CKalvettoDoc doc;
+        MakeAnimation(doc);
+        SaveDocumentFile(doc, (dir.Path() / c.links.front().pszPath).string());
+        EXPECT_EQ(fs::file_size(dir.Path() / c.pszRealFile), 20u + 2 * (6 + 512)) << c.name;
+        EXPECT_FALSE(fs::is_symlink(dir.Path() / c.pszRealFile)) << c.name;
+        std::size_t nEntries = 0;
+        for (const Link& l : c.links) {
+            std::string strTarget = l.strTarget;
+            if (strTarget[0] == '@')
+                strTarget.replace(0, 1, strRoot);
+            ASSERT_TRUE(fs::is_symlink(dir.Path() / l.pszPath)) << c.name << ": " << l.pszPath;
+            EXPECT_EQ(fs::read_symlink(dir.Path() / l.pszPath).string(), strTarget) << c.name;
+        }
+        // Nothing else appeared anywhere: no temporary file left beside any of them.
+        for (const auto& e : fs::recursive_directory_iterator(dir.Path()))
+            nEntries += !e.is_directory();
+        EXPECT_EQ(nEntries, c.links.size() + 1) << c.name;
+    }
+}
+
 // The temporary file must be beside the target, or the rename fails wherever the target is on
 // another filesystem than the temporary folder: hence targets outside it (the build folder and
 // /dev/shm, a tmpfs), and the temporary file looked for at the moment its writer is killed.
