@@ -21,10 +21,15 @@ void ReadGifExportSettings(const QSettings& settings, GifExportOptions& options,
     const QVariant optimize = settings.value(QStringLiteral("GifExport/Optimize"));
     if (optimize.isValid())
         options.optimize = optimize.toBool() ? GifOptimize::Yes : GifOptimize::No;
+    bool bOk = false;
+    const int nScale = settings.value(QStringLiteral("GifExport/Scale")).toInt(&bOk);
+    if (bOk && nScale >= 1 && nScale <= GifExportOptions::kMaxScale)
+        options.nScale = nScale;
 }
 
 void WriteGifExportSettings(QSettings& settings, const GifExportOptions& options, int nTimes) {
     settings.setValue(QStringLiteral("GifExport/Plays"), options.nPlays);
     settings.setValue(QStringLiteral("GifExport/Times"), nTimes);
     settings.setValue(QStringLiteral("GifExport/Optimize"), options.optimize == GifOptimize::Yes);
+    settings.setValue(QStringLiteral("GifExport/Scale"), options.nScale);
 }

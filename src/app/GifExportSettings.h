@@ -1,6 +1,7 @@
 #pragma once
 // The animated GIF export's last choices in the settings store:
-//   [GifExport]  Plays=0 (for ever) or 1 to 65536; Times=the number last typed; Optimize=true
+//   [GifExport]  Plays=0 (for ever) or 1 to 65536; Times=the number last typed; Optimize=true;
+//                Scale=1 to 8
 
 #include "document/gif/GifExportOptions.h"
 

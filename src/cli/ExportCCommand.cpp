@@ -23,6 +23,16 @@ int ExportCCommand(const CliArgs& argsIn) {
                 options.layout = CArrayLayout::Pages;
             else
                 throw CCliUsageError("--layout is rows or pages, not \"" + strLayout + "\"");
+        } else if (args[i] == "--compress") {
+            if (i + 1 == args.size())
+                throw CCliUsageError("--compress needs rle or delta");
+            const std::string& strScheme = args[++i];
+            if (strScheme == "rle")
+                options.compression = CArrayCompression::Runs;
+            else if (strScheme == "delta")
+                options.compression = CArrayCompression::Delta;
+            else
+                throw CCliUsageError("--compress is rle or delta, not \"" + strScheme + "\"");
         } else if (args[i] == "--invert") {
             options.setBits = CArraySetBits::White;
         } else {

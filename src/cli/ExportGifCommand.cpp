@@ -1,4 +1,4 @@
-// export-gif [--loop forever|N] [--optimize] IN OUT.gif. Without options the file is the one
+// export-gif [--loop forever|N] [--optimize] [--scale N] IN OUT.gif. Without options the file is the one
 // the export has always written: looping for ever, every frame whole.
 
 #include <string>
@@ -21,6 +21,20 @@ int ParsePlays(const std::string& str) {
     return n;
 }
 
+int ParseScale(const std::string& str) {
+    const std::string strRule = "--scale takes a whole number from 1 to " +
+                                std::to_string(GifExportOptions::kMaxScale);
+    int n = 0;
+    try {
+        n = ParseCliInt(str, strRule.c_str());
+    } catch (const CCliError& e) {
+        throw CCliUsageError(e.what());
+    }
+    if (n < 1 || n > GifExportOptions::kMaxScale)
+        throw CCliUsageError(strRule + ", not \"" + str + "\"");
+    return n;
+}
+
 }  // namespace
 
 int ExportGifCommand(const CliArgs& argsIn) {
@@ -37,6 +51,10 @@ int ExportGifCommand(const CliArgs& argsIn) {
                 throw CCliUsageError("--loop needs \"forever\" or a number of plays");
             }
             options.nPlays = ParsePlays(args[++i]);
+        } else if (a == "--scale") {
+            if (i + 1 == args.size())
+                throw CCliUsageError("--scale needs a whole number from 1 to 8");
+            options.nScale = ParseScale(args[++i]);
         } else if (a.size() > 1 && a[0] == '-' && files.empty()) {
             throw CCliUsageError("unknown option \"" + a + "\" for export-gif");
         } else {

@@ -1,4 +1,5 @@
-// export-sheet: the frames in a grid in one PNG, and the JSON that names their places.
+// export-sheet [--columns N] [--padding N]: the frames in a grid in one PNG, with white pixels
+// between and around the cells, and the JSON that names their places.
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ int ExportSheetCommand(const CliArgs& argsIn) {
     CliArgs args = argsIn;
     const BackdropUse backdrop = TakeBackdropOption(args);
     int nColumns = 0;
+    int nPadding = 0;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--columns") {
@@ -20,6 +22,14 @@ int ExportSheetCommand(const CliArgs& argsIn) {
             if (nColumns < 1)
                 throw CCliUsageError("--columns must be a number of 1 or more, not \"" + args[i] +
                                      "\"");
+        } else if (args[i] == "--padding") {
+            const std::string strRule = "--padding must be a number of pixels from 0 to " +
+                                        std::to_string(kMaxSheetPadding);
+            if (i + 1 == args.size())
+                throw CCliUsageError("--padding needs a number of pixels");
+            nPadding = ParseCliInt(args[++i], strRule.c_str());
+            if (nPadding < 0 || nPadding > kMaxSheetPadding)
+                throw CCliUsageError(strRule + ", not \"" + args[i] + "\"");
         } else {
             files.push_back(args[i]);
         }
@@ -28,6 +38,6 @@ int ExportSheetCommand(const CliArgs& argsIn) {
         throw CCliUsageError("export-sheet takes IN and OUT.png");
     CKalvettoDoc doc;
     OpenCliInput(doc, files[0]);
-    ExportSpriteSheet(doc, files[1], nColumns, {}, backdrop);
+    ExportSpriteSheet(doc, files[1], nColumns, {}, backdrop, nPadding);
     return 0;
 }

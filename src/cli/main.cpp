@@ -28,8 +28,8 @@ constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
 // New commands are appended, so that the usage keeps its order.
 constexpr CliCommand kCommands[] = {
     {"info", "FILE", "facts of an animation, one per line", 1, 1, InfoCommand},
-    {"export-gif", "[--loop forever|N] [--optimize] [--no-backdrop] IN OUT.gif",
-     "animated GIF, looping unless --loop says", 2, 6, ExportGifCommand},
+    {"export-gif", "[--loop forever|N] [--optimize] [--scale N] [--no-backdrop] IN OUT.gif",
+     "animated GIF, looping unless --loop says", 2, 8, ExportGifCommand},
     {"export-bmp", "[--replace-series] [--no-backdrop] IN OUT.bmp",
      "numbered 24-bit BMP files, one per frame", 2, 4, ExportBmpCommand},
     {"convert", "IN OUT.klv", "native file, version 001", 2, 2, ConvertCommand},
@@ -37,12 +37,12 @@ constexpr CliCommand kCommands[] = {
      4, InsertCommand},
     {"export-png", "[--replace-series] [--no-backdrop] IN OUT.png",
      "numbered 1-bit PNG files, one per frame", 2, 4, ExportPngCommand},
-    {"export-sheet", "[--columns N] [--no-backdrop] IN OUT.png",
-     "the frames in a grid in one PNG, and OUT.json", 2, 5, ExportSheetCommand},
+    {"export-sheet", "[--columns N] [--padding N] [--no-backdrop] IN OUT.png",
+     "the frames in a grid in one PNG, and OUT.json", 2, 7, ExportSheetCommand},
     {"export-xbm", "[--no-backdrop] IN OUT.xbm", "X11 bitmap source, one array per frame", 2, 3,
      ExportXbmCommand},
-    {"export-c", "[--layout rows|pages] [--invert] [--no-backdrop] IN OUT.h",
-     "C header for small displays", 2, 6, ExportCCommand},
+    {"export-c", "[--layout rows|pages] [--invert] [--compress rle|delta] [--no-backdrop] IN OUT.h",
+     "C header for small displays", 2, 8, ExportCCommand},
     {"import-images",
      "[--placement fit|fill|stretch] [--method threshold|ordered|floyd-steinberg|atkinson] "
      "[--level N] [--gamma G] [--contrast C] [--time T] [--series] BASE AT OUT.klv FILE...",

@@ -1,10 +1,11 @@
 #pragma once
-// "C array": the byte layout of the frames and which pixels set bits.
+// "C array": the byte layout of the frames, which pixels set bits and how the frames are coded.
 
 #include "dialogs/CSettingsDlg.h"
 #include "document/export/CArrayWriter.h"
 
 class QCheckBox;
+class QComboBox;
 class QRadioButton;
 
 class CCArrayOptionDlg : public CSettingsDlg {
@@ -13,6 +14,7 @@ class CCArrayOptionDlg : public CSettingsDlg {
     static constexpr int IDC_ROWS = 1011;
     static constexpr int IDC_PAGES = 1012;
     static constexpr int IDC_INVERT = 1013;
+    static constexpr int IDC_COMPRESSION = 1014;
 
     explicit CCArrayOptionDlg(QWidget* pParent = nullptr);
 
@@ -26,4 +28,5 @@ class CCArrayOptionDlg : public CSettingsDlg {
     QRadioButton* m_pRows = nullptr;
     QRadioButton* m_pPages = nullptr;
     QCheckBox* m_pInvert = nullptr;
+    QComboBox* m_pCompression = nullptr;  // entries in the order of CArrayCompression
 };

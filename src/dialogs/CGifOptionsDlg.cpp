@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 CGifOptionsDlg::CGifOptionsDlg(QWidget* pParent)
-    : CSettingsDlg(pParent, QStringLiteral("Animated GIF options"), 209, 62) {
+    : CSettingsDlg(pParent, QStringLiteral("Animated GIF options"), 209, 80) {
     QPushButton* pOK = AddButton(IDOK, QStringLiteral("OK"), 152, 7, 50, 14);
     QPushButton* pCancel = AddButton(IDCANCEL, QStringLiteral("Cancel"), 152, 25, 50, 14);
     m_pForever = new QRadioButton(QStringLiteral("Play forever"), this);
@@ -20,6 +20,9 @@ CGifOptionsDlg::CGifOptionsDlg(QWidget* pParent)
     m_pOptimize = new QCheckBox(QStringLiteral("Optimise"), this);
     SetControlId(m_pOptimize, IDC_OPTIMIZE);
     m_pOptimize->setGeometry(DialogRect(14, 43, 120, 12));
+    AddLabel(QStringLiteral("Scale"), 14, 61, 34, 10);
+    m_pEdtScale = AddField(IDC_SCALE, 50, 58, 36, 14);
+    AddLabel(QStringLiteral("x (1 to 8)"), 90, 61, 50, 10);
     connect(m_pTimes, &QRadioButton::toggled, this, [this] { UpdateTimesField(); });
 
     setTabOrder(pOK, pCancel);
@@ -27,6 +30,7 @@ CGifOptionsDlg::CGifOptionsDlg(QWidget* pParent)
     setTabOrder(m_pForever, m_pTimes);
     setTabOrder(m_pTimes, m_pEdtTimes);
     setTabOrder(m_pEdtTimes, m_pOptimize);
+    setTabOrder(m_pOptimize, m_pEdtScale);
     SetFirstFocus(pOK);
 }
 
@@ -39,6 +43,7 @@ void CGifOptionsDlg::OnInitDialog() {
     (bForever ? m_pForever : m_pTimes)->setChecked(true);
     SetField(m_pEdtTimes, bForever ? m_nTimes : m_options.nPlays);
     m_pOptimize->setChecked(m_options.optimize == GifOptimize::Yes);
+    SetField(m_pEdtScale, m_options.nScale);
     UpdateTimesField();
 }
 
@@ -52,6 +57,10 @@ bool CGifOptionsDlg::OnCheckFields() {
     } else {
         m_options.nPlays = 0;
     }
+    int nScale = 1;
+    if (!CheckField(m_pEdtScale, 1, GifExportOptions::kMaxScale, nScale))
+        return false;
+    m_options.nScale = nScale;
     m_options.optimize = m_pOptimize->isChecked() ? GifOptimize::Yes : GifOptimize::No;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// "Animated GIF options": how often the animation plays (for ever, or N times in all) and
-// whether only what changes from frame to frame is stored. Asked after the file is chosen.
+// "Animated GIF options": how often the animation plays (for ever, or N times in all), whether
+// only what changes from frame to frame is stored, and the whole scale of its pixels. Asked
+// after the file is chosen.
 
 #include "dialogs/CSettingsDlg.h"
 #include "document/gif/GifExportOptions.h"
@@ -15,6 +16,7 @@ class CGifOptionsDlg : public CSettingsDlg {
     static constexpr int IDC_PLAY_TIMES = 1011;
     static constexpr int IDC_TIMES = 1012;
     static constexpr int IDC_OPTIMIZE = 1013;
+    static constexpr int IDC_SCALE = 1014;
 
     explicit CGifOptionsDlg(QWidget* pParent = nullptr);
 
@@ -33,4 +35,5 @@ class CGifOptionsDlg : public CSettingsDlg {
     QRadioButton* m_pTimes = nullptr;
     QLineEdit* m_pEdtTimes = nullptr;
     QCheckBox* m_pOptimize = nullptr;
+    QLineEdit* m_pEdtScale = nullptr;
 };

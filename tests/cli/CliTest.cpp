@@ -223,6 +223,7 @@ TEST_F(CliTest, ExportGifOptionsWriteWhatTheEditorWrites) {
         int nPlays;
         GifOptimize optimize;
         std::string strLoop;  // as info prints it
+        int nScale = 1;
     };
     const std::vector<Case> cases = {
         {{}, 0, GifOptimize::No, "forever"},
@@ -231,6 +232,8 @@ TEST_F(CliTest, ExportGifOptionsWriteWhatTheEditorWrites) {
         {{"--loop", "forever", "--optimize"}, 0, GifOptimize::Yes, "forever"},
         {{"--optimize", "--loop", "3"}, 3, GifOptimize::Yes, "3"},
         {{"--loop", "65536"}, 65536, GifOptimize::No, "65536"},
+        {{"--scale", "3"}, 0, GifOptimize::No, "forever", 3},
+        {{"--optimize", "--scale", "8", "--loop", "2"}, 2, GifOptimize::Yes, "2", 8},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"export-gif"};
@@ -243,6 +246,7 @@ TEST_F(CliTest, ExportGifOptionsWriteWhatTheEditorWrites) {
         GifExportOptions options;
         options.nPlays = c.nPlays;
         options.optimize = c.optimize;
+        options.nScale = c.nScale;
         doc.ExportGif(P("doc.gif").string(), options);
         EXPECT_EQ(ReadText(P("cli.gif")), ReadText(P("doc.gif"))) << c.flags.size();
         const std::string info = Run({"info", P("cli.gif").string()}).strOut;
@@ -258,7 +262,8 @@ TEST_F(CliTest, ExportGifRefusesBadOptionsWithTheUsage) {
     const std::vector<std::vector<std::string>> cases = {
         {"--loop", "0", in, out},       {"--loop", "65537", in, out}, {"--loop", "x", in, out},
         {"--loop", "-2", in, out},      {in, out, "--loop"},          {"--fast", in, out},
-        {"--optimize", in},             {in, out, "extra"},
+        {"--optimize", in},             {in, out, "extra"},           {"--scale", "0", in, out},
+        {"--scale", "9", in, out},      {in, out, "--scale"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"export-gif"};

@@ -148,6 +148,11 @@ TEST_F(ExportCommands, OptionsShapeTheOutput) {
     EXPECT_NE(ReadText(P("s.json")).find("\"size\": { \"w\": 50, \"h\": 9 }"), std::string::npos);
     ASSERT_EQ(Run({"export-sheet", P("a.klv"), P("t.png"), "--columns", "1"}).nExit, 0);
     EXPECT_NE(ReadText(P("t.json")).find("\"size\": { \"w\": 10, \"h\": 45 }"), std::string::npos);
+    ASSERT_EQ(Run({"export-sheet", "--padding", "2", "--columns", "5", P("a.klv"), P("u.png")}).nExit,
+              0);
+    EXPECT_NE(ReadText(P("u.json")).find("\"size\": { \"w\": 62, \"h\": 13 }"), std::string::npos);
+    EXPECT_NE(ReadText(P("u.json")).find("\"frame\": { \"x\": 14, \"y\": 2, \"w\": 10, \"h\": 9 }"),
+              std::string::npos);
 
     // 10 columns of 9 rows: 20 bytes a frame in rows, 20 in pages (two pages of 10 columns).
     ASSERT_EQ(Run({"export-c", "--layout", "pages", "--invert", P("a.klv"), P("p.h")}).nExit, 0);
@@ -158,6 +163,20 @@ TEST_F(ExportCommands, OptionsShapeTheOutput) {
     // White frames with white set: every byte of the first page is 0xff, of the second 0x01.
     EXPECT_NE(pages.find("0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01"),
               std::string::npos);
+
+    // Coded frames replace the raw array with the codes and their decoder.
+    for (const char* pszScheme : {"rle", "delta"}) {
+        ASSERT_EQ(Run({"export-c", "--compress", pszScheme, "--layout", "pages", P("a.klv"),
+                       P("z.h")})
+                      .nExit,
+                  0);
+        const std::string coded = ReadText(P("z.h"));
+        EXPECT_EQ(coded.find("z_frames["), std::string::npos) << pszScheme;
+        EXPECT_NE(coded.find("for 100 bytes of raw frames"), std::string::npos) << pszScheme;
+        EXPECT_NE(coded.find("static inline void z_decode(uint8_t *frame, uint32_t i)"),
+                  std::string::npos)
+            << pszScheme;
+    }
 }
 
 TEST_F(ExportCommands, FailuresPrintOneLineAndLeaveNothing) {
@@ -175,9 +194,14 @@ TEST_F(ExportCommands, FailuresPrintOneLineAndLeaveNothing) {
         {{"export-sheet", P("a.klv"), P("o.json")}, 1, "o.json"},
         {{"export-sheet", P("a.klv")}, 2, "export-sheet"},
         {{"export-sheet", P("a.klv"), P("o.png"), "--columns"}, 2, "--columns"},
+        {{"export-sheet", "--padding", "-1", P("a.klv"), P("o.png")}, 2, "--padding"},
+        {{"export-sheet", "--padding", "1025", P("a.klv"), P("o.png")}, 2, "--padding"},
+        {{"export-sheet", P("a.klv"), P("o.png"), "--padding"}, 2, "--padding"},
         {{"export-xbm", P("a.klv"), P("no-such-folder/o.xbm")}, 1, "o.xbm"},
         {{"export-c", "--layout", "columns", P("a.klv"), P("o.h")}, 2, "--layout"},
         {{"export-c", P("a.klv"), P("o.h"), P("p.h")}, 2, "export-c"},
+        {{"export-c", "--compress", "lzw", P("a.klv"), P("o.h")}, 2, "--compress"},
+        {{"export-c", P("a.klv"), P("o.h"), "--compress"}, 2, "--compress"},
     };
     for (const Case& c : cases) {
         const Result r = Run(c.args);

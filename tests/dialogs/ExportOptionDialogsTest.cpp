@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,17 +56,28 @@ TEST(CArrayOptionDlg, ShowsTheOptionsAndTakesTheChoiceOnOkOnly) {
                                             ->isChecked());
                             EXPECT_TRUE(Control<QCheckBox>(d, CCArrayOptionDlg::IDC_INVERT)
                                             ->isChecked());
+                            EXPECT_EQ(Control<QComboBox>(d, CCArrayOptionDlg::IDC_COMPRESSION)
+                                          ->currentIndex(),
+                                      0);
+                            Control<QComboBox>(d, CCArrayOptionDlg::IDC_COMPRESSION)
+                                ->setCurrentIndex(2);
                         },
                         Click(CCArrayOptionDlg::IDC_ROWS), Click(CCArrayOptionDlg::IDC_INVERT),
                         Click(IDCANCEL)});
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_EQ(dlg.m_options.layout, CArrayLayout::Pages);
     }
+    EXPECT_EQ(dlg.m_options.compression, CArrayCompression::None);
     DialogScript chosen({Click(CCArrayOptionDlg::IDC_ROWS), Click(CCArrayOptionDlg::IDC_INVERT),
+                         [](QDialog& d) {
+                             Control<QComboBox>(d, CCArrayOptionDlg::IDC_COMPRESSION)
+                                 ->setCurrentIndex(1);
+                         },
                          Click(IDOK)});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_options.layout, CArrayLayout::Rows);
     EXPECT_EQ(dlg.m_options.setBits, CArraySetBits::Black);
+    EXPECT_EQ(dlg.m_options.compression, CArrayCompression::Runs);
 }
 
 }  // namespace

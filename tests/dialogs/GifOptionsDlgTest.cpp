@@ -32,6 +32,9 @@ auto* PlayTimes(QDialog& d) {
 auto* Optimise(QDialog& d) {
     return Control<QCheckBox>(d, CGifOptionsDlg::IDC_OPTIMIZE);
 }
+auto* Scale(QDialog& d) {
+    return Control<QLineEdit>(d, CGifOptionsDlg::IDC_SCALE);
+}
 DialogScript::Step Click(int nID) {
     return [=](QDialog& d) { Control<QPushButton>(d, nID)->click(); };
 }
@@ -47,6 +50,7 @@ TEST(GifOptionsDlg, ShowsTheOptionsAndOkKeepsThem) {
                              EXPECT_EQ(Times(d)->text(), "5");
                              EXPECT_TRUE(Optimise(d)->isChecked());
                              EXPECT_EQ(Optimise(d)->text(), "Optimise");
+                             EXPECT_EQ(Scale(d)->text(), "1");
                          },
                          Click(IDOK)});
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -82,6 +86,20 @@ TEST(GifOptionsDlg, PlaysAreCheckedFromOneTo65536) {
     EXPECT_EQ(dlg.m_nTimes, 3);
 }
 
+TEST(GifOptionsDlg, TheScaleIsCheckedFromOneToEight) {
+    CGifOptionsDlg dlg;
+    DialogScript script({[](QDialog& d) { Scale(d)->setText("9"); }, Click(IDOK),
+                         [](QDialog& d) {
+                             EXPECT_EQ(d.focusWidget(), Scale(d));
+                             Scale(d)->setText("0");
+                         },
+                         Click(IDOK), [](QDialog& d) { Scale(d)->setText("8"); }, Click(IDOK)});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(script.Messages().size(), 2u);
+    EXPECT_EQ(script.Messages()[0], "Enter an integer between 1 and 8.");
+    EXPECT_EQ(dlg.m_options.nScale, 8);
+}
+
 TEST(GifOptionsDlg, CancelChangesNothing) {
     CGifOptionsDlg dlg;
     dlg.m_options.nPlays = 4;
@@ -107,11 +125,14 @@ TEST(GifExportSettings, TheLastChoicesComeBackAndBadValuesAreIgnored) {
                                  PlayTimes(d)->click();
                                  Times(d)->setText("7");
                                  Optimise(d)->setChecked(false);
+                                 Scale(d)->setText("3");
                              },
                              Click(IDOK)});
         EXPECT_TRUE(dialogs.DoGifOptionsDlg(options));
     }
     EXPECT_EQ(options.nPlays, 7);
+    EXPECT_EQ(options.nScale, 3);
+    EXPECT_EQ(settings.value("GifExport/Scale").toInt(), 3);
     EXPECT_EQ(settings.value("GifExport/Plays").toInt(), 7);
     // The next export starts from them, whatever the editor's defaults; Cancel keeps them.
     GifExportOptions next;
@@ -121,6 +142,7 @@ TEST(GifExportSettings, TheLastChoicesComeBackAndBadValuesAreIgnored) {
                                  EXPECT_TRUE(PlayTimes(d)->isChecked());
                                  EXPECT_EQ(Times(d)->text(), "7");
                                  EXPECT_FALSE(Optimise(d)->isChecked());
+                                 EXPECT_EQ(Scale(d)->text(), "3");
                                  Forever(d)->click();
                              },
                              Click(IDCANCEL)});
@@ -131,11 +153,14 @@ TEST(GifExportSettings, TheLastChoicesComeBackAndBadValuesAreIgnored) {
     for (const char* bad : {"-1", "65537", "many"}) {
         settings.setValue("GifExport/Plays", bad);
         settings.setValue("GifExport/Times", bad);
+        settings.setValue("GifExport/Scale", bad);
         GifExportOptions o;
         o.nPlays = 2;
+        o.nScale = 2;
         int nTimes = 9;
         ReadGifExportSettings(settings, o, nTimes);
         EXPECT_EQ(o.nPlays, 2) << bad;
+        EXPECT_EQ(o.nScale, 2) << bad;
         EXPECT_EQ(nTimes, 9) << bad;
     }
 }

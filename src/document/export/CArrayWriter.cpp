@@ -1,9 +1,11 @@
 #include "document/export/CArrayWriter.h"
 
 #include <cctype>
+#include <span>
 #include <vector>
 
 #include "document/io/Archive.h"
+#include "document/export/CArrayDecoderSource.h"
 #include "document/export/CSourceText.h"
 #include "document/KalvettoDoc.h"
 
@@ -56,6 +58,35 @@ void WriteCArray(CArchive& ar, const CExportFrames& frames, const std::string& s
     const auto cells = frames.GetFrames();
     const std::size_t nBytes = GetCArrayFrameBytes(size, options.layout);
     const bool bRows = options.layout == CArrayLayout::Rows;
+    const auto pack = [&](std::size_t i, std::vector<BYTE>& out) {
+        out.clear();
+        if (bRows)
+            PackRows(cells[i].pBits, frames.GetStride(), size, options.setBits, out);
+        else
+            PackPages(cells[i].pBits, frames.GetStride(), size, options.setBits, out);
+    };
+    const auto stillWanted = [&](std::size_t nDone) {
+        if (progress && !progress(static_cast<int>(nDone), static_cast<int>(cells.size())))
+            throw CExportCancelled();
+    };
+    // The frames are coded before anything is written: the header's comment gives their size.
+    CCodedFrames coded;
+    if (options.compression != CArrayCompression::None) {
+        std::vector<BYTE> packed, prev(nBytes, 0);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            pack(i, packed);
+            coded.offsets.push_back(coded.data.size());
+            AppendFrameCode(packed,
+                            options.compression == CArrayCompression::Delta
+                                ? std::span<const BYTE>(prev)
+                                : std::span<const BYTE>(),
+                            coded.data);
+            std::swap(prev, packed);
+            stillWanted(i + 1);
+        }
+        coded.offsets.push_back(coded.data.size());
+    }
+
     const std::string strGuard = GetCIncludeGuard(strName);
     const std::string strW = std::to_string(size.cx), strH = std::to_string(size.cy);
     WriteText(ar, "/* " + strName + ": " + std::to_string(cells.size()) + " frames of " + strW +
@@ -65,11 +96,17 @@ void WriteCArray(CArchive& ar, const CExportFrames& frames, const std::string& s
                           "the most\n * significant bit.\n"
                         : " * Pages of 8 rows top to bottom, columns left to right; in each "
                           "byte the top\n * pixel is the least significant bit.\n");
-    WriteText(ar, " * Frame i is shown for " + strName + "_durations_ms[i] milliseconds. */\n");
+    WriteText(ar, " * Frame i is shown for " + strName + "_durations_ms[i] milliseconds.");
+    if (options.compression != CArrayCompression::None)
+        WriteCodedComment(ar, strName, options.compression, coded, cells.size() * nBytes);
+    WriteText(ar, " */\n");
     WriteText(ar, "#ifndef " + strGuard + "\n#define " + strGuard + "\n\n#include <stdint.h>\n\n");
     WriteText(ar, "#define " + strName + "_width " + strW + "\n");
     WriteText(ar, "#define " + strName + "_height " + strH + "\n");
-    WriteText(ar, "#define " + strName + "_count " + std::to_string(cells.size()) + "\n\n");
+    WriteText(ar, "#define " + strName + "_count " + std::to_string(cells.size()) + "\n");
+    if (options.compression != CArrayCompression::None)
+        WriteText(ar, "#define " + strName + "_frame_bytes " + std::to_string(nBytes) + "\n");
+    WriteText(ar, "\n");
 
     WriteText(ar, "static const uint32_t " + strName + "_durations_ms[" + strName +
                       "_count] = {\n");
@@ -79,24 +116,24 @@ void WriteCArray(CArchive& ar, const CExportFrames& frames, const std::string& s
     }
     WriteText(ar, "};\n\n");
 
+    if (options.compression != CArrayCompression::None) {
+        WriteCodedFrames(ar, strName, options.compression, coded);
+        WriteText(ar, "#endif\n");
+        return;
+    }
     WriteText(ar, "static const uint8_t " + strName + "_frames[" + strName + "_count][" +
                       std::to_string(nBytes) + "] = {\n");
     CHexBytesWriter hex(ar, "        ", 16);
     std::vector<BYTE> packed;
     packed.reserve(nBytes);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        packed.clear();
-        if (bRows)
-            PackRows(cells[i].pBits, frames.GetStride(), size, options.setBits, packed);
-        else
-            PackPages(cells[i].pBits, frames.GetStride(), size, options.setBits, packed);
+        pack(i, packed);
         WriteText(ar, "    {   /* frame " + std::to_string(i) + " */\n");
         for (BYTE b : packed)
             hex.Add(b);
         hex.Finish();
         WriteText(ar, i + 1 < cells.size() ? "    },\n" : "    }\n");
-        if (progress && !progress(static_cast<int>(i + 1), static_cast<int>(cells.size())))
-            throw CExportCancelled();
+        stillWanted(i + 1);
     }
     WriteText(ar, "};\n\n#endif\n");
 }

@@ -11,8 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "document/io/AtomicFileSeries.h"
+#include "document/export/CArrayCompression.h"
 #include "document/export/ExportFrames.h"
+#include "document/io/AtomicFileSeries.h"
 
 class CArchive;
 class CKalvettoDoc;
@@ -24,6 +25,8 @@ enum class CArraySetBits { Black, White };
 struct CArrayOptions {
     CArrayLayout layout = CArrayLayout::Rows;
     CArraySetBits setBits = CArraySetBits::Black;
+    // Compressed frames come with a decoder (CArrayDecoderSource.h) in place of name_frames.
+    CArrayCompression compression = CArrayCompression::None;
     BackdropUse backdrop = BackdropUse::Include;
 };
 

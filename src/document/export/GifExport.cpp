@@ -2,14 +2,18 @@
 
 #include "document/export/GifExport.h"
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "document/KalvettoDoc.h"
+#include "document/MemoryBudget.h"
 #include "document/WorkerThreads.h"
 #include "document/export/ExportFrames.h"
 #include "document/gif/GifExportWriter.h"
 #include "document/io/Archive.h"
 #include "document/io/AtomicFile.h"
+#include "raster/MonoScale.h"
 
 void CKalvettoDoc::ExportGif(const std::string& strPath, const GifExportOptions& options) const {
     WriteFileAtomically(strPath, [&](CArchive& ar) { WriteGif(ar, options); });
@@ -25,8 +29,28 @@ bool CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options,
     gifFrames.reserve(frames.GetFrames().size());
     for (const ExportFrame& frame : frames.GetFrames())
         gifFrames.push_back({frame.pBits, frame.nTime});
-    return WriteGifAnimation(ar, frames.GetSize(), gifFrames, GetWorkerThreads(), options,
-                             progress);
+    if (options.nScale == 1)
+        return WriteGifAnimation(ar, frames.GetSize(), gifFrames, GetWorkerThreads(), options,
+                                 progress);
+    // Magnified frames are made whole before the export plans its images, so that the optimised
+    // export compares them as it compares any frames; the budget says whether they fit.
+    if (options.nScale < 1 || options.nScale > GifExportOptions::kMaxScale)
+        throw std::invalid_argument("The scale must be a whole number from 1 to " +
+                                    std::to_string(GifExportOptions::kMaxScale) + ".");
+    const CSize sizeScaled(frames.GetSize().cx * options.nScale,
+                           frames.GetSize().cy * options.nScale);
+    if (sizeScaled.cx > 65535 || sizeScaled.cy > 65535)
+        throw std::invalid_argument("Frames scaled to " + std::to_string(sizeScaled.cx) + " x " +
+                                    std::to_string(sizeScaled.cy) +
+                                    " pixels are larger than a GIF can be.");
+    CheckMemoryBudget(gifFrames.size(), sizeScaled);
+    std::vector<std::vector<BYTE>> scaled;
+    scaled.reserve(gifFrames.size());
+    for (GifExportFrame& frame : gifFrames) {
+        scaled.push_back(ScaleMonoBits(frame.pBits, frames.GetSize(), options.nScale));
+        frame.pBits = scaled.back().data();
+    }
+    return WriteGifAnimation(ar, sizeScaled, gifFrames, GetWorkerThreads(), options, progress);
 }
 
 std::unique_ptr<CAtomicFileSeries> PrepareGif(const CKalvettoDoc& doc, const std::string& strPath,

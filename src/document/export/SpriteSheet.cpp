@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "document/io/AtomicFileSeries.h"
@@ -86,11 +87,20 @@ std::string Size(int w, int h) {
 
 }  // namespace
 
-SpriteSheetLayout GetSpriteSheetLayout(int nFrames, CSize sizeFrame, int nColumns) {
+CPoint SpriteSheetLayout::GetCellOrigin(int i) const {
+    return CPoint(nPadding + (i % nColumns) * (sizeFrame.cx + nPadding),
+                  nPadding + (i / nColumns) * (sizeFrame.cy + nPadding));
+}
+
+SpriteSheetLayout GetSpriteSheetLayout(int nFrames, CSize sizeFrame, int nColumns,
+                                       int nPadding) {
     if (nFrames <= 0)
         throw std::invalid_argument("The animation has no frames.");
     if (nColumns < 0)
         throw std::invalid_argument("The number of columns must be 1 or more.");
+    if (nPadding < 0 || nPadding > kMaxSheetPadding)
+        throw std::invalid_argument("The padding must be from 0 to " +
+                                    std::to_string(kMaxSheetPadding) + " pixels.");
     SpriteSheetLayout layout;
     if (nColumns == 0) {
         nColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(nFrames))));
@@ -102,9 +112,10 @@ SpriteSheetLayout GetSpriteSheetLayout(int nFrames, CSize sizeFrame, int nColumn
     }
     layout.nColumns = std::min(nColumns, nFrames);
     layout.nRows = (nFrames + layout.nColumns - 1) / layout.nColumns;
+    layout.nPadding = nPadding;
     layout.sizeFrame = sizeFrame;
-    const long long cx = static_cast<long long>(layout.nColumns) * sizeFrame.cx;
-    const long long cy = static_cast<long long>(layout.nRows) * sizeFrame.cy;
+    const long long cx = static_cast<long long>(layout.nColumns) * (sizeFrame.cx + nPadding) + nPadding;
+    const long long cy = static_cast<long long>(layout.nRows) * (sizeFrame.cy + nPadding) + nPadding;
     if (cx > INT_MAX || cy > INT_MAX)
         throw std::invalid_argument("The sheet would be larger than a PNG picture can be.");
     layout.sizeSheet = CSize(static_cast<int>(cx), static_cast<int>(cy));
@@ -119,17 +130,27 @@ void WriteSpriteSheetPng(CArchive& ar, const CExportFrames& frames,
                          const SpriteSheetLayout& layout, const ExportProgress& progress) {
     const auto cells = frames.GetFrames();
     const int h = layout.sizeFrame.cy;
+    const int nPad = layout.nPadding;
     const std::size_t w = static_cast<std::size_t>(layout.sizeFrame.cx);
     const std::size_t nRowBytes = (static_cast<std::size_t>(layout.sizeSheet.cx) + 7) / 8;
     WriteMonoPng(ar, layout.sizeSheet, [&](int y, BYTE* pRow) {
-        std::memset(pRow, 0xFF, nRowBytes);  // cells after the last frame stay white
-        const std::size_t nFirst = static_cast<std::size_t>(y / h) * layout.nColumns;
-        const std::size_t nFrameRow = static_cast<std::size_t>(y % h);
+        // The padding and the cells after the last frame stay white.
+        std::memset(pRow, 0xFF, nRowBytes);
+        if (y < nPad)
+            return;
+        const int nCellRow = (y - nPad) / (h + nPad);
+        const int nFrameRow = (y - nPad) % (h + nPad);
+        if (nFrameRow >= h)
+            return;
+        const std::size_t nFirst = static_cast<std::size_t>(nCellRow) * layout.nColumns;
         for (int c = 0; c < layout.nColumns && nFirst + c < cells.size(); ++c) {
-            CopyBits(pRow, c * w, cells[nFirst + c].pBits + nFrameRow * frames.GetStride(), w);
+            const std::size_t x = static_cast<std::size_t>(nPad) + c * (w + nPad);
+            CopyBits(pRow, x,
+                     cells[nFirst + c].pBits + static_cast<std::size_t>(nFrameRow) * frames.GetStride(),
+                     w);
         }
         // One step a row of frames, told once it is done.
-        if (progress && y % h == h - 1 && !progress(y / h + 1, layout.nRows))
+        if (progress && nFrameRow == h - 1 && !progress(nCellRow + 1, layout.nRows))
             throw CExportCancelled();
     });
 }
@@ -141,8 +162,8 @@ std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLay
     std::string s = "{ \"frames\": [\n";
     const auto cells = frames.GetFrames();
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int x = static_cast<int>(i % layout.nColumns) * w;
-        const int y = static_cast<int>(i / layout.nColumns) * h;
+        const CPoint origin = layout.GetCellOrigin(static_cast<int>(i));
+        const int x = origin.x, y = origin.y;
         s += "   {\n";
         s += "    \"filename\": " + JsonQuoted(strStem + " " + std::to_string(i)) + ",\n";
         s += "    \"frame\": " + Rect(x, y, w, h) + ",\n";
@@ -171,7 +192,7 @@ std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLay
 std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
                                                       const std::string& strPath, int nColumns,
                                                       const ExportProgress& progress,
-                                                      BackdropUse backdrop) {
+                                                      BackdropUse backdrop, int nPadding) {
     const std::string strJsonPath = GetSpriteSheetJsonPath(strPath);
     if (strJsonPath == strPath)
         throw std::invalid_argument("The sheet \"" + strPath +
@@ -189,7 +210,7 @@ std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
     const CExportFrames frames(doc, backdrop);
     const SpriteSheetLayout layout =
         GetSpriteSheetLayout(static_cast<int>(frames.GetFrames().size()), frames.GetSize(),
-                             nColumns);
+                             nColumns, nPadding);
     const std::string strJson = GetSpriteSheetJson(frames, layout, strImage);
     auto pFiles = std::make_unique<CAtomicFileSeries>(
         std::vector<std::string>{strPath, strJsonPath});
@@ -199,8 +220,8 @@ std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
 }
 
 void ExportSpriteSheet(const CKalvettoDoc& doc, const std::string& strPath, int nColumns,
-                       const ExportProgress& progress, BackdropUse backdrop) {
-    PrepareSpriteSheet(doc, strPath, nColumns, progress, backdrop)->Commit();
+                       const ExportProgress& progress, BackdropUse backdrop, int nPadding) {
+    PrepareSpriteSheet(doc, strPath, nColumns, progress, backdrop, nPadding)->Commit();
 }
 
 std::string JsonQuoted(const std::string& str) {

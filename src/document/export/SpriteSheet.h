@@ -16,13 +16,21 @@ class CKalvettoDoc;
 struct SpriteSheetLayout {
     int nColumns = 0;
     int nRows = 0;
+    int nPadding = 0;  // white pixels between the cells and around them
     CSize sizeFrame;
     CSize sizeSheet;
+
+    // Where frame i's cell starts.
+    CPoint GetCellOrigin(int i) const;
 };
 
+constexpr int kMaxSheetPadding = 1024;
+
 // nColumns 0 asks for ceil(sqrt(frames)); more columns than frames are not used. Throws
-// std::invalid_argument for no frames, fewer than 0 columns, or a sheet larger than PNG holds.
-SpriteSheetLayout GetSpriteSheetLayout(int nFrames, CSize sizeFrame, int nColumns);
+// std::invalid_argument for no frames, fewer than 0 columns, a padding outside 0 …
+// kMaxSheetPadding, or a sheet larger than PNG holds.
+SpriteSheetLayout GetSpriteSheetLayout(int nFrames, CSize sizeFrame, int nColumns,
+                                       int nPadding = 0);
 
 // OUT.png gives OUT.json: the path with the extension of its last component replaced.
 std::string GetSpriteSheetJsonPath(const std::string& strPngPath);
@@ -38,13 +46,14 @@ std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLay
 // is the JSON's, CExportCancelled.
 void ExportSpriteSheet(const CKalvettoDoc& doc, const std::string& strPath, int nColumns = 0,
                        const ExportProgress& progress = {},
-                       BackdropUse backdrop = BackdropUse::Include);
+                       BackdropUse backdrop = BackdropUse::Include, int nPadding = 0);
 // The same, with the files left under their temporary names until the caller commits them.
 std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
                                                       const std::string& strPath,
                                                       int nColumns = 0,
                                                       const ExportProgress& progress = {},
-                                                      BackdropUse backdrop = BackdropUse::Include);
+                                                      BackdropUse backdrop = BackdropUse::Include,
+                                                      int nPadding = 0);
 
 // A string as a JSON string literal, quotes included. Bytes that are not UTF-8 become U+FFFD.
 std::string JsonQuoted(const std::string& str);

@@ -36,30 +36,65 @@ TEST(SpriteSheetLayout, DefaultColumnsAreTheCeilingOfTheSquareRoot) {
     EXPECT_THROW(GetSpriteSheetLayout(4, CSize(9, 5), -1), std::invalid_argument);
     // 65536 columns of 65535 pixels overflow a 32-bit width.
     EXPECT_THROW(GetSpriteSheetLayout(65536, CSize(65535, 1), 65536), std::invalid_argument);
+    EXPECT_EQ(GetSpriteSheetLayout(5, CSize(9, 5), 3, 2).sizeSheet, CSize(3 * 9 + 4 * 2, 2 * 5 + 3 * 2));
+    EXPECT_THROW(GetSpriteSheetLayout(4, CSize(9, 5), 0, -1), std::invalid_argument);
+    EXPECT_THROW(GetSpriteSheetLayout(4, CSize(9, 5), 0, kMaxSheetPadding + 1),
+                 std::invalid_argument);
 }
 
 // A frame width that is not a whole number of bytes puts every cell but the first at a bit
-// offset; the empty cell after the last frame is white.
+// offset; the padding and the empty cell after the last frame are white; the JSON gives every
+// frame's rectangle where its pixels are.
 TEST_F(SpriteSheet, PillowReadsEveryCellWithTheFramesPixels) {
     REQUIRE_REFERENCE(HavePillow(), "Python with Pillow");
     const std::pair<int, int> sizes[] = {{9, 5}, {8, 3}, {1, 2}, {17, 4}};
-    for (const auto& [w, h] : sizes) {
-        CKalvettoDoc doc;
-        giftest::MakeDoc(doc, w, h, 5);
-        for (int i = 0; i < 5; ++i)
-            giftest::Draw(doc, i, static_cast<unsigned>(3 * i + 1));
-        const std::string path = Path("sheet" + std::to_string(w) + ".png");
-        ExportSpriteSheet(doc, path);  // 3 columns, 2 rows
+    std::ofstream(Path("rects.py")) << "import json, sys\n"
+                                       "for f in json.load(open(sys.argv[1]))['frames']:\n"
+                                       "    r = f['frame']\n"
+                                       "    print(r['x'], r['y'], r['w'], r['h'])\n";
+    for (int nPad : {0, 1, 3}) {
+        for (const auto& [w, h] : sizes) {
+            const std::string what = std::to_string(w) + " x " + std::to_string(h) + ", padding " +
+                                     std::to_string(nPad);
+            CKalvettoDoc doc;
+            giftest::MakeDoc(doc, w, h, 5);
+            for (int i = 0; i < 5; ++i)
+                giftest::Draw(doc, i, static_cast<unsigned>(3 * i + 1));
+            const std::string path = Path("sheet" + std::to_string(w) + ".png");
+            ExportSpriteSheet(doc, path, 0, {}, BackdropUse::Include, nPad);  // 3 columns, 2 rows
 
-        std::string expected = std::to_string(3 * w) + " " + std::to_string(2 * h) + " 1\n";
-        for (int y = 0; y < 2 * h; ++y) {
-            for (int x = 0; x < 3 * w; ++x) {
-                const int nFrame = (y / h) * 3 + x / w;
-                expected += nFrame < 5 && !GetPixel(doc, nFrame, x % w, y % h) ? '0' : '1';
+            // Along each axis: which cell a sheet pixel is in, and where, or -1 in the padding.
+            const auto cellOf = [nPad](int v, int nCell) {
+                const int k = v - nPad;
+                return k < 0 || k % (nCell + nPad) >= nCell ? -1 : k / (nCell + nPad);
+            };
+            const int W = 3 * w + 4 * nPad, H = 2 * h + 3 * nPad;
+            std::string expected = std::to_string(W) + " " + std::to_string(H) + " 1\n";
+            for (int y = 0; y < H; ++y) {
+                for (int x = 0; x < W; ++x) {
+                    const int cx = cellOf(x, w), cy = cellOf(y, h);
+                    const int nFrame = cy * 3 + cx;
+                    const bool bBlack = cx >= 0 && cy >= 0 && nFrame < 5 &&
+                                        !GetPixel(doc, nFrame, (x - nPad) % (w + nPad),
+                                                  (y - nPad) % (h + nPad));
+                    expected += bBlack ? '0' : '1';
+                }
+                expected += '\n';
             }
-            expected += '\n';
+            EXPECT_EQ(PillowPixels(path), expected) << what;
+
+            std::string rects, want;
+            ASSERT_EQ(RunCommand(std::string(kPython) + " '" + Path("rects.py") + "' '" +
+                                     GetSpriteSheetJsonPath(path) + "'",
+                                 &rects),
+                      0);
+            for (int i = 0; i < 5; ++i) {
+                want += std::to_string(nPad + i % 3 * (w + nPad)) + " " +
+                        std::to_string(nPad + i / 3 * (h + nPad)) + " " + std::to_string(w) +
+                        " " + std::to_string(h) + "\n";
+            }
+            EXPECT_EQ(rects, want) << what;
         }
-        EXPECT_EQ(PillowPixels(path), expected) << w << " x " << h;
     }
 }
 

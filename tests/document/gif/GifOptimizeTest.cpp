@@ -479,6 +479,53 @@ TEST(GifOptimize, EveryAnimationShowsTheSameToOurImportAndGiflib) {
     }
 }
 
+// A scaled export shows each pixel as an N × N block: what giflib shows is the frames' rows with
+// every character and every row repeated N times, plain and optimised.
+TEST(GifScale, EveryPixelBecomesABlockInThePlainAndTheOptimisedExport) {
+    const auto scaled = [](std::vector<Shown> v, int n) {
+        for (Shown& shown : v) {
+            std::vector<std::string> rows;
+            for (const std::string& row : shown.rows) {
+                std::string wide;
+                for (char ch : row)
+                    wide.append(static_cast<std::size_t>(n), ch);
+                rows.insert(rows.end(), static_cast<std::size_t>(n), wide);
+            }
+            shown.rows = std::move(rows);
+        }
+        return v;
+    };
+    for (const OptimizeCase& c : OptimizeCases()) {
+        if (std::string(c.name).find("65535") != std::string::npos)
+            continue;  // split times are the optimised export's own matter
+        CKalvettoDoc doc;
+        c.make(doc);
+        for (int nScale : {1, 2, 3, 8}) {
+            for (GifOptimize optimize : {GifOptimize::No, GifOptimize::Yes}) {
+                GifExportOptions options;
+                options.optimize = optimize;
+                options.nScale = nScale;
+                std::vector<BYTE> bytes;
+                CArchive ar(bytes);
+                doc.WriteGif(ar, options);
+                EXPECT_EQ(GiflibTimeline(bytes), scaled(Timeline(doc), nScale))
+                    << c.name << " x" << nScale
+                    << (optimize == GifOptimize::Yes ? " optimised" : " plain");
+            }
+        }
+    }
+    CKalvettoDoc doc;
+    MakeDoc(doc, 9, 5, 1);
+    std::vector<BYTE> bytes;
+    CArchive ar(bytes);
+    for (int nScale : {0, 9}) {
+        GifExportOptions options;
+        options.nScale = nScale;
+        EXPECT_THROW(doc.WriteGif(ar, options), std::invalid_argument) << nScale;
+    }
+    EXPECT_TRUE(bytes.empty());
+}
+
 // Index pictures coded each way come back as giflib reads them: changed pixels as they are,
 // unchanged ones as they are or transparent, however many times the code table fills.
 TEST(LzwIndexEncoder, EveryWayDecodesToAllowedIndices) {
