@@ -121,6 +121,29 @@ bool IsBlack(CKalvettoDoc& doc, int nFrame, int x, int y) {
     return (d.MonoRow(y)[x >> 3] & (0x80u >> (x & 7))) == 0;
 }
 
+
+// The service over MakeDoc's animation, its store in a scratch folder (or strFolder), a fake clock.
+struct AutosaveRig {
+    explicit AutosaveRig(std::int64_t nStartMs, const std::string& strFolder = {})
+        : store(strFolder.empty() ? dir.Str() : strFolder, ::getpid(), nStartMs),
+          service(doc, clock, store, 60000) {
+        MakeDoc(doc);
+    }
+    // A tick that sees the animation, one past the pause that takes the copy, and its write.
+    void TickPastThePause() {
+        service.Tick(false);
+        clock.nNow += CAutosaveSchedule::kPauseMs;
+        service.Tick(false);
+        service.WaitIdle();
+    }
+
+    ScratchFolder dir;
+    FakeClock clock;
+    CKalvettoDoc doc;
+    CRecoveryStore store;
+    CRecoveryService service;
+};
+
 }  // namespace
 
 TEST_P(AutosaveSchedule, WritesAfterAPauseOrAtTheCeilingNeverDuringAGesture) {
@@ -275,16 +298,9 @@ TEST(RecoveryStore, ADamagedCopyIsMovedAsideNotDeleted) {
 }
 
 TEST(RecoveryService, WritesTheCopyOnItsThreadAndForgetsItAfterSave) {
-    ScratchFolder dir;
-    FakeClock clock;
-    CKalvettoDoc doc;
-    MakeDoc(doc);
-    CRecoveryStore store(dir.Str(), ::getpid(), 7);
-    CRecoveryService service(doc, clock, store, 60000);
-    service.Tick(false);
-    clock.nNow = 2000;
-    service.Tick(false);
-    service.WaitIdle();
+    AutosaveRig rig(7);
+    auto& [dir, clock, doc, store, service] = rig;
+    rig.TickPastThePause();
     ASSERT_EQ(service.GetWriteCount(), 1) << service.GetLastError();
     CKalvettoDoc back;
     CRecoveryStore::LoadCopy({store.GetCopyPath(), store.GetSidecarPath(), {}, false}, back);
@@ -319,12 +335,8 @@ TEST(RecoveryService, AFailedWriteIsReportedAndKeepsTheEditorGoing) {
 }
 
 TEST(RecoveryService, ACopyAskedForJustBeforeASaveDoesNotOutliveIt) {
-    ScratchFolder dir;
-    FakeClock clock;
-    CKalvettoDoc doc;
-    MakeDoc(doc);
-    CRecoveryStore store(dir.Str(), ::getpid(), 9);
-    CRecoveryService service(doc, clock, store, 60000);
+    AutosaveRig rig(9);
+    auto& [dir, clock, doc, store, service] = rig;
     for (int i = 0; i < 20; ++i) {
         doc.SetModifiedFlag(true);
         service.Tick(false);
@@ -338,12 +350,8 @@ TEST(RecoveryService, ACopyAskedForJustBeforeASaveDoesNotOutliveIt) {
 }
 
 TEST(RecoveryService, TicksOverAnUnchangedModifiedAnimationWriteTheCopyOnce) {
-    ScratchFolder dir;
-    FakeClock clock;
-    CKalvettoDoc doc;
-    MakeDoc(doc);
-    CRecoveryStore store(dir.Str(), ::getpid(), 10);
-    CRecoveryService service(doc, clock, store, 60000);
+    AutosaveRig rig(10);
+    auto& [dir, clock, doc, store, service] = rig;
     for (; clock.nNow <= 300000; clock.nNow += 500) {
         service.Tick(false);
         service.WaitIdle();
@@ -400,22 +408,15 @@ TEST(RecoveryService, AnAllocationFailureIsReportedAndTheCopyTriedAgain) {
 }
 
 TEST(RecoveryService, AFileSizeLimitIsReportedAndTheCopyWrittenOnceItIsLifted) {
-    ScratchFolder dir;
-    FakeClock clock;
-    CKalvettoDoc doc;
-    MakeDoc(doc);
-    CRecoveryStore store(dir.Str(), ::getpid(), 12);
-    CRecoveryService service(doc, clock, store, 60000);
+    AutosaveRig rig(12);
+    auto& [dir, clock, doc, store, service] = rig;
     struct rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
     small.rlim_cur = 32;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    service.Tick(false);
-    clock.nNow = 2000;
-    service.Tick(false);
-    service.WaitIdle();
+    rig.TickPastThePause();
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
     ASSERT_TRUE(service.GetLastFailure().has_value());
@@ -438,15 +439,9 @@ TEST(RecoveryService, ChildWritesIntoTheFolderOfItsEnvironment) {
     const char* pszFolder = std::getenv(kChildFolderVar);
     if (pszFolder == nullptr)
         GTEST_SKIP() << "run by ReadOnlyFolderIsReportedInWords in a child process";
-    FakeClock clock;
-    CKalvettoDoc doc;
-    MakeDoc(doc);
-    CRecoveryStore store(pszFolder, ::getpid(), 13);
-    CRecoveryService service(doc, clock, store, 60000);
-    service.Tick(false);
-    clock.nNow = 2000;
-    service.Tick(false);
-    service.WaitIdle();
+    AutosaveRig rig(13, pszFolder);
+    rig.TickPastThePause();
+    const CRecoveryService& service = rig.service;
     ASSERT_TRUE(service.GetLastFailure().has_value());
     std::cout << "[child] " << RecoveryFailureText(*service.GetLastFailure(), pszFolder) << "\n";
     EXPECT_NE(RecoveryFailureText(*service.GetLastFailure(), pszFolder).find("is read-only."),
