@@ -6,12 +6,18 @@
 #include <string>
 
 #include "cli/CliCommon.h"
+#include "document/Backdrop.h"
+#include "document/export/ExportFrames.h"
 #include "document/io/AtomicFileSeries.h"
 
-// Takes --replace-series out of args; true when it was there.
-bool TakeReplaceSeriesOption(CliArgs& args);
+// What writes a series: PrepareBmpSeries, PreparePngSeries.
+using SeriesPrepare = std::unique_ptr<CAtomicFileSeries> (*)(const CKalvettoDoc&,
+                                                             const std::string&,
+                                                             const ExportProgress&, int,
+                                                             BackdropUse);
 
-// Commits the series written for strPath; the files of an older, longer series of the same
-// names go with it when bReplace, and are otherwise named on stderr.
-void CommitCliSeries(CAtomicFileSeries& files, const std::string& strPath,
-                     const std::string& strExt, bool bReplace);
+// [--replace-series] [--no-backdrop] IN OUT: the series written for OUT. The files of an
+// older, longer series of the same names go with the commit after --replace-series, and are
+// otherwise named on stderr.
+int RunSeriesCommand(const CliArgs& args, const std::string& strCommand,
+                     const std::string& strExt, SeriesPrepare prepare);

@@ -10,7 +10,6 @@
 #include "cli/CliCommands.h"
 #include "cli/CliSeries.h"
 #include "document/export/BmpSeries.h"
-#include "document/WorkerThreads.h"
 #include "document/gif/GifLoopInfo.h"
 #include "document/KalvettoDoc.h"
 
@@ -71,17 +70,8 @@ int InfoCommand(const CliArgs& args) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int ExportBmpCommand(const CliArgs& argsGiven) {
-    CliArgs args = argsGiven;
-    const bool bReplace = TakeReplaceSeriesOption(args);
-    const BackdropUse backdrop = TakeBackdropOption(args);
-    if (args.size() != 2 || args[0].starts_with("--"))
-        throw CCliUsageError("export-bmp takes IN and OUT.bmp");
-    CKalvettoDoc doc;
-    OpenCliInput(doc, args[0]);
-    CommitCliSeries(*PrepareBmpSeries(doc, args[1], {}, GetWorkerThreads(), backdrop), args[1],
-                    ".bmp", bReplace);
-    return 0;
+int ExportBmpCommand(const CliArgs& args) {
+    return RunSeriesCommand(args, "export-bmp", ".bmp", PrepareBmpSeries);
 }
 
 int ConvertCommand(const CliArgs& args) {

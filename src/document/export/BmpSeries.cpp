@@ -18,19 +18,13 @@ std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
     std::vector<std::string> names;
     for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
         names.push_back(GetBmpSeriesFileName(strBase, static_cast<int>(i)));
-    auto pFiles = std::make_unique<CAtomicFileSeries>(std::move(names));
-    const bool bDone = RunParallelTasks(
-        pFiles->GetCount(), nThreads,
-        [&](std::size_t i) {
+    return PrepareFrameFiles(
+        frames, std::move(names),
+        [&](CArchive& ar, const ExportFrame& frame) {
             thread_local std::vector<BYTE> scratch;
-            pFiles->Write(i, [&](CArchive& ar) {
-                WriteBmpFrame(ar, frames.GetFrames()[i].pBits, frames.GetSize(), scratch);
-            });
+            WriteBmpFrame(ar, frame.pBits, frames.GetSize(), scratch);
         },
-        progress);
-    if (!bDone)
-        throw CExportCancelled();
-    return pFiles;
+        progress, nThreads);
 }
 
 void CKalvettoDoc::ExportBmpSeries(const std::string& strPath, BackdropUse backdrop) const {

@@ -20,3 +20,19 @@ CExportFrames::CExportFrames(const CKalvettoDoc& doc, BackdropUse backdrop)
         m_frames.push_back({pBits, nOwnTime != 0 ? nOwnTime : doc.GetDefaultFrameTime()});
     }
 }
+
+std::unique_ptr<CAtomicFileSeries> PrepareFrameFiles(
+    const CExportFrames& frames, std::vector<std::string> names,
+    const std::function<void(CArchive&, const ExportFrame&)>& write,
+    const ExportProgress& progress, int nThreads) {
+    auto pFiles = std::make_unique<CAtomicFileSeries>(std::move(names));
+    const bool bDone = RunParallelTasks(
+        pFiles->GetCount(), nThreads,
+        [&](std::size_t i) {
+            pFiles->Write(i, [&](CArchive& ar) { write(ar, frames.GetFrames()[i]); });
+        },
+        progress);
+    if (!bDone)
+        throw CExportCancelled();
+    return pFiles;
+}

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include "document/Backdrop.h"
 #include "document/ParallelTasks.h"
 #include "document/WorkerThreads.h"
+#include "document/io/AtomicFileSeries.h"
 #include "raster/Types.h"
 
 class CKalvettoDoc;
@@ -46,3 +48,11 @@ class CExportCancelled : public std::runtime_error {
   public:
     CExportCancelled() : std::runtime_error("The export was cancelled.") {}
 };
+
+// Every frame as a file of a series that appears as a whole (file i is names[i]), written by
+// write on up to nThreads threads. Throws CExportCancelled when progress asked to stop, and
+// what CAtomicFileSeries throws.
+std::unique_ptr<CAtomicFileSeries> PrepareFrameFiles(
+    const CExportFrames& frames, std::vector<std::string> names,
+    const std::function<void(CArchive&, const ExportFrame&)>& write,
+    const ExportProgress& progress, int nThreads);

@@ -23,18 +23,12 @@ std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
     std::vector<std::string> names;
     for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
         names.push_back(GetPngSeriesFileName(strBase, static_cast<int>(i)));
-    auto pFiles = std::make_unique<CAtomicFileSeries>(std::move(names));
-    const bool bDone = RunParallelTasks(
-        pFiles->GetCount(), nThreads,
-        [&](std::size_t i) {
-            pFiles->Write(i, [&](CArchive& ar) {
-                WriteMonoPng(ar, frames.GetFrames()[i].pBits, frames.GetSize(), frames.GetStride());
-            });
+    return PrepareFrameFiles(
+        frames, std::move(names),
+        [&](CArchive& ar, const ExportFrame& frame) {
+            WriteMonoPng(ar, frame.pBits, frames.GetSize(), frames.GetStride());
         },
-        progress);
-    if (!bDone)
-        throw CExportCancelled();
-    return pFiles;
+        progress, nThreads);
 }
 
 void ExportPngSeries(const CKalvettoDoc& doc, const std::string& strPath,
