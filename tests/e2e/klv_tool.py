@@ -94,6 +94,11 @@ if __name__ == "__main__":
     cmd = sys.argv[1]
     if cmd == "blank":
         write_blank(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    elif cmd == "stripes":
+        # stripes FILE WIDTH HEIGHT: one frame of one-pixel columns, black at even x; at zoom z
+        # each column shows z screen pixels wide.
+        w, h = int(sys.argv[3]), int(sys.argv[4])
+        write_frames(sys.argv[2], w, h, [(0, {(x, y) for x in range(0, w, 2) for y in range(h)})])
     elif cmd == "ball":
         # ball FILE WIDTH HEIGHT COUNT: a bouncing ball of COUNT frames.
         w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
