@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "../tests/view/ViewFakes.h"
+#include "view/history/FrameSpliceChange.h"
 #include "view/ports/TimelinePort.h"
 #include "view/timeline/TimelineModel.h"
 
@@ -77,14 +78,16 @@ void BM_UndoRedoStroke2000FramesAway(benchmark::State& state) {
     state.SetLabel(bUndo ? "Undo + Timeline sync" : "Redo + Timeline sync");
     if (!bUndo)
         s.f.view->OnCommand(ID_EDIT_UNDO);
+    bool bWent = true;
     for (auto _ : state) {
         s.AwayAndBack();
         state.SetIterationTime(s.Timed(bUndo ? ID_EDIT_UNDO : ID_EDIT_REDO));
+        bWent = bWent && s.port.nScrolledTo == 1000 && s.f.view->m_nCurFrame == 1000;
         // Back to where the next timed command starts from.
         s.AwayAndBack();
         s.f.view->OnCommand(bUndo ? ID_EDIT_REDO : ID_EDIT_UNDO);
     }
-    if (s.port.nScrolledTo != 1000 || s.f.view->m_nCurFrame != 1000)
+    if (!bWent)
         state.SkipWithError("the command did not go to the stroke's frame");
 }
 BENCHMARK(BM_UndoRedoStroke2000FramesAway)
@@ -95,13 +98,15 @@ BENCHMARK(BM_UndoRedoStroke2000FramesAway)
     ->Unit(benchmark::kMillisecond);
 
 // An import of 100 frames of 1024 × 1024 into a 10-frame animation, as one step: the bytes the
-// history holds for it, done and undone, against the imported frames' own bytes (their pixels
-// and frame objects).
+// history counts for it against the imported frames' own bytes (their pixels and frame
+// objects), and the frames the step holds: none while done (they are the animation's), the
+// imported ones, moved, once undone.
 void BM_Import100FramesAsOneStep(benchmark::State& state) {
     const CSize size(1024, 1024);
     const double nOwn = 100.0 * static_cast<double>(GetFrameByteSize(size) + sizeof(CFrame));
-    double nDone = 0;
-    double nUndone = 0;
+    double nCounted = 0;  // what the history's byte limit counts for the step
+    double nHeldDone = 0;  // frames the step holds, done and undone
+    double nHeldUndone = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ViewFixture f(10, size);
@@ -113,17 +118,21 @@ void BM_Import100FramesAsOneStep(benchmark::State& state) {
         state.ResumeTiming();
         f.view->InsertImportedFrames(imported, "in.gif");
         state.PauseTiming();
-        nDone = static_cast<double>(f.view->HistoryBytes()) - nBefore;
+        nCounted = static_cast<double>(f.view->HistoryBytes()) - nBefore;
+        const auto& pStep = f.view->m_historyStep[static_cast<std::size_t>(f.view->m_nHistoryPos - 1)];
+        const auto* pSplice = dynamic_cast<const CFrameSpliceChange*>(pStep.pChange.get());
+        nHeldDone = pSplice ? static_cast<double>(pSplice->HeldFrameCount()) : -1;
         f.view->OnCommand(ID_EDIT_UNDO);
-        nUndone = static_cast<double>(f.view->HistoryBytes()) - nBefore;
+        nHeldUndone = pSplice ? static_cast<double>(pSplice->HeldFrameCount()) : -1;
         if (f.doc.GetFrameCount() != 10)
             state.SkipWithError("Undo did not take the imported frames away");
         state.ResumeTiming();
     }
-    state.counters["step_bytes"] = nDone;
-    state.counters["step_bytes_undone"] = nUndone;
+    state.counters["step_bytes_counted"] = nCounted;
     state.counters["frames_own_bytes"] = nOwn;
-    state.counters["step_over_own"] = nDone / nOwn;
+    state.counters["bookkeeping_bytes"] = nCounted - nOwn;
+    state.counters["frames_held_done"] = nHeldDone;
+    state.counters["frames_held_undone"] = nHeldUndone;
 }
 BENCHMARK(BM_Import100FramesAsOneStep)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/AboutDlg.h"
+#include "app/ShortcutsDlg.h"
 #include "app/MenuBar.h"
 #include "app/ShellPrompts.h"
 #include "app/StringTable.h"
@@ -57,6 +58,11 @@ bool CAppCommands::OnCommand(UINT nID) {
         case ID_APP_ABOUT:
             OnAppAbout();
             return true;
+        case ID_HELP_SHORTCUTS: {
+            CShortcutsDlg dlg(&m_frame, *m_frame.menuBar(), m_frame.Keys(), m_pSettings);
+            dlg.exec();
+            return true;
+        }
         default:
             break;
     }

@@ -9,6 +9,7 @@
 #include "app/CanvasWidget.h"
 #include "app/CompositionRoot.h"
 #include "app/FileFolders.h"
+#include "app/KeyMap.h"
 #include "app/MainFrame.h"
 #include "app/QtViewDialogs.h"
 #include "app/RecoveryShell.h"
@@ -37,6 +38,8 @@ bool CKalvettoApp::InitInstance() {
     m_pShell = ComposeShell();
     ApplyResourceLimits(*m_pSettings, *m_pShell->pView);
     m_pShell->pCommands->SetSettings(m_pSettings.get());
+    // The keys the user chose in "Keyboard shortcuts...".
+    m_pShell->pFrame->Keys().Load(*m_pSettings);
     SetFileFolderSettings(m_pSettings.get());
     m_pShell->pViewDialogs->SetSettings(m_pSettings.get());
 

@@ -16,6 +16,7 @@
 #include "app/FileFolders.h"
 #include "app/GifExportSettings.h"
 #include "dialogs/CAnimPropertyDlg.h"
+#include "dialogs/CBackdropOptionDlg.h"
 #include "dialogs/CCArrayOptionDlg.h"
 #include "dialogs/CGifOptionsDlg.h"
 #include "dialogs/CNewOptionDlg.h"
@@ -56,6 +57,15 @@ bool CQtViewDialogs::DoSheetOptionDlg(int& nColumns, int nFrames) {
     if (dlg.DoModal() != IDOK)
         return false;
     nColumns = dlg.m_nColumns;
+    return true;
+}
+
+bool CQtViewDialogs::DoBackdropOptionDlg(BackdropUse& use) {
+    CBackdropOptionDlg dlg(m_pParent);
+    dlg.m_backdrop = use;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    use = dlg.m_backdrop;
     return true;
 }
 

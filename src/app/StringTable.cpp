@@ -127,6 +127,9 @@ constexpr StringEntry kStrings[] = {
     {33112, "Move to the first frame (Ctrl+Home)"},
     {33113, "Move to the last frame (Ctrl+End)"},
     {33130, "List the keyboard shortcuts and change them"},
+    {33140, "Draw in the backdrop held under every frame, or in the frame again"},
+    {33141, "Draw the backdrop into every frame, and keep no backdrop"},
+    {33142, "Move what is black in every frame into the backdrop"},
 };
 
 constexpr std::array<const char*, 17> kTonePercent = {

@@ -166,6 +166,8 @@ void CTimelineStrip::paintEvent(QPaintEvent* event) {
     int nLast = -1;
     m_pModel->Layout().VisibleRange(x0, event->rect().width(), &nFirst, &nLast);
     painter.setFont(LabelFont(font()));
+    if (m_pModel->Layout().HasLeadingCell())
+        PaintBackdropCell(painter);
     for (int i = nFirst; i <= nLast; ++i)
         PaintCell(painter, i);
     if (m_bDragging) {
@@ -241,6 +243,37 @@ void CTimelineStrip::PaintCell(QPainter& painter, int nIndex) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rc.adjusted(1, 1, -1, -1));
     }
+}
+
+void CTimelineStrip::PaintBackdropCell(QPainter& painter) {
+    const CTimelineLayout& layout = m_pModel->Layout();
+    const QRect rc = CellViewRect(-1);
+    const QPalette& pal = palette();
+    painter.fillRect(rc, pal.color(QPalette::Base));
+    const CRect t = layout.ThumbRect(-1);
+    const QRect rcThumb(t.left - ScrollX(), t.top, t.Width(), t.Height());
+    const CThumbnail& thumb = m_pModel->BackdropThumbnail();
+    if (!thumb.grey.empty()) {
+        const QImage image(thumb.grey.data(), thumb.cx, thumb.cy, thumb.cx,
+                           QImage::Format_Grayscale8);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(rcThumb, image);
+    }
+    painter.setPen(pal.color(QPalette::Mid));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rcThumb.adjusted(-1, -1, 0, 0));
+    const int yText = rc.bottom() - layout.Metrics().nLabelHeight;
+    QFont f = painter.font();
+    f.setBold(true);
+    painter.setFont(f);
+    painter.setPen(pal.color(QPalette::Text));
+    painter.drawText(QRect(rc.left() + 3, yText, rc.width() - 6, layout.Metrics().nLabelHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Backdrop"));
+    f.setBold(false);
+    painter.setFont(f);
+    // Being edited: marked as the current cell is.
+    painter.setPen(QPen(pal.color(QPalette::Highlight), 2));
+    painter.drawRect(rc.adjusted(1, 1, -1, -1));
 }
 
 void CTimelineStrip::ClickCell(int nIndex, Qt::KeyboardModifiers modifiers) {

@@ -72,6 +72,8 @@ class CTimelineStrip : public QAbstractScrollArea, public ITimelinePort {
 
   private:
     void PaintCell(QPainter& painter, int nIndex);
+    // The backdrop's cell before frame 1, while the backdrop is edited.
+    void PaintBackdropCell(QPainter& painter);
     void UpdateScrollRange();
     void AfterEdit();
     // Every edit of the strip reaches the view as a command, the way of the context menu's.

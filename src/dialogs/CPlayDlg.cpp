@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "dialogs/DialogControls.h"
+#include "document/Backdrop.h"
 #include "document/KalvettoDoc.h"
 #include "view/preview/PreviewPicture.h"
 
@@ -377,28 +378,26 @@ void CPlayDlg::timerEvent(QTimerEvent* pEvent) {
 }
 
 bool CPlayDlg::PaintFrameInto(int nIndex, QImage& image) const {
-    const CBitmap* pBitmap = m_pDoc->GetFrameBitmap(nIndex);
-    if (pBitmap == nullptr || image.isNull() || !pBitmap->IsMonochrome())
+    if (image.isNull())
         return false;
-    // Only what lies inside both the frame and the picture: a frame of another size cannot make
-    // the copy read or write outside either.
-    const CSize sizeFrame = m_pDoc->GetFrameSize();
-    const int cx = std::min(sizeFrame.cx, pBitmap->GetWidth());
-    const int cy = std::min(sizeFrame.cy, pBitmap->GetHeight());
-    const BYTE* pBits = pBitmap->GetBits();
+    // The frame as every output shows it: over the backdrop, in the animation's frame layout.
+    const BYTE* pBits = GetOutputFrameBits(*m_pDoc, nIndex, BackdropUse::Include, m_shownBits);
     if (pBits == nullptr)
         return false;
+    const CSize sizeFrame = m_pDoc->GetFrameSize();
     if (m_fit.nDivisor > 1) {
-        if (pBitmap->Data() == nullptr || cx != sizeFrame.cx || cy != sizeFrame.cy)
-            return false;
-        ReduceMonoFrame(*pBitmap->Data(), PreviewPictureSize(sizeFrame, m_fit),
-                        m_thumb,
+        m_shownFrame.width = sizeFrame.cx;
+        m_shownFrame.height = sizeFrame.cy;
+        m_shownFrame.bitsPixel = 1;
+        m_shownFrame.stride = static_cast<int>(MonoStride(sizeFrame.cx));
+        m_shownFrame.mono.assign(pBits, pBits + m_pDoc->GetFrameByteSize());
+        ReduceMonoFrame(m_shownFrame, PreviewPictureSize(sizeFrame, m_fit), m_thumb,
                         reinterpret_cast<std::uint32_t*>(image.bits()),
                         static_cast<int>(image.bytesPerLine() / 4));
         return true;
     }
-    MagnifyMonoFrame(pBits, pBitmap->GetStride(), cx, cy, m_nScale,
-                     reinterpret_cast<std::uint32_t*>(image.bits()),
+    MagnifyMonoFrame(pBits, static_cast<int>(MonoStride(sizeFrame.cx)), sizeFrame.cx, sizeFrame.cy,
+                     m_nScale, reinterpret_cast<std::uint32_t*>(image.bits()),
                      static_cast<int>(image.bytesPerLine() / 4));
     return true;
 }

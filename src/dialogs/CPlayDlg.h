@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QImage>
 #include <functional>
+#include <vector>
 
+#include "raster/CBitmap.h"
 #include "view/preview/PreviewLayout.h"
 #include "view/preview/PreviewSequence.h"
 #include "view/timeline/TimelineThumbnail.h"
@@ -79,6 +81,9 @@ class CPlayDlg : public QDialog {
 
     CKalvettoDoc* m_pDoc;
     int m_nScale;
+    // A frame over the backdrop while it is magnified, reused from frame to frame.
+    mutable std::vector<BYTE> m_shownBits;
+    mutable BitmapData m_shownFrame;  // the same, for the reduction of a large frame
     CPreviewFit m_fit;
     mutable CThumbnail m_thumb;  // the reduction's greys, kept from frame to frame
     int m_nTimerID = 0;

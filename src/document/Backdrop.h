@@ -23,3 +23,12 @@ void CompositeBackdrop(const BYTE* pFrame, const BYTE* pBackdrop, BYTE* pOut, st
 // animation's size), else scratch filled with the composite. Null when no frame has that index.
 const BYTE* GetOutputFrameBits(const CKalvettoDoc& doc, int nFrame, BackdropUse use,
                                std::vector<BYTE>& scratch);
+
+// Every frame takes the backdrop's black and the backdrop goes; marks the animation modified.
+// No effect without a backdrop.
+void MergeBackdropIntoFrames(CKalvettoDoc& doc);
+
+// The pixels black in every frame join the backdrop (a white one is made when there is none)
+// and turn white in the frames, so that the animation shows as before; marks the animation
+// modified. False, changing nothing, when no pixel is black in every frame.
+bool LiftBackdropFromFrames(CKalvettoDoc& doc);

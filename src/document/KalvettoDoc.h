@@ -94,7 +94,12 @@ class CKalvettoDoc {
     // TakeBackdrop and PutBackdrop, for the history, do not. The picture must have the
     // animation's size: std::invalid_argument otherwise, before anything changes.
     const CFrame* GetBackdrop() const { return m_pBackdrop.get(); }
-    CFrame* GetBackdrop() { return m_pBackdrop.get(); }
+    // For writing: a recovery copy being written may still share the backdrop's bits.
+    CFrame* GetBackdrop() {
+        if (m_pBackdrop)
+            m_pBackdrop->PrepareToWrite();
+        return m_pBackdrop.get();
+    }
     bool HasBackdrop() const { return m_pBackdrop != nullptr; }
     void SetBackdrop(std::unique_ptr<CFrame> pBackdrop);
     std::unique_ptr<CFrame> TakeBackdrop() { return std::move(m_pBackdrop); }

@@ -7,7 +7,7 @@
 #include "view/KalvettoView.h"
 
 void CKalvettoView::FillButtonDown(CPoint q, COLORREF c) {
-    CDC* pDC = GetDocument()->GetFrameDC(m_nCurFrame);
+    CDC* pDC = DrawingDC();
     if (pDC == nullptr)
         return;
     CBrush brush;

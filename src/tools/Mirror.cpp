@@ -37,8 +37,8 @@ CRect FloatingArea(const CKalvettoView& view) {
 // and, one position on, the picture after it. A floating picture's "before" is the frame from
 // before it floated, which its lift or paste has stored already.
 void CKalvettoView::Mirror(MirrorDirection direction) {
-    CBitmap* pFrame = GetDocument()->GetFrameBitmap(m_nCurFrame);
-    CDC* pFrameDC = GetDocument()->GetFrameDC(m_nCurFrame);
+    CBitmap* pFrame = DrawingBitmap();
+    CDC* pFrameDC = DrawingDC();
     if (pFrame == nullptr || !pFrame->Data() || pFrameDC == nullptr)
         return;
     BitmapData& frame = *pFrame->Data();
@@ -85,7 +85,7 @@ void CKalvettoView::OnMirrorVertical() {
 }
 
 void CKalvettoView::OnNegative() {
-    CDC* pFrameDC = GetDocument()->GetFrameDC(m_nCurFrame);
+    CDC* pFrameDC = DrawingDC();
     if (pFrameDC == nullptr)
         return;
     const int w = m_sizeFrame.cx;

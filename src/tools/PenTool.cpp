@@ -18,7 +18,7 @@ void PaintEndPixel(CDC* pDC, CPoint q) {
 }  // namespace
 
 void CKalvettoView::PenButtonDown(CPoint q, COLORREF c, int w) {
-    CDC* pDC = GetDocument()->GetFrameDC(m_nCurFrame);
+    CDC* pDC = DrawingDC();
     if (pDC == nullptr)
         return;
     m_penDraw.DeleteObject();
@@ -69,5 +69,5 @@ void CKalvettoView::PenCancel() {
 CDC* CKalvettoView::PenSurface() const {
     if (m_penDraw.GetSafeHandle() == nullptr)
         return nullptr;
-    return GetDocument()->GetFrameDC(m_nCurFrame);
+    return DrawingDC();
 }

@@ -54,7 +54,7 @@ void CKalvettoView::FloatPicture(std::unique_ptr<CBitmap> pbmPicture, FloatingNo
     }
     RecordHistoryStep(HISTORY_PICTURE);
     if (now == FloatingNow::Place && m_nTool == TOOL_FLOATING) {
-        if (CDC* pFrameDC = GetDocument()->GetFrameDC(m_nCurFrame))
+        if (CDC* pFrameDC = DrawingDC())
             RenderFloatingSelection(*pFrameDC, true);
     }
     const CRect rcPicture =
@@ -91,12 +91,12 @@ void CKalvettoView::LiftSelection(const CRect& rc) {
     CRect rcIn;
     if (rcIn.IntersectRect(rc, FrameRect())) {
         m_dcSelection.BitBlt(rcIn.left - rc.left, rcIn.top - rc.top, rcIn.Width(), rcIn.Height(),
-                             GetDocument()->GetFrameDC(m_nCurFrame), rcIn.left, rcIn.top, SRCCOPY);
+                             DrawingDC(), rcIn.left, rcIn.top, SRCCOPY);
     }
 }
 
 void CKalvettoView::CommitSelection() {
-    if (CDC* pFrameDC = GetDocument()->GetFrameDC(m_nCurFrame))
+    if (CDC* pFrameDC = DrawingDC())
         RenderFloatingSelection(*pFrameDC, true);
     m_rcSelSource.SetRectEmpty();
     m_rcSelDest.SetRectEmpty();

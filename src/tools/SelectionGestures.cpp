@@ -96,7 +96,7 @@ void CKalvettoView::SelectionButtonUp(UINT /*nButton*/) {
             InvalidateSelectionMarks();
             return;
         }
-        if (CDC* pFrameDC = GetDocument()->GetFrameDC(m_nCurFrame)) {
+        if (CDC* pFrameDC = DrawingDC()) {
             const CSaveDC saved(*pFrameDC);
             pFrameDC->SelectStockObject(WHITE_PEN);
             pFrameDC->SelectStockObject(WHITE_BRUSH);

@@ -111,7 +111,7 @@ void CKalvettoView::ConstrainParallel() {
 
 // The release of a line, a parallel line or the closing segment of a polyline.
 void CKalvettoView::LineButtonUp(COLORREF c, int w) {
-    CDC* pDC = GetDocument()->GetFrameDC(m_nCurFrame);
+    CDC* pDC = DrawingDC();
     if (pDC == nullptr)
         return;
     CPen pen;
@@ -147,7 +147,7 @@ void CKalvettoView::LineButtonUp(COLORREF c, int w) {
 // The release of rectangles and ellipses, outlined or filled. The outline of
 // a filled shape is always solid; its interior takes the tone.
 void CKalvettoView::FilledOrOutlinedButtonUp(COLORREF c, int w) {
-    CDC* pDC = GetDocument()->GetFrameDC(m_nCurFrame);
+    CDC* pDC = DrawingDC();
     if (pDC == nullptr)
         return;
     const bool bFilled = m_nTool == TOOL_FILLED_RECTANGLE || m_nTool == TOOL_FILLED_ELLIPSE;
@@ -188,7 +188,7 @@ void CKalvettoView::FilledOrOutlinedButtonUp(COLORREF c, int w) {
 // A press while a polyline is active: the pending segment goes into the frame with the width and
 // colour of the polyline's first press, and the next segment starts at its end.
 void CKalvettoView::PolylineAddVertex() {
-    CDC* pDC = GetDocument()->GetFrameDC(m_nCurFrame);
+    CDC* pDC = DrawingDC();
     if (pDC == nullptr)
         return;
     CPen pen;

@@ -57,6 +57,11 @@ constexpr UINT ID_TIMELINE_MOVE_LAST = ID_TIMELINE_MOVE_FIRST + 65535;
 constexpr UINT ID_FRAME_SET_TIME_FIRST = 0x30000;  // + the time in hundredths, 0 the default
 constexpr UINT ID_FRAME_SET_TIME_LAST = ID_FRAME_SET_TIME_FIRST + kMaxFrameTime;
 
+// --- Frame: the backdrop under every frame ---
+constexpr UINT ID_FRAME_EDIT_BACKDROP = 33140;   // a toggle: the tools draw into the backdrop
+constexpr UINT ID_FRAME_MERGE_BACKDROP = 33141;  // into every frame, and the backdrop goes
+constexpr UINT ID_FRAME_LIFT_BACKDROP = 33142;   // what is black in every frame becomes it
+
 // --- Navigator bar ---
 constexpr UINT ID_NAV_BACK_TEN = 32830;
 constexpr UINT ID_NAV_BACK_ONE = 32831;

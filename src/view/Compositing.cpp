@@ -9,6 +9,13 @@
 #include "view/CanvasBlit.h"
 #include "view/KalvettoView.h"
 
+namespace {
+
+// The current frame's black as it shows above the backdrop being edited.
+constexpr COLORREF kFaintFrame = RGB(200, 200, 200);
+
+}  // namespace
+
 bool CKalvettoView::HasImages() const {
     return m_pbmWork && m_pbmWork->Data() && m_pbmOverlay && m_pbmOverlay->Data() && m_pbmCompose &&
            m_pbmCompose->Data();
@@ -81,12 +88,32 @@ void CKalvettoView::ComposeImage(const CRect& rect) {
     // the preview draws into the compose image only.
     m_dcCompose.SetTextColor(RGB(0, 0, 0));
     const CBitmap* pFrame = GetDocument()->GetFrameBitmap(m_nCurFrame);
-    if (pFrame != nullptr && pFrame->Data()) {
-        BlitMonoToColour(compose, *pFrame->Data(), r, m_dcCompose.GetTextColor(),
+    const CFrame* pBackdrop = GetDocument()->GetBackdrop();
+    // Playing shows the frames as every output does, also while the backdrop is edited.
+    const bool bEditing = m_bEditBackdrop && pBackdrop != nullptr && !IsPlayingInCanvas();
+    const CBitmap* pDrawn = bEditing ? &pBackdrop->m_bitmap : pFrame;
+    if (pDrawn != nullptr && pDrawn->Data()) {
+        BlitMonoToColour(compose, *pDrawn->Data(), r, m_dcCompose.GetTextColor(),
                          m_dcCompose.GetBkColor(), BlitOp::Copy);
+    }
+    // The frame over its backdrop: black where either is black.
+    if (!bEditing && pBackdrop != nullptr && pBackdrop->m_bitmap.Data()) {
+        BlitMonoToColour(compose, *pBackdrop->m_bitmap.Data(), r, RGB(0, 0, 0),
+                         RGB(255, 255, 255), BlitOp::And);
     }
     DrawToolPreview();
     m_dcWork.SetTextColor(RGB(0, 0, 0));
+    if (bEditing) {
+        // The backdrop being drawn, with the current frame faint above it.
+        if (pFrame != nullptr && pFrame->Data()) {
+            BlitMonoToColour(work, *pFrame->Data(), r, kFaintFrame, RGB(255, 255, 255),
+                             BlitOp::Copy);
+            AndColours(work, compose, work, r);
+        } else {
+            BlitColour(work, compose, r, BlitOp::Copy);
+        }
+        return;
+    }
     AndColours(work, compose, *m_pbmOverlay->Data(), r);
 }
 

@@ -110,6 +110,7 @@ void CKalvettoView::OnFrameClear() {
         return;
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
+    EndBackdropEditing();
     // A new blank frame takes the place of the current one: white, with its own time 0.
     std::vector<std::unique_ptr<CFrame>> blank;
     blank.push_back(MakeBlankFrame());

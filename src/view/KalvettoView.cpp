@@ -65,6 +65,7 @@ void CKalvettoView::OnInitialUpdate() {
     m_nTool = TOOL_PEN;
     DisableUndoRedo();
     m_bOverlayPrev = true;
+    m_bEditBackdrop = false;
     m_bOverlayNext = true;
     m_rcSelDest.SetRectEmpty();
     m_rcSelSource.SetRectEmpty();

@@ -52,6 +52,9 @@ constexpr int HISTORY_FRAME_DELETED = 1;
 constexpr int HISTORY_FRAME_INSERTED = 2;
 constexpr int HISTORY_FRAME_LIST = 3;  // a timeline edit of several frames (CFrameListChange)
 
+// A history step's frame index that names the backdrop rather than a frame.
+constexpr int BACKDROP_PICTURE = -2;
+
 constexpr int HISTORY_SLOTS = 100;
 constexpr std::size_t HISTORY_DEFAULT_BYTE_LIMIT = std::size_t{256} << 20;
 
@@ -267,6 +270,7 @@ class CKalvettoView {
     static CommandMap StepCommandMap();
     static CommandMap PlayCommandMap();
     static CommandMap NudgeCommandMap();
+    static CommandMap BackdropCommandMap();
 
     // Tools: previews, the tone tile and the mouse.
     // The rubber-band preview of the line and area shapes, drawn into the compose image.
@@ -530,6 +534,30 @@ class CKalvettoView {
     // What the history holds: its slots and its changes.
     std::size_t HistoryBytes() const;
 
+    // The backdrop under every frame (document/Backdrop.h). While m_bEditBackdrop the tools
+    // draw into it, and the canvas shows it with the current frame faint above it.
+    bool m_bEditBackdrop = false;
+    // The picture the tools draw into: the backdrop while it is edited, else the current frame.
+    CDC* DrawingDC() const;
+    CBitmap* DrawingBitmap() const;
+    // The frame nPicture, or the backdrop for BACKDROP_PICTURE (made white when there is none
+    // and bMake); null when there is no such picture.
+    enum class MakeBackdrop { No, Yes };
+    CBitmap* PictureBitmap(int nPicture, MakeBackdrop make = MakeBackdrop::No) const;
+    void OnFrameEditBackdrop();
+    // Commands on the frame itself (Clear frame, the mask) end the backdrop's editing first.
+    void EndBackdropEditing();
+    void OnUpdateFrameEditBackdrop(CCmdUI& ui);
+    // Every frame takes the backdrop's black, and the backdrop goes.
+    void OnFrameMergeBackdrop();
+    void OnUpdateFrameMergeBackdrop(CCmdUI& ui);
+    // What is black in every frame joins the backdrop and leaves the frames.
+    void OnFrameLiftBackdrop();
+    // Every export of an animation with a backdrop asks whether to leave it out (the last
+    // answer is offered again); without a backdrop it asks nothing. False on Cancel.
+    bool AskExportBackdrop(BackdropUse& use);
+    BackdropUse m_exportBackdrop = BackdropUse::Include;
+
   private:
     void AllocateImages();
     void ResetHistorySlots();
@@ -539,6 +567,9 @@ class CKalvettoView {
     void CopyFrameToSlot(int nFrame, int nSlot);
     void CopySlotToFrame(int nSlot, int nFrame);
     int FindStepFrame(const CHistoryStep& step) const;
+    // Makes the picture of a step's target current (a frame, or the backdrop as it is edited)
+    // and returns the picture's index for the slots.
+    int ShowStepPicture(int nTarget);
     void BeginStep(int nKind);
     bool ApplyStepChange(const CHistoryStep& step, CHistoryChange::Side side);
     void ShowHistoryStepResult(const CHistoryStep& step, int nCountBefore, int nFrameBefore,

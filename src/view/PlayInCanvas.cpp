@@ -52,6 +52,8 @@ void CKalvettoView::StopPlayingInCanvas() {
     m_pPlaying.reset();
     m_nPlayPrepared = -1;
     m_playNext = BitmapData();
+    // The current frame has moved: the next edit of a time starts a step of its own.
+    ++m_nHistorySerial;
     // The frame on show is the current frame already; the onion skin and its time come back.
     RefreshCurrentFrame();
 }
@@ -96,6 +98,9 @@ void CKalvettoView::OnPlayFrameShown() {
     }
     BlitMonoToColour(m_playNext, *pFrame->Data(), FrameRect(), RGB(0, 0, 0), RGB(255, 255, 255),
                      BlitOp::Copy);
+    if (const CFrame* pBackdrop = GetDocument()->GetBackdrop(); pBackdrop && pBackdrop->m_bitmap.Data())
+        BlitMonoToColour(m_playNext, *pBackdrop->m_bitmap.Data(), FrameRect(), RGB(0, 0, 0),
+                         RGB(255, 255, 255), BlitOp::And);
     m_nPlayPrepared = nNext;
 }
 

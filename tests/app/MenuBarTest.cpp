@@ -74,7 +74,9 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
         "32775 Insert frame\tInser",   "32774 Delete frame\tSuppr", "32776 Clear frame\tFin",
         "32870 Duplicate\tCtrl+D",    "-",
         "33110 Step back\t,",          "33111 Step forward\t.",
-        "33112 First frame\tCtrl+Home", "33113 Last frame\tCtrl+End"};
+        "33112 First frame\tCtrl+Home", "33113 Last frame\tCtrl+End", "-",
+        "33140 Edit backdrop",          "33141 Merge backdrop into frames",
+        "33142 Lift backdrop from frames"};
     EXPECT_EQ(Describe(*Menu(2)), frame);
     const QStringList view{"59392 Toolbar",      "32777 Toolbox",
                            "59393 Status bar",   "61209 Navigator",

@@ -14,6 +14,7 @@
 #include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
 #include "document/io/Archive.h"
+#include "document/recovery/RecoverySnapshot.h"
 
 using klvtest::FileBuilder;
 
@@ -237,4 +238,20 @@ TEST(Backdrop, CountsInTheMemoryBudget) {
     SetMemoryBudget(GetAnimationMemoryNeed(3, CSize(64, 64)));
     EXPECT_NO_THROW(Load(loaded, bytes));
     SetMemoryBudget(nBudget);
+}
+
+// The recovery copy holds the backdrop as Save would, even if the backdrop is drawn on while
+// the copy is being written.
+TEST(Backdrop, TheRecoveryCopyHoldsIt) {
+    CKalvettoDoc doc;
+    MakeAnimation(doc, CSize(33, 4));
+    const std::vector<BYTE> saved = Save(doc);
+    RecoverySnapshot snapshot = TakeRecoverySnapshot(doc);
+    doc.GetBackdrop()->m_bitmap.GetBits()[0] ^= 0xFF;  // a change after the snapshot
+    std::vector<BYTE> copy;
+    {
+        CArchive ar(copy);
+        StoreRecoverySnapshot(ar, snapshot);
+    }
+    EXPECT_EQ(copy, saved);
 }

@@ -358,12 +358,17 @@ TEST(NativeFile, AnimationOverTheMemoryBudgetIsRefused) {
     CKalvettoDoc doc;
     doc.m_sizeFrame = CSize(512, 512);
     doc.AddFrame();
+    doc.SetFrameTime(0, 7);
     const auto bytes = Save(doc);
     Survivor s;
     EXPECT_THROW(Load(s.doc, bytes), CMemoryBudgetException);
     s.ExpectUnchanged("over budget");
     SetMemoryBudget(nOld);
-    EXPECT_NO_THROW(Load(s.doc, bytes));
+    // Within the budget again, the same bytes load whole.
+    ASSERT_NO_THROW(Load(s.doc, bytes));
+    EXPECT_EQ(s.doc.GetFrameCount(), 1);
+    EXPECT_EQ(s.doc.GetFrameSize(), CSize(512, 512));
+    EXPECT_EQ(Save(s.doc), bytes);
 }
 
 TEST(NativeFile, MoreThan65535FramesCannotBeSaved) {

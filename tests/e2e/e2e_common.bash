@@ -88,3 +88,42 @@ open_file_menu() {  # window id: opens the File menu and waits until its popup i
     echo "the File menu did not open" >&2
     return 1
 }
+
+box_shown() {  # window id: true while that message box is on the screen
+    xdotool search --onlyvisible --name "^Kalvetto$" 2>/dev/null | grep -x "$1" >/dev/null
+}
+
+close_box() {  # window id, key: presses key in the message box until the box has closed
+    # A key pressed before the box has the focus goes elsewhere: the box's state, not a delay,
+    # says whether it was answered.
+    for _ in 1 2 3; do
+        xdotool windowfocus --sync "$1" 2>/dev/null || true
+        xdotool key "$2"
+        for _ in $(seq 1 100); do
+            box_shown "$1" || return 0
+            sleep 0.1
+        done
+    done
+    echo "the message box did not close on $2" >&2
+    return 1
+}
+
+box_says() {  # window id, phrase...: waits until the message box's text, read off the screen
+    # by OCR, holds every phrase, and prints the text (on one line)
+    local text="" phrase missing
+    command -v tesseract >/dev/null ||
+        { echo "tesseract is missing: run scripts/setup --test" >&2; return 1; }
+    for _ in $(seq 1 20); do
+        import -window "$1" "$dir/box.png" 2>/dev/null || true
+        convert "$dir/box.png" -colorspace Gray -resize 300% "$dir/box-large.png" 2>/dev/null || true
+        text="$(tesseract "$dir/box-large.png" - 2>/dev/null | tr -s ' \n' '  ' || true)"
+        missing=""
+        for phrase in "${@:2}"; do
+            grep -qF "$phrase" <<<"$text" || missing="$phrase"
+        done
+        [ -z "$missing" ] && { echo "$text"; return 0; }
+        sleep 0.3
+    done
+    echo "the message box does not say \"$missing\": ${text:-no text}" >&2
+    return 1
+}

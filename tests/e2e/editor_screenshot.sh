@@ -11,8 +11,22 @@ $py "$here/klv_tool.py" ball "$dir/bounce.klv" 240 160 12
 pid=$!
 win="$(wait_window "^bounce\.klv - Kalvetto 1\.9\.8 EN$")"
 xdotool windowfocus --sync "$win" || true
-for _ in 1 2 3; do xdotool key --window "$win" Right; sleep 0.2; done
-sleep 1
-import -window "$win" "$dir/editor.png"
-[ -s "$dir/editor.png" ] || { echo "no screenshot" >&2; exit 1; }
+shows() {  # frame: the window shows it in black with its neighbours as tinted onion skin
+    import -window "$win" "$dir/editor.png" &&
+        $py "$here/onion_shot.py" "$dir/editor.png" "$dir/bounce.klv" "$1" >/dev/null 2>&1
+}
+# Right, frame by frame to the fourth: each press is seen on the screen before the next, and a
+# press that went nowhere (the window not ready yet) is pressed again.
+for frame in 2 3 4; do
+    reached=""
+    for _ in 1 2 3; do
+        xdotool key --window "$win" Right
+        for _ in $(seq 1 20); do
+            shows "$frame" && { reached=yes; break 2; }
+            sleep 0.25
+        done
+    done
+    [ -n "$reached" ] || break
+done
+$py "$here/onion_shot.py" "$dir/editor.png" "$dir/bounce.klv" 4
 echo "editor screenshot: $dir/editor.png"

@@ -48,6 +48,9 @@ fi
 
 xdotool key --window "$win" ctrl+z
 canvas "$dir/undone.png"
+# What the status bar says (kept to look at: "Undone: stroke on frame 6", "Frame: 6/12").
+eval "$(xdotool getwindowgeometry --shell "$win")"  # X Y WIDTH HEIGHT
+import -window root -crop "${WIDTH}x22+${X}+$((Y + HEIGHT - 22))" "$dir/undone-status.png"
 same "$dir/frame6.png" "$dir/undone.png" ||
     { echo "after Ctrl+Z the canvas is not frame 6 without its stroke" >&2; exit 1; }
 xdotool key --window "$win" ctrl+y

@@ -94,14 +94,20 @@ if __name__ == "__main__":
     cmd = sys.argv[1]
     if cmd == "blank":
         write_blank(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    elif cmd == "stripes":
+        # stripes FILE WIDTH HEIGHT: one frame of one-pixel columns, black at even x; at zoom z
+        # each column shows z screen pixels wide.
+        w, h = int(sys.argv[3]), int(sys.argv[4])
+        write_frames(sys.argv[2], w, h, [(0, {(x, y) for x in range(0, w, 2) for y in range(h)})])
     elif cmd == "ball":
         # ball FILE WIDTH HEIGHT COUNT: a bouncing ball of COUNT frames.
         w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
         write_frames(sys.argv[2], w, h, bouncing_ball(w, h, n))
     elif cmd == "marked":
-        # marked FILE WIDTH HEIGHT COUNT: black frames numbered by a white mark.
+        # marked FILE WIDTH HEIGHT COUNT [DEFAULT_TIME]: black frames numbered by a white mark.
         w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
-        write_frames(sys.argv[2], w, h, marked(w, h, n))
+        default_time = int(sys.argv[6]) if len(sys.argv) > 6 else 10
+        write_frames(sys.argv[2], w, h, marked(w, h, n), default_time)
     elif cmd == "halves":
         # halves FILE WIDTH HEIGHT COUNT: see halves().
         w, h, n = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])

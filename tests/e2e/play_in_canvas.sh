@@ -5,15 +5,16 @@
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.bash" "$@"
 
-# Eight frames of 100 ms, each numbered by its mark.
-$py "$here/klv_tool.py" marked "$dir/marked.klv" 160 120 8
+# Eight frames of 250 ms, each numbered by its mark: a stop after 0.6 s is on frame 3 or so, and
+# a loaded machine, slow to deliver the keys, has two seconds before the run comes round again.
+$py "$here/klv_tool.py" marked "$dir/marked.klv" 160 120 8 25
 "$bin" "$dir/marked.klv" &
 pid=$!
 win="$(wait_window "^marked\.klv - Kalvetto")"
 sleep 1
 xdotool windowfocus --sync "$win" || true
 xdotool key --window "$win" Return
-sleep 0.45
+sleep 0.6
 xdotool key --window "$win" Return
 sleep 0.3
 # Insert puts a blank frame at the current one; save and read the order back.

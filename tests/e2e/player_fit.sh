@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The player of a 1024 x 1024 animation at zoom 25 fits the screen, and Escape or its Close
-# button ends it.
+# The player of a 1024 x 1024 animation at zoom 25 (confirmed on the canvas) fits the screen,
+# and Escape or its Close button ends it.
 #   usage: player_fit.sh <kalvetto> <scratch-dir>
 # e2e-screen: 1920x1200x24
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.bash" "$@"
 
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-$py "$here/klv_tool.py" blank "$dir/big.klv" 1024 1024
+$py "$here/klv_tool.py" stripes "$dir/big.klv" 1024 1024
 "$bin" "$dir/big.klv" &
 pid=$!
 win="$(wait_window "^big\.klv - Kalvetto")"
@@ -17,7 +17,15 @@ xdotool windowfocus --sync "$win" || true
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 for _ in $(seq 1 23); do xdotool click 4; sleep 0.05; done
-sleep 0.5
+# Zoom 25 reached: each frame column shows 25 screen pixels wide.
+width=""
+for _ in $(seq 1 30); do
+    import -window "$win" "$dir/zoomed.png"
+    width="$($py "$here/column_width.py" "$dir/zoomed.png")"
+    [ "$width" = 25 ] && break
+    sleep 0.5
+done
+[ "$width" = 25 ] || { echo "a frame column is ${width:-not evenly} pixels wide, not 25" >&2; exit 1; }
 
 player_geometry() {  # -> "x y w h" of the visible player, or nothing
     local id

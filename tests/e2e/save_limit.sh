@@ -25,14 +25,9 @@ draw_row_stroke "$left" "$top"
 sleep 0.3
 xdotool key --window "$win" ctrl+s
 box="$(wait_window "^Kalvetto$")"
-sleep 0.5
 import -window root "$dir/save-failed.png"
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key Return
-for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name "^Kalvetto$" >/dev/null 2>&1 || break
-    sleep 0.1
-done
+box_says "$box" "Failed to save document." "File too large" >/dev/null
+close_box "$box" Return
 kill -0 "$pid" || { echo "the editor died of the limit" >&2; exit 1; }
 cmp "$dir/folder/anim.klv" "$dir/anim-before.klv"
 [ "$(ls -A "$dir/folder")" = "anim.klv" ] || { echo "left in the folder: $(ls -A "$dir/folder")" >&2; exit 1; }
@@ -40,9 +35,8 @@ cmp "$dir/folder/anim.klv" "$dir/anim-before.klv"
 open_file_menu "$win"
 xdotool key q
 box="$(wait_window "^Kalvetto$")"
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key Escape
-sleep 0.5
+box_says "$box" "Save changes to anim.klv?" >/dev/null
+close_box "$box" Escape
 kill -0 "$pid" || { echo "Quit did not ask to save the modified animation" >&2; exit 1; }
 kill "$pid"
 wait "$pid" || true

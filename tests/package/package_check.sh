@@ -9,7 +9,8 @@ dir="$3"
 rm -rf "$dir"
 mkdir -p "$dir"
 fail() { echo "package: $*" >&2; exit 1; }
-for tool in desktop-file-validate appstreamcli lintian dpkg-deb dpkg-shlibdeps man cpack; do
+for tool in desktop-file-validate appstreamcli lintian dpkg-deb dpkg-shlibdeps man cpack \
+            update-mime-database gio; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/setup --test"
 done
 
@@ -77,6 +78,35 @@ printf 'GIF89a\002\000\001\000\200\000\000\000\000\000\377\377\377,\000\000\000\
     fail "the unpacked kalvetto-cli cannot convert"
 "$dir/root/usr/bin/kalvetto-cli" info "$dir/out.klv" | grep -qx 'size: 2x1' ||
     fail "the converted file is wrong"
+
+# The licence: LICENSE is the GPL version 3 as Debian ships it; the package's copyright file is
+# in Debian's machine-readable format and puts every file under the GPL version 3 or later, and
+# so does the software-centre entry.
+cmp -s "$src/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the text of the GPL version 3"
+copyright="$dir/root/usr/share/doc/kalvetto/copyright"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+awk -v RS= '/(^|\n)Files:/ && !/\nLicense: GPL-3\+(\n|$)/ { bad = 1 }
+            /(^|\n)Files: \*(\n|$)/ { all = 1 }
+            /^License: GPL-3\+\n/ && /On Debian systems, the complete text of the GNU General Public License\n version 3/ { text = 1 }
+            END { exit !(all && text && !bad) }' "$copyright" ||
+    fail "the copyright file does not put every file under the GPL-3+ with its notice"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+    "$dir/root/usr/share/metainfo/org.kalvetto.Kalvetto.metainfo.xml" || fail "the metainfo names no licence"
+
+# The file type recognises a native file by its signature, without its extension, and only it.
+mkdir -p "$dir/mimedb/mime/packages"
+cp "$dir/root/usr/share/mime/packages/kalvetto.xml" "$dir/mimedb/mime/packages/"
+update-mime-database "$dir/mimedb/mime"
+content_type() {
+    XDG_DATA_DIRS="$dir/mimedb" XDG_DATA_HOME="$dir/mimedb" GIO_USE_VFS=local \
+        gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'
+}
+cp "$dir/out.klv" "$dir/renamed-native"
+cp "$dir/in.gif" "$dir/renamed-gif"
+[ "$(content_type "$dir/renamed-native")" = application/x-kalvetto ] ||
+    fail "a native file without its extension is $(content_type "$dir/renamed-native")"
+[ "$(content_type "$dir/renamed-gif")" != application/x-kalvetto ] || fail "a GIF is taken for a native file"
 
 # The completion offers the installed program's commands.
 words=$(cd "$dir" && bash -c '. "$1"; COMP_WORDS=("$2" export-); COMP_CWORD=1; _kalvetto_cli;

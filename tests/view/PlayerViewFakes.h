@@ -87,6 +87,16 @@ class FakeViewDialogs : public IViewDialogsPort {
             options = *answer;
         return answer.has_value();
     }
+    bool DoBackdropOptionDlg(BackdropUse& use) override {
+        backdropPresets.push_back(use);
+        if (backdropAnswers.empty())
+            return true;
+        const std::optional<BackdropUse> answer = backdropAnswers.front();
+        backdropAnswers.pop_front();
+        if (answer)
+            use = *answer;
+        return answer.has_value();
+    }
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override {
         progressCaptions.push_back(strCaption);
@@ -103,6 +113,8 @@ class FakeViewDialogs : public IViewDialogsPort {
     std::deque<std::optional<CArrayOptions>> cArrayAnswers;  // none left: OK as offered
     std::vector<std::pair<int, int>> sheetPresets;  // columns offered, frame count
     std::vector<CArrayOptions> cArrayPresets;
+    std::deque<std::optional<BackdropUse>> backdropAnswers;  // none left: OK as offered
+    std::vector<BackdropUse> backdropPresets;
     // "Animated GIF options": OK with these choices (with what it showed when unset), or Cancel.
     std::optional<GifExportOptions> gifOptionsAnswer;
     bool bGifOptionsCancel = false;

@@ -14,12 +14,8 @@ std::unique_ptr<CAtomicFileSeries> PrepareBmpSeries(const CKalvettoDoc& doc,
                                                     const ExportProgress& progress, int nThreads,
                                                     BackdropUse backdrop) {
     const CExportFrames frames(doc, backdrop);
-    const std::string strBase = GetBmpSeriesBaseName(strPath);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
-        names.push_back(GetBmpSeriesFileName(strBase, static_cast<int>(i)));
     return PrepareFrameFiles(
-        frames, std::move(names),
+        frames, GetSeriesFileNames(strPath, frames.GetFrames().size(), GetBmpSeriesFileName),
         [&](CArchive& ar, const FrameBits& frame) {
             thread_local std::vector<BYTE> scratch;
             WriteBmpFrame(ar, frame.pBits, frames.GetSize(), scratch);

@@ -55,3 +55,13 @@ void WriteBmpFrame(CArchive& ar, const BYTE* pMonoBits, CSize size, std::vector<
     }
     ar.Write(buf24.data(), buf24.size());
 }
+
+std::vector<std::string> GetSeriesFileNames(const std::string& strPath, std::size_t nFrames,
+                                            std::string (*fileName)(const std::string&, int)) {
+    const std::string strBase = GetBmpSeriesBaseName(strPath);
+    std::vector<std::string> names;
+    names.reserve(nFrames);
+    for (std::size_t i = 0; i < nFrames; ++i)
+        names.push_back(fileName(strBase, static_cast<int>(i)));
+    return names;
+}

@@ -14,6 +14,9 @@ class CArchive;
 std::string GetBmpSeriesBaseName(const std::string& strPath);
 // Base name + the frame number as "%04d" + ".bmp" (more digits when needed).
 std::string GetBmpSeriesFileName(const std::string& strBaseName, int nFrame);
+// The names of a series of nFrames files for strPath, each made by fileName from the base name.
+std::vector<std::string> GetSeriesFileNames(const std::string& strPath, std::size_t nFrames,
+                                            std::string (*fileName)(const std::string&, int));
 
 // Writes one frame given in the frame pixel layout; buf24 is scratch for the pixel rows, reused
 // across frames.

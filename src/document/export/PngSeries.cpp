@@ -19,12 +19,8 @@ std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
                                                     const ExportProgress& progress, int nThreads,
                                                     BackdropUse backdrop) {
     const CExportFrames frames(doc, backdrop);
-    const std::string strBase = GetBmpSeriesBaseName(strPath);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < frames.GetFrames().size(); ++i)
-        names.push_back(GetPngSeriesFileName(strBase, static_cast<int>(i)));
     return PrepareFrameFiles(
-        frames, std::move(names),
+        frames, GetSeriesFileNames(strPath, frames.GetFrames().size(), GetPngSeriesFileName),
         [&](CArchive& ar, const FrameBits& frame) {
             WriteMonoPng(ar, frame.pBits, frames.GetSize(), frames.GetStride());
         },

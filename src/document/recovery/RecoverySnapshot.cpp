@@ -87,6 +87,8 @@ RecoverySnapshot TakeRecoverySnapshot(const CKalvettoDoc& doc) {
         snapshot.frameTimes.push_back(pFrame->m_nFrameTime);
         snapshot.frames.push_back(pFrame->ShareBits(snapshot.lease.Get()));
     }
+    if (const CFrame* pBackdrop = doc.GetBackdrop())
+        snapshot.backdrop = pBackdrop->ShareBits(snapshot.lease.Get());
     return snapshot;
 }
 
@@ -97,7 +99,10 @@ void StoreRecoverySnapshot(CArchive& ar, const RecoverySnapshot& snapshot) {
                     snapshot.frames.size(), [&](std::size_t i) -> FrameBits {
                         return {GetFrameBitsAtSize(*snapshot.frames[i], nFrameBytes, padded),
                                 snapshot.frameTimes[i]};
-                    });
+                    },
+                    snapshot.backdrop && snapshot.backdrop->ByteSize() == nFrameBytes
+                        ? snapshot.backdrop->mono.data()
+                        : nullptr);
 }
 
 std::string FormatRecoverySidecar(const RecoverySidecar& s) {

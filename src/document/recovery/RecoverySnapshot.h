@@ -39,6 +39,7 @@ struct RecoverySnapshot {
     // meanwhile takes bits of its own (CFrame::PrepareToWrite), so this stays the animation as
     // it was when taken. A frame of another size than sizeFrame is padded when it is written.
     std::vector<std::shared_ptr<const BitmapData>> frames;
+    std::shared_ptr<const BitmapData> backdrop;  // shared the same way; null for none
     CSnapshotLease lease;
     std::string strOriginalPath;
     DocumentFormat format = DocumentFormat::None;
@@ -47,7 +48,8 @@ struct RecoverySnapshot {
 
 // Takes the animation as it is now, without copying its pixels: a few microseconds a frame.
 RecoverySnapshot TakeRecoverySnapshot(const CKalvettoDoc& doc);
-// Writes the snapshot as a native file (version 001), as Save would write the animation.
+// Writes the snapshot as a native file (version 001, 003 with a backdrop), as Save would write
+// the animation.
 void StoreRecoverySnapshot(CArchive& ar, const RecoverySnapshot& snapshot);
 
 // The sidecar: a few lines of "key=value" beside each copy.

@@ -27,7 +27,7 @@ std::unique_ptr<CBitmap> MakePictureBitmap(const CMonoPicture& picture) {
 void CKalvettoView::CopyFrameToClipboard(const CRect& rc) {
     if (rc.IsRectEmpty())
         return;
-    CBitmap* pFrame = GetDocument()->GetFrameBitmap(m_nCurFrame);
+    CBitmap* pFrame = DrawingBitmap();
     if (pFrame == nullptr || m_pClipboard == nullptr)
         return;
     CRect rcIn;

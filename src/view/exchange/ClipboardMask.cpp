@@ -12,6 +12,7 @@ void CKalvettoView::OnEditMask() {
         return;
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
+    EndBackdropEditing();
     RecordHistoryStep(HISTORY_PICTURE);
     NameLastStep("mask on frame #");
 

@@ -96,10 +96,10 @@ void CKalvettoView::OnFileExportGif() {
     // The editor optimises unless the user said otherwise.
     GifExportOptions options;
     options.optimize = GifOptimize::Yes;
-    if (!m_pViewDialogs->DoGifOptionsDlg(options))
+    ExportRequest request;
+    if (!m_pViewDialogs->DoGifOptionsDlg(options) || !AskExportBackdrop(request.backdrop))
         return;
     CommitForOutput();
-    ExportRequest request;
     request.format = ExportFormat::Gif;
     request.strPath = *path;
     request.gif = options;
@@ -115,8 +115,10 @@ void CKalvettoView::OnFileExportBmp() {
         Dialog(FileFolder::Export, FileDialogKind::Save, "bmp", kBmpFilter, true));
     if (!path)
         return;
-    CommitForOutput();
     ExportRequest request;
+    if (!AskExportBackdrop(request.backdrop))
+        return;
+    CommitForOutput();
     request.format = ExportFormat::BmpSeries;
     request.strPath = *path;
     RunExport("Export BMP series", request);

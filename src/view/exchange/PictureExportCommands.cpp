@@ -72,6 +72,8 @@ void CKalvettoView::OnFileExportPicture(UINT nID) {
             return;
         m_cArrayOptions = request.cArray;
     }
+    if (!AskExportBackdrop(request.backdrop))
+        return;
     FileDialogOptions options;
     options.kind = FileDialogKind::Save;
     options.strDefExt = pExport->pszDefExt;

@@ -94,7 +94,13 @@ CBitmap& CKalvettoView::HistorySlot(int nSlot) {
 }
 
 void CKalvettoView::CopyFrameToSlot(int nFrame, int nSlot) {
-    const CBitmap* pFrame = GetDocument()->GetFrameBitmap(nFrame);
+    const CBitmap* pFrame = PictureBitmap(nFrame);
+    if (nFrame == BACKDROP_PICTURE && pFrame == nullptr) {
+        // No backdrop is a white one.
+        if (CBitmap& slot = HistorySlot(nSlot); slot.Data())
+            FillMonoWhite(*slot.Data());
+        return;
+    }
     if (pFrame == nullptr || !pFrame->Data())
         return;
     CBitmap& slot = HistorySlot(nSlot);
@@ -103,7 +109,7 @@ void CKalvettoView::CopyFrameToSlot(int nFrame, int nSlot) {
 }
 
 void CKalvettoView::CopySlotToFrame(int nSlot, int nFrame) {
-    const CBitmap* pFrame = GetDocument()->GetFrameBitmap(nFrame);
+    const CBitmap* pFrame = PictureBitmap(nFrame, MakeBackdrop::Yes);
     if (pFrame == nullptr || !pFrame->Data())
         return;
     const std::unique_ptr<CBitmap>& pSlot = m_pbmHistory[static_cast<std::size_t>(nSlot)];
@@ -154,9 +160,11 @@ void CKalvettoView::BeginStep(int nKind) {
     CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos)];
     step = CHistoryStep();
     step.nKind = nKind;
-    step.nFrame = m_nCurFrame;
-    step.nFrameId = GetDocument()->GetFrameId(m_nCurFrame);
-    step.strWhat = ToolStepName(m_nTool);
+    // While the backdrop is edited, a drawing step is the backdrop's.
+    const bool bBackdrop = m_bEditBackdrop && nKind == HISTORY_PICTURE;
+    step.nFrame = bBackdrop ? BACKDROP_PICTURE : m_nCurFrame;
+    step.nFrameId = bBackdrop ? 0 : GetDocument()->GetFrameId(m_nCurFrame);
+    step.strWhat = bBackdrop ? "drawing on the backdrop" : ToolStepName(m_nTool);
 }
 
 void CKalvettoView::TakeSnapshot(int nKind) {
@@ -164,7 +172,7 @@ void CKalvettoView::TakeSnapshot(int nKind) {
     if (m_nHistoryCapacity < 2)
         return;  // frames too large for any history within its limit
     BeginStep(nKind);
-    CopyFrameToSlot(m_nCurFrame, m_nHistoryPos);
+    CopyFrameToSlot(m_historyStep[static_cast<std::size_t>(m_nHistoryPos)].nFrame, m_nHistoryPos);
 }
 
 void CKalvettoView::AdvanceHistoryPos() {
@@ -227,6 +235,8 @@ void CKalvettoView::ClearHistory() {
 }
 
 int CKalvettoView::FindStepFrame(const CHistoryStep& step) const {
+    if (step.nFrame == BACKDROP_PICTURE)
+        return BACKDROP_PICTURE;  // there is one backdrop, whatever became of its picture
     return GetDocument()->FindFrameIndex(step.nFrameId, step.nFrame);
 }
 
@@ -256,6 +266,18 @@ void CKalvettoView::ShowHistoryStepResult(const CHistoryStep& step, int nCountBe
     m_pFrameWnd->FlashStatusMessage(pszDone + DescribeStep(step));
 }
 
+int CKalvettoView::ShowStepPicture(int nTarget) {
+    // A backdrop step shows the backdrop as it is edited; a frame's step that frame.
+    const bool bBackdrop = nTarget == BACKDROP_PICTURE;
+    if (bBackdrop != m_bEditBackdrop) {
+        m_bEditBackdrop = bBackdrop;
+        RenderOverlays();
+    }
+    if (!bBackdrop)
+        m_nCurFrame = nTarget;
+    return bBackdrop ? BACKDROP_PICTURE : m_nCurFrame;
+}
+
 void CKalvettoView::OnEditUndo() {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
@@ -268,14 +290,14 @@ void CKalvettoView::OnEditUndo() {
     const CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)];
     // A step names the frame it acted on; one that no longer exists cannot be undone.
     const int nTarget = step.pChange ? m_nCurFrame : FindStepFrame(step);
-    if (nTarget < 0) {
+    if (nTarget < 0 && nTarget != BACKDROP_PICTURE) {
         ClearHistory();
         return;
     }
     ++m_nHistorySerial;
     const int nFrameBefore = m_nCurFrame;
     const int nCountBefore = GetDocument()->GetFrameCount();
-    m_nCurFrame = nTarget;
+    const int nPicture = ShowStepPicture(nTarget);
 
     // Whatever is undone can be redone, also a step whose gesture did not set the top.
     m_nHistoryTop = std::max(m_nHistoryTop, m_nHistoryPos);
@@ -289,8 +311,8 @@ void CKalvettoView::OnEditUndo() {
         if (!ApplyStepChange(step, CHistoryChange::Side::Before))
             return;
     } else {
-        CopyFrameToSlot(m_nCurFrame, p + 1);
-        CopySlotToFrame(p, m_nCurFrame);
+        CopyFrameToSlot(nPicture, p + 1);
+        CopySlotToFrame(p, nPicture);
     }
     ShowHistoryStepResult(step, nCountBefore, nFrameBefore, "Undone: ");
 }
@@ -305,14 +327,14 @@ void CKalvettoView::OnEditRedo() {
     }
     const CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos)];
     const int nTarget = step.pChange ? m_nCurFrame : FindStepFrame(step);
-    if (nTarget < 0) {
+    if (nTarget < 0 && nTarget != BACKDROP_PICTURE) {
         ClearHistory();
         return;
     }
     ++m_nHistorySerial;
     const int nFrameBefore = m_nCurFrame;
     const int nCountBefore = GetDocument()->GetFrameCount();
-    m_nCurFrame = nTarget;
+    const int nPicture = ShowStepPicture(nTarget);
 
     ++m_nHistoryPos;
     const int p = m_nHistoryPos;
@@ -324,7 +346,7 @@ void CKalvettoView::OnEditRedo() {
         if (!ApplyStepChange(step, CHistoryChange::Side::After))
             return;
     } else {
-        CopySlotToFrame(p, m_nCurFrame);
+        CopySlotToFrame(p, nPicture);
     }
     // Slot p was also the picture before the next step; while that step waits to be redone its
     // frame still shows that picture, which an Undo on another frame may have overwritten.
@@ -332,7 +354,7 @@ void CKalvettoView::OnEditRedo() {
         const CHistoryStep& next = m_historyStep[static_cast<std::size_t>(p)];
         if (!next.pChange) {
             const int nNext = FindStepFrame(next);
-            if (nNext >= 0)
+            if (nNext >= 0 || nNext == BACKDROP_PICTURE)
                 CopyFrameToSlot(nNext, p);
         }
     }

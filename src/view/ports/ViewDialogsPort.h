@@ -63,4 +63,7 @@ class IViewDialogsPort {
     // their file dialog. True on OK with the options changed, false on Cancel.
     virtual bool DoSheetOptionDlg(int& nColumns, int nFrames) = 0;
     virtual bool DoCArrayOptionDlg(CArrayOptions& options) = 0;
+    // "Export options" of an animation with a backdrop, asked by every export after its own
+    // options: whether to leave the backdrop out. True on OK with use changed, false on Cancel.
+    virtual bool DoBackdropOptionDlg(BackdropUse& use) = 0;
 };

@@ -4,9 +4,11 @@
 
 #include "view/timeline/TimelineThumbnail.h"
 
-void CTimelineLayout::Set(CSize sizeFrame, int nFrameCount, const CTimelineMetrics& metrics) {
+void CTimelineLayout::Set(CSize sizeFrame, int nFrameCount, const CTimelineMetrics& metrics,
+                          bool bLeadingCell) {
     m_metrics = metrics;
     m_nCount = std::max(0, nFrameCount);
+    m_nLead = bLeadingCell ? 1 : 0;
     m_sizeThumb = ThumbnailSize(sizeFrame, metrics.nThumbHeight, metrics.nThumbMaxWidth);
     const int r = std::max(1, metrics.nPixelRatio);
     m_sizeDeviceThumb = r == 1 ? m_sizeThumb
@@ -17,11 +19,12 @@ void CTimelineLayout::Set(CSize sizeFrame, int nFrameCount, const CTimelineMetri
 }
 
 int CTimelineLayout::TotalWidth() const {
-    return m_nCount > 0 ? m_nCount * Pitch() - m_metrics.nGap : 0;
+    const int nCells = m_nCount + m_nLead;
+    return nCells > 0 ? nCells * Pitch() - m_metrics.nGap : 0;
 }
 
 CRect CTimelineLayout::CellRect(int nIndex) const {
-    const int x = nIndex * Pitch();
+    const int x = (nIndex + m_nLead) * Pitch();
     return CRect(x, 0, x + m_nCellWidth, m_nCellHeight);
 }
 
@@ -35,14 +38,14 @@ CRect CTimelineLayout::ThumbRect(int nIndex) const {
 int CTimelineLayout::HitTest(int x) const {
     if (x < 0 || m_nCount == 0)
         return -1;
-    const int i = x / Pitch();
-    return i < m_nCount ? i : -1;
+    const int i = x / Pitch() - m_nLead;
+    return i >= 0 && i < m_nCount ? i : -1;
 }
 
 void CTimelineLayout::VisibleRange(int nScroll, int nWidth, int* pFirst, int* pLast) const {
     const int p = Pitch();
-    const int first = std::max(0, nScroll / p);
-    const int last = std::min(m_nCount - 1, (nScroll + std::max(0, nWidth) - 1) / p);
+    const int first = std::max(0, nScroll / p - m_nLead);
+    const int last = std::min(m_nCount - 1, (nScroll + std::max(0, nWidth) - 1) / p - m_nLead);
     *pFirst = first;
     *pLast = nWidth > 0 ? last : first - 1;
 }
@@ -50,12 +53,12 @@ void CTimelineLayout::VisibleRange(int nScroll, int nWidth, int* pFirst, int* pL
 int CTimelineLayout::DropGap(int x) const {
     const int p = Pitch();
     // Gap g sits at g × pitch; the nearest one, half a pitch either way.
-    const int g = x < 0 ? 0 : (x + p / 2) / p;
+    const int g = x < 0 ? 0 : (x + p / 2) / p - m_nLead;
     return std::clamp(g, 0, m_nCount);
 }
 
 int CTimelineLayout::GapX(int nGap) const {
-    return nGap * Pitch() - (nGap > 0 ? m_metrics.nGap / 2 + 1 : 0);
+    return (nGap + m_nLead) * Pitch() - (nGap + m_nLead > 0 ? m_metrics.nGap / 2 + 1 : 0);
 }
 
 int CTimelineLayout::ScrollToShow(int nIndex, int nScroll, int nWidth) const {

@@ -16,7 +16,11 @@ struct CTimelineMetrics {
 
 class CTimelineLayout {
   public:
-    void Set(CSize sizeFrame, int nFrameCount, const CTimelineMetrics& metrics);
+    // With a leading cell (the backdrop's, while it is edited) the frames' cells start one
+    // pitch later; the leading cell is CellRect(-1) and no index hits it.
+    void Set(CSize sizeFrame, int nFrameCount, const CTimelineMetrics& metrics,
+             bool bLeadingCell = false);
+    bool HasLeadingCell() const { return m_nLead != 0; }
 
     CSize ThumbSize() const { return m_sizeThumb; }
     // The thumbnail's size in device pixels, for a screen of nPixelRatio.
@@ -47,6 +51,7 @@ class CTimelineLayout {
     CSize m_sizeThumb{1, 1};
     CSize m_sizeDeviceThumb{1, 1};
     int m_nCount = 0;
+    int m_nLead = 0;
     int m_nCellWidth = 1;
     int m_nCellHeight = 1;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "document/Backdrop.h"
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
 #include "view/ports/TimelinePort.h"
@@ -106,7 +107,8 @@ void CTimelineModel::Sync() {
         nLast = std::max(nLast, std::min(n - 1, b));
     };
 
-    const bool bExtent = n != FrameCount() || !(size == m_sizeFrame);
+    const bool bExtent = n != FrameCount() || !(size == m_sizeFrame) ||
+                         m_view.m_bEditBackdrop != m_bBackdropCell;
     if (!(size == m_sizeFrame))
         m_cache.clear();
     bool bList = bExtent;
@@ -177,7 +179,8 @@ void CTimelineModel::Sync() {
     }
     if (bExtent) {
         m_sizeFrame = size;
-        m_layout.Set(size, n, m_metrics);
+        m_bBackdropCell = m_view.m_bEditBackdrop;
+        m_layout.Set(size, n, m_metrics, m_bBackdropCell);
         m_port.SetStripExtent(m_layout.TotalWidth(), m_layout.CellHeight());
     } else if (nFirst <= nLast) {
         m_port.RepaintCells(nFirst, nLast);
@@ -193,6 +196,14 @@ void CTimelineModel::Sync() {
 }
 
 void CTimelineModel::OnCurrentPictureChanged() {
+    if (m_view.m_bEditBackdrop) {
+        // Every frame shows over the backdrop: each thumbnail is checked again.
+        for (auto& entry : m_cache)
+            entry.second.bStale = true;
+        m_backdropThumb.bStale = true;
+        m_bStale = true;
+        return;
+    }
     const int nCurrent = m_view.m_nCurFrame;
     auto it = m_cache.find(m_doc.GetFrameId(nCurrent));
     if (it != m_cache.end() && !it->second.bStale) {
@@ -207,12 +218,32 @@ const CThumbnail& CTimelineModel::Thumbnail(int nIndex) {
     const CBitmap* pBitmap = m_doc.GetFrameBitmap(nIndex);
     if (id == 0 || pBitmap == nullptr || !pBitmap->Data())
         return kEmpty;
+    const CFrame* pBackdrop = m_doc.GetBackdrop();
+    // The backdrop is looked at again only after a change of the animation.
+    if (m_doc.GetChangeCount() != m_nBackdropChange || m_view.m_bEditBackdrop) {
+        m_nBackdropChange = m_doc.GetChangeCount();
+        m_nBackdropNow = pBackdrop != nullptr ? HashBits(pBackdrop->m_bitmap.Data()->mono) : 0;
+    }
+    const std::uint64_t nBackdropHash = m_nBackdropNow;
+    if (nBackdropHash != m_nBackdropHash) {
+        // Another backdrop: every thumbnail is checked again.
+        m_nBackdropHash = nBackdropHash;
+        for (auto& e : m_cache)
+            e.second.bStale = true;
+    }
     CacheEntry& entry = m_cache[id];
     const bool bNew = entry.thumb.grey.empty();
     if (bNew || entry.bStale) {
-        const std::uint64_t nHash = HashBits(pBitmap->Data()->mono);
+        const BitmapData* pShown = pBitmap->Data().get();
+        if (pBackdrop != nullptr && pBitmap->GetByteSize() == pBackdrop->m_bitmap.GetByteSize()) {
+            m_shown = *pShown;
+            CompositeBackdrop(m_shown.mono.data(), pBackdrop->m_bitmap.GetBits(),
+                              m_shown.mono.data(), m_shown.mono.size());
+            pShown = &m_shown;
+        }
+        const std::uint64_t nHash = HashBits(pShown->mono) ^ nBackdropHash;
         if (bNew || nHash != entry.nHash) {
-            MakeThumbnail(*pBitmap->Data(), m_layout.DeviceThumbSize(), entry.thumb);
+            MakeThumbnail(*pShown, m_layout.DeviceThumbSize(), entry.thumb);
             entry.nHash = nHash;
             ++m_nMade;
         }
@@ -222,6 +253,23 @@ const CThumbnail& CTimelineModel::Thumbnail(int nIndex) {
                                    [](const auto& e) { return e.second.bStale; });
         }
     }
+    return entry.thumb;
+}
+
+const CThumbnail& CTimelineModel::BackdropThumbnail() {
+    static const CThumbnail kEmpty;
+    const CFrame* pBackdrop = m_doc.GetBackdrop();
+    if (pBackdrop == nullptr || !pBackdrop->m_bitmap.Data())
+        return kEmpty;
+    const BitmapData& bits = *pBackdrop->m_bitmap.Data();
+    CacheEntry& entry = m_backdropThumb;
+    const std::uint64_t nHash = HashBits(bits.mono);
+    if (entry.thumb.grey.empty() || nHash != entry.nHash) {
+        MakeThumbnail(bits, m_layout.DeviceThumbSize(), entry.thumb);
+        entry.nHash = nHash;
+        ++m_nMade;
+    }
+    entry.bStale = false;
     return entry.thumb;
 }
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "raster/CBitmap.h"
 #include "raster/Types.h"
 #include "view/timeline/TimelineLayout.h"
 #include "view/timeline/TimelineThumbnail.h"
@@ -53,8 +54,12 @@ class CTimelineModel {
 
     int FrameCount() const { return static_cast<int>(m_ids.size()); }
     CTimelineCell Cell(int nIndex) const;
-    // The cell's thumbnail, made now if it has none or a stale one.
+    // The cell's thumbnail, made now if it has none or a stale one: the frame over the
+    // backdrop, as every output shows it.
     const CThumbnail& Thumbnail(int nIndex);
+    // The backdrop's own thumbnail, for the cell before the frames while it is edited; empty
+    // when there is no backdrop.
+    const CThumbnail& BackdropThumbnail();
     // Forgets thumbnails of frames outside first … last once the cache outgrows nKeep.
     void TrimCache(int nFirst, int nLast, std::size_t nKeep);
     std::size_t CachedThumbnails() const { return m_cache.size(); }
@@ -86,4 +91,10 @@ class CTimelineModel {
     std::unordered_map<std::uint64_t, CacheEntry> m_cache;
     bool m_bStale = false;
     std::uint64_t m_nMade = 0;
+    bool m_bBackdropCell = false;     // the layout has the backdrop's cell
+    std::uint64_t m_nBackdropHash = 0;  // of the backdrop the thumbnails were made over
+    std::uint64_t m_nBackdropNow = 0;   // of the backdrop at the last change looked at
+    std::uint64_t m_nBackdropChange = ~std::uint64_t{0};
+    BitmapData m_shown;               // a frame over the backdrop, while its thumbnail is made
+    CacheEntry m_backdropThumb;
 };

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "ExportTestSupport.h"
 #include "document/gif/GifTestSupport.h"
@@ -107,19 +112,35 @@ TEST_F(PngSeries, AFailureOrACancelLeavesTheEarlierFilesByteForByte) {
                                                            "walk0002.png", "walk0003.png"}));
 }
 
+// Root writes into read-only folders, so the export runs in a child process that is not root
+// (the user nobody when the tests run as root).
 TEST_F(PngSeries, AFolderThatTakesNoFilesIsNamedInTheFailure) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     CKalvettoDoc doc;
     giftest::MakeDoc(doc, 8, 8, 2);
     ::chmod(m_dir.c_str(), 0555);
-    try {
-        ExportPngSeries(doc, Path("walk.png"));
-        ADD_FAILURE() << "no failure";
-    } catch (const CFileException& e) {
-        EXPECT_NE(std::string(e.what()).find(Path("walk0000.png")), std::string::npos) << e.what();
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+             ::setresuid(nobody, nobody, nobody) != 0))
+            ::_exit(3);
+        try {
+            ExportPngSeries(doc, Path("walk.png"));
+            ::_exit(1);
+        } catch (const CFileException& e) {
+            ::_exit(std::string(e.what()).find(Path("walk0000.png")) != std::string::npos ? 0 : 2);
+        }
     }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     ::chmod(m_dir.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    const char* const kWhat[] = {"", "no failure", "the failure does not name walk0000.png",
+                                 "cannot become the user nobody"};
+    EXPECT_EQ(WEXITSTATUS(status), 0) << kWhat[std::min(WEXITSTATUS(status), 3)];
+    EXPECT_EQ(ListFolder(m_dir), std::vector<std::string>{});
 }
 
 TEST(PngWriter, RefusesAPictureWithoutPixels) {

@@ -6,24 +6,10 @@
 
 #include <random>
 
+#include "view/AnimationCopy.h"
 #include "view/ViewFakes.h"
 
 namespace {
-
-struct Animation {
-    std::vector<std::vector<BYTE>> bits;
-    std::vector<int> times;
-    bool operator==(const Animation&) const = default;
-};
-
-Animation Capture(CKalvettoDoc& doc) {
-    Animation a;
-    for (int i = 0; i < doc.GetFrameCount(); ++i) {
-        a.bits.push_back(doc.GetFrameBitmap(i)->Data()->mono);
-        a.times.push_back(doc.GetFrameTime(i));
-    }
-    return a;
-}
 
 // nSlots: how many slots the byte limit leaves; the history keeps one step fewer.
 void RunModel(int nSlots, unsigned nSeeds, int nSteps) {
@@ -39,8 +25,8 @@ void RunModel(int nSlots, unsigned nSeeds, int nSteps) {
         CKalvettoView& v = *f.view;
         std::mt19937 rng(seed);
         auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-        std::vector<Animation> undo;  // the animation before each undoable step
-        std::vector<Animation> redo;  // the animation after each redoable step
+        std::vector<CAnimationCopy> undo;  // the animation before each undoable step
+        std::vector<CAnimationCopy> redo;  // the animation after each redoable step
         bool bCanUndo = false;
         bool bCanRedo = false;
         int step = 0;
@@ -48,7 +34,7 @@ void RunModel(int nSlots, unsigned nSeeds, int nSteps) {
             return "seed " + std::to_string(seed) + " step " + std::to_string(step);
         };
 
-        auto recorded = [&](const Animation& before) {
+        auto recorded = [&](const CAnimationCopy& before) {
             undo.push_back(before);
             if (undo.size() > static_cast<std::size_t>(nSlots - 1))
                 undo.erase(undo.begin());
@@ -57,28 +43,28 @@ void RunModel(int nSlots, unsigned nSeeds, int nSteps) {
             bCanRedo = false;
         };
         auto doUndo = [&] {
-            const Animation before = Capture(f.doc);
+            const CAnimationCopy before = CopyAnimation(f.doc);
             v.OnCommand(ID_EDIT_UNDO);
             if (!bCanUndo) {
-                EXPECT_EQ(Capture(f.doc), before) << where();
+                EXPECT_EQ(CopyAnimation(f.doc), before) << where();
                 return;
             }
             ASSERT_FALSE(undo.empty()) << where();
-            EXPECT_EQ(Capture(f.doc), undo.back()) << where();
+            EXPECT_EQ(CopyAnimation(f.doc), undo.back()) << where();
             redo.push_back(before);
             undo.pop_back();
             bCanUndo = !undo.empty();
             bCanRedo = true;
         };
         auto doRedo = [&] {
-            const Animation before = Capture(f.doc);
+            const CAnimationCopy before = CopyAnimation(f.doc);
             v.OnCommand(ID_EDIT_REDO);
             if (!bCanRedo) {
-                EXPECT_EQ(Capture(f.doc), before) << where();
+                EXPECT_EQ(CopyAnimation(f.doc), before) << where();
                 return;
             }
             ASSERT_FALSE(redo.empty()) << where();
-            EXPECT_EQ(Capture(f.doc), redo.back()) << where();
+            EXPECT_EQ(CopyAnimation(f.doc), redo.back()) << where();
             undo.push_back(before);
             redo.pop_back();
             bCanUndo = true;
@@ -87,7 +73,7 @@ void RunModel(int nSlots, unsigned nSeeds, int nSteps) {
 
         for (step = 0; step < nSteps; ++step) {
             const int n = f.doc.GetFrameCount();
-            const Animation before = Capture(f.doc);
+            const CAnimationCopy before = CopyAnimation(f.doc);
             int nOp = pick(10);
             if (!bFrameCommands && nOp >= 2 && nOp <= 4)
                 nOp = 0;

@@ -9,29 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "view/AnimationCopy.h"
 #include "view/PlayerViewFakes.h"
 #include "view/ViewFakes.h"
 
 namespace {
-
-struct Animation {
-    std::vector<std::vector<BYTE>> bits;
-    std::vector<std::uint64_t> ids;
-    std::vector<int> times;
-    int nDefault = 0;
-    bool operator==(const Animation&) const = default;
-};
-
-Animation Capture(CKalvettoDoc& doc) {
-    Animation a;
-    for (int i = 0; i < doc.GetFrameCount(); ++i) {
-        a.bits.push_back(doc.GetFrameBitmap(i)->Data()->mono);
-        a.ids.push_back(doc.GetFrameId(i));
-        a.times.push_back(doc.GetFrameTime(i));
-    }
-    a.nDefault = doc.GetDefaultFrameTime();
-    return a;
-}
 
 enum class Op {
     Draw, Move, Insert, Delete, DeleteSeveral, Duplicate, Reorder, Retime, Duration,
@@ -57,7 +39,7 @@ TEST_P(WholeHistory, EveryStepUndoneAndRedoneExactlyWhateverFramesWereVisited) {
         f.view->SetHistoryByteLimit(row.nByteLimit);
     CKalvettoView& v = *f.view;
 
-    std::vector<Animation> copies{Capture(f.doc)};
+    std::vector<CAnimationCopy> copies{CopyAnimation(f.doc)};
     // For a drawing step, the frame it drew on: Undo and Redo must make that frame current.
     std::vector<std::uint64_t> drawnOn{0};
     const auto where = [&](const std::string& what, std::size_t k) {
@@ -105,7 +87,7 @@ TEST_P(WholeHistory, EveryStepUndoneAndRedoneExactlyWhateverFramesWereVisited) {
     for (int step = 0; step < row.nSteps; ++step) {
         const int n = f.doc.GetFrameCount();
         const bool bRoom = n < 12;
-        const Animation before = Capture(f.doc);
+        const CAnimationCopy before = CopyAnimation(f.doc);
         const BOOL bCanUndo = v.m_bCanUndo;
         std::uint64_t nDrawnOn = 0;
         const auto op = static_cast<Op>(pick(static_cast<int>(Op::Count)));
@@ -126,7 +108,7 @@ TEST_P(WholeHistory, EveryStepUndoneAndRedoneExactlyWhateverFramesWereVisited) {
             }
             case Op::Move:
                 moveTo(pick(n));
-                ASSERT_EQ(Capture(f.doc), before) << where("move", step);
+                ASSERT_EQ(CopyAnimation(f.doc), before) << where("move", step);
                 ASSERT_EQ(v.m_bCanUndo, bCanUndo) << where("move", step);
                 continue;
             case Op::Insert:
@@ -207,7 +189,7 @@ TEST_P(WholeHistory, EveryStepUndoneAndRedoneExactlyWhateverFramesWereVisited) {
             case Op::Count:
                 break;
         }
-        const Animation after = Capture(f.doc);
+        const CAnimationCopy after = CopyAnimation(f.doc);
         // Every operation here changes the animation and records one step, except a mirror of
         // a symmetric picture, which records a step that changes nothing.
         if (after == before && op != Op::Mirror)
@@ -236,7 +218,7 @@ TEST_P(WholeHistory, EveryStepUndoneAndRedoneExactlyWhateverFramesWereVisited) {
     for (std::size_t k = copies.size() - 1; k > 0 && v.m_bCanUndo; --k) {
         v.OnCommand(ID_EDIT_UNDO);
         ++nUndone;
-        ASSERT_EQ(Capture(f.doc), copies[k - 1]) << where("undo", k);
+        ASSERT_EQ(CopyAnimation(f.doc), copies[k - 1]) << where("undo", k);
         if (drawnOn[k] != 0) {
             ASSERT_EQ(f.doc.GetFrameId(v.m_nCurFrame), drawnOn[k]) << where("undo", k);
         }
@@ -251,7 +233,7 @@ TEST_P(WholeHistory, EveryStepUndoneAndRedoneExactlyWhateverFramesWereVisited) {
          ++k) {
         ASSERT_TRUE(v.m_bCanRedo) << where("redo", k);
         v.OnCommand(ID_EDIT_REDO);
-        ASSERT_EQ(Capture(f.doc), copies[k]) << where("redo", k);
+        ASSERT_EQ(CopyAnimation(f.doc), copies[k]) << where("redo", k);
         if (drawnOn[k] != 0) {
             ASSERT_EQ(f.doc.GetFrameId(v.m_nCurFrame), drawnOn[k]) << where("redo", k);
         }
