@@ -53,7 +53,6 @@ class CNumericField : public QWidget {
     // maximum). The field takes the width of that number, with its thousands separators, in
     // the edit box's font, and follows later changes of that font or of the style.
     void SetWidestValue(int nValue);
-    int WidestValue() const { return m_nWidest; }
 
     // A unit shown after the spin buttons ("× 10 ms") in the edit box's font, part of the
     // field's width. Null until one is set.

@@ -16,7 +16,6 @@ class CQtViewDialogs : public IViewDialogsPort {
   public:
     explicit CQtViewDialogs(QWidget* pParent = nullptr) : m_pParent(pParent) {}
     // The window the dialogs are centred on and modal to.
-    void SetParentWidget(QWidget* pParent) { m_pParent = pParent; }
 
     // "New" with the presets; the checked size after OK, none after Cancel.
     std::optional<CSize> RunNewOptionDlg(CSize sizePreset);
