@@ -19,6 +19,9 @@ class CKalvettoView;
 class IShellPrompts;
 class QSettings;
 
+// What became of the animation open in the window, for what the shell keeps with its file.
+enum class AnimationChange { New, Opened, Saved };
+
 class CAppCommands : public ICommandTarget, public INewDocumentPort {
   public:
     CAppCommands(CKalvettoDoc& doc, CKalvettoView& view, CMainFrame& frame, IShellPrompts& prompts);
@@ -28,6 +31,15 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     // The "New" size dialog; without one the presets stay.
     void SetNewOptionDialog(std::function<CSize(CSize)> dialog) {
         m_newOptionDlg = std::move(dialog);
+    }
+
+    // A target for commands that neither the view nor these file commands know, heard after
+    // them; null for none.
+    void SetMoreCommands(ICommandTarget* pTarget) { m_pMoreCommands = pTarget; }
+    // Told after every New, open (also of a recovered copy) and save that succeeded, with the
+    // file's path (empty for a new animation).
+    void SetAnimationChangeHandler(std::function<void(AnimationChange, const QString&)> handler) {
+        m_onAnimationChange = std::move(handler);
     }
 
     // ICommandTarget.
@@ -86,5 +98,8 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     CRecentFileList m_recent;
     std::function<CSize(CSize)> m_newOptionDlg;
     std::function<void()> m_onSettled;
+    ICommandTarget* m_pMoreCommands = nullptr;
+    std::function<void(AnimationChange, const QString&)> m_onAnimationChange;
+    void TellAnimationChange(AnimationChange change, const QString& strPath);
     bool m_bFirstNewDocument = true;
 };
