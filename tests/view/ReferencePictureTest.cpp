@@ -219,15 +219,20 @@ TEST_F(ReferencePictureTest, AMissingPictureIsToldOnceAndLeavesNoReference) {
 }
 
 TEST_F(ReferencePictureTest, AnUnreadablePictureIsToldOnceHoweverOftenTheCanvasAsks) {
-    std::ofstream(m_dir / "broken.png") << "not a picture";
-    reference.SetOptions(Options((m_dir / "broken.png").string()));
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(reference.ForFrame(0, CSize(4, 4), 1), nullptr);
-    EXPECT_EQ(reader.reads.size(), 1u);
+    // A series whose pictures cannot be read, gone through frame by frame and back.
+    std::ofstream(m_dir / "broken1.png") << "not a picture";
+    std::ofstream(m_dir / "broken2.png") << "not one either";
+    const std::string first = (m_dir / "broken1.png").string();
+    reference.SetOptions(Options(first, true));
+    for (int nFrame : {0, 0, 1, 1, 0})
+        EXPECT_EQ(reference.ForFrame(nFrame, CSize(4, 4), 1), nullptr);
+    EXPECT_EQ(reader.reads,
+              (std::vector<std::string>{"broken1.png", "broken2.png", "broken1.png"}));
     ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("broken1.png\"."), std::string::npos) << told[0];
     EXPECT_NE(told[0].find("not shown"), std::string::npos) << told[0];
     // Set again, it may be told again.
-    reference.SetOptions(Options((m_dir / "broken.png").string()));
+    reference.SetOptions(Options(first));
     reference.ForFrame(0, CSize(4, 4), 1);
     EXPECT_EQ(told.size(), 2u);
 }
