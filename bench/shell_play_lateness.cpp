@@ -29,6 +29,7 @@
 #include "document/KalvettoDoc.h"
 #include "timing/PlaybackLateness.h"
 #include "view/KalvettoView.h"
+#include "shell_bench_main.h"
 
 using namespace playback_timing;
 
@@ -140,11 +141,5 @@ BENCHMARK(BM_PlayLateness)->Args({100, 3})->Iterations(1)->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunShellBenchmarks(argc, argv);
 }
