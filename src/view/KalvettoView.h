@@ -36,6 +36,8 @@ class IClipboardPort;
 class IPlaybackTicksPort;
 class IPreviewClock;
 class CPreviewSequence;
+class CReferencePicture;
+struct CGreyPicture;
 class IPictureFilePort;
 class IImageImportPort;
 class IFontPort;
@@ -559,6 +561,14 @@ class CKalvettoView {
     void OnFrameLiftBackdrop();
     // The backdrop's answer of the last export, offered again by the next.
     BackdropUse m_exportBackdrop = BackdropUse::Include;
+
+    // The picture to trace under the canvas (view/ReferencePicture.h), the shell's; null for none.
+    CReferencePicture* m_pReference = nullptr;
+    void SetReferencePicture(CReferencePicture* pReference) { m_pReference = pReference; }
+    // What the canvas shows under the current frame now: null when nothing, and while playing.
+    const CGreyPicture* ShownReference();
+    // The reference was set, changed, shown or hidden: the canvas shows it at once.
+    void OnReferenceChanged();
 
   private:
     void AllocateImages();
