@@ -10,6 +10,7 @@
 #include "app/QtFontPort.h"
 #include "app/QtGlyphSource.h"
 #include "app/QtImageImport.h"
+#include "app/QtVideoImport.h"
 #include "app/QtPrompts.h"
 #include "app/QtSelectionMarks.h"
 #include "app/QtViewDialogs.h"
@@ -91,6 +92,10 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
 
     parts->pImageImport = std::make_unique<CQtImageImport>(parts->pFrame.get());
     parts->pView->SetImageImportPort(parts->pImageImport.get());
+    parts->pVideoImport = std::make_unique<CQtVideoImport>(parts->pFrame.get());
+    parts->pView->SetVideoImportPort(parts->pVideoImport.get());
+    // An import as new animation asks the file commands' save prompt and takes their place.
+    parts->pView->SetNewAnimationPort(parts->pCommands.get());
 
     // The timeline bar, which repaints its current cell after each presented picture.
     parts->pTimeline = MakeTimelineBar(*parts->pFrame, *parts->pDoc, *parts->pView);

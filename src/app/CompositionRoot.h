@@ -14,6 +14,7 @@ class CQtClipboard;
 class CQtFontPort;
 class CQtGlyphSource;
 class CQtImageImport;
+class CQtVideoImport;
 class CQtPictureFile;
 class CQtPrompts;
 class CQtSelectionMarks;
@@ -54,6 +55,7 @@ struct CShellParts {
 
     // "Import image sequence...": its file and options dialogs and Qt's picture decoders.
     std::unique_ptr<CQtImageImport> pImageImport;
+    std::unique_ptr<CQtVideoImport> pVideoImport;
 
     // The ticks of play in the canvas.
     std::unique_ptr<CCanvasPlayer> pCanvasPlayer;

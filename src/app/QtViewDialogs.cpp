@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QProgressDialog>
+#include <QShortcut>
 #include <QStringList>
 #include <QTimer>
 #include <QWindow>
@@ -50,13 +51,15 @@ bool CQtViewDialogs::DoAnimPropertyDlg(int& nDefaultTime) {
     return true;
 }
 
-bool CQtViewDialogs::DoSheetOptionDlg(int& nColumns, int nFrames) {
+bool CQtViewDialogs::DoSheetOptionDlg(int& nColumns, int& nPadding, int nFrames) {
     CSheetOptionDlg dlg(m_pParent);
     dlg.m_nColumns = nColumns;
     dlg.m_nMaxColumns = nFrames;
+    dlg.m_nPadding = nPadding;
     if (dlg.DoModal() != IDOK)
         return false;
     nColumns = dlg.m_nColumns;
+    nPadding = dlg.m_nPadding;
     return true;
 }
 
@@ -154,6 +157,12 @@ class CInputBlocker : public QObject {
             if (auto* pWindow = qobject_cast<QWindow*>(pObject);
                 pWindow != nullptr && pWindow == m_pAllowed->windowHandle()) {
                 return false;
+            }
+            // The dialog's Escape is a shortcut of its own, delivered to the shortcut object.
+            if (qobject_cast<QShortcut*>(pObject) != nullptr) {
+                auto* pOwner = qobject_cast<QWidget*>(pObject->parent());
+                if (pOwner != nullptr && pOwner->window() == m_pAllowed)
+                    return false;
             }
         }
         switch (pEvent->type()) {

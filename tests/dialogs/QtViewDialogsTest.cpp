@@ -38,8 +38,8 @@ TEST(QtViewDialogs, QuickWorkShowsNoDialog) {
     EXPECT_FALSE(bSawModal);
 }
 
-// Cancel through the window system, as the user does it: a mouse click that reaches the
-// dialog's window first; meanwhile the application's other windows take no input.
+// Cancel through the window system, as the user does it: a mouse click or the Escape key that
+// reaches the dialog's window first; meanwhile the application's other windows take no input.
 TEST(QtViewDialogs, LongWorkShowsAProgressDialogThatRealInputCancels) {
     const struct {
         const char* name;
@@ -52,6 +52,8 @@ TEST(QtViewDialogs, LongWorkShowsAProgressDialogThatRealInputCancels) {
              QTest::mouseClick(d.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                pCancel->mapTo(&d, pCancel->rect().center()));
          }},
+        {"escape",
+         [](QProgressDialog& d) { QTest::keyClick(d.windowHandle(), Qt::Key_Escape); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
