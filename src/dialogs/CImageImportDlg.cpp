@@ -55,7 +55,8 @@ CImageImportDlg::CImageImportDlg(QWidget* pParent, CSize sizeFrame, int nInsertB
 
     auto* pTop = new QHBoxLayout;
     pTop->addLayout(pForm);
-    pTop->addWidget(m_preview.Label(), 1);
+    // The preview keeps its own height at the top, beside the options.
+    pTop->addWidget(m_preview.Label(), 1, Qt::AlignTop);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pTop);
     pLayout->addWidget(pButtons);

@@ -75,6 +75,7 @@ CVideoImportDlg::CVideoImportDlg(QWidget* pParent, CSize sizeFrame, int nInsertB
     m_pStep->setRange(1, 10000);
     m_pStep->setPrefix(QStringLiteral("every "));
     m_pStep->setSuffix(QStringLiteral(" pictures"));
+    m_pStep->setSpecialValueText(QStringLiteral("every picture"));
     m_pStep->setValue(settings.nStep);
     pForm->addRow(QStringLiteral("Pictures taken:"), m_pStep);
 
@@ -100,7 +101,8 @@ CVideoImportDlg::CVideoImportDlg(QWidget* pParent, CSize sizeFrame, int nInsertB
 
     auto* pTop = new QHBoxLayout;
     pTop->addLayout(pForm);
-    pTop->addWidget(m_preview.Label(), 1);
+    // The preview keeps its own height at the top, beside the options.
+    pTop->addWidget(m_preview.Label(), 1, Qt::AlignTop);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pTop);
     pLayout->addWidget(m_pButtons);
