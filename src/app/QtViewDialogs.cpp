@@ -5,7 +5,6 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QProgressDialog>
-#include <QShortcut>
 #include <QStringList>
 #include <QTimer>
 #include <QWindow>
@@ -148,21 +147,16 @@ class CInputBlocker : public QObject {
 
   protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override {
-        // The window system's input reaches the dialog's QWindow before its widgets: both pass.
+        // The window system's input reaches the dialog's QWindow before its widgets, and a key
+        // may reach a shortcut of the dialog (Escape is its Cancel's): all of them pass.
         if (m_pAllowed != nullptr) {
-            if (auto* pWidget = qobject_cast<QWidget*>(pObject);
+            if (QWidget* pWidget = OwningWidget(pObject);
                 pWidget != nullptr && pWidget->window() == m_pAllowed) {
                 return false;
             }
             if (auto* pWindow = qobject_cast<QWindow*>(pObject);
                 pWindow != nullptr && pWindow == m_pAllowed->windowHandle()) {
                 return false;
-            }
-            // The dialog's Escape is a shortcut of its own, delivered to the shortcut object.
-            if (qobject_cast<QShortcut*>(pObject) != nullptr) {
-                auto* pOwner = qobject_cast<QWidget*>(pObject->parent());
-                if (pOwner != nullptr && pOwner->window() == m_pAllowed)
-                    return false;
             }
         }
         switch (pEvent->type()) {
@@ -190,6 +184,12 @@ class CInputBlocker : public QObject {
     }
 
   private:
+    static QWidget* OwningWidget(QObject* pObject) {
+        while (pObject != nullptr && !pObject->isWidgetType())
+            pObject = pObject->parent();
+        return static_cast<QWidget*>(pObject);
+    }
+
     QPointer<QWidget> m_pAllowed;
 };
 
