@@ -39,6 +39,7 @@ class CPreviewSequence;
 class IPictureFilePort;
 class IImageImportPort;
 class IVideoImportPort;
+struct CImageImportResult;
 class INewAnimationPort;
 class IFontPort;
 class IGlyphSource;
@@ -520,10 +521,11 @@ class CKalvettoView {
     // an import does nothing.
     INewAnimationPort* m_pNewAnimation = nullptr;
     void SetNewAnimationPort(INewAnimationPort* pPort) { m_pNewAnimation = pPort; }
-    // The frames an import read into imported: inserted as InsertImportedFrames does, or made
-    // the new animation (the save prompt was answered before the import began).
-    void TakeImportedFrames(CKalvettoDoc& imported, const std::string& strPath,
-                            bool bNewAnimation);
+    // The end of a picture or video import that ran (bDone: not cancelled): its refusal shown,
+    // or the frames it read into imported inserted as InsertImportedFrames does, or made the
+    // new animation (the save prompt was answered before the import began).
+    void FinishImport(bool bDone, const CImageImportResult& result, CKalvettoDoc& imported,
+                      const std::string& strPath, bool bNewAnimation);
 
     // Timeline: the frame strip's selection and its edits of several frames.
     // Selected frames in the strip; SelectedFrames() falls back to the current frame alone when

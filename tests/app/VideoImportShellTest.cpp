@@ -17,6 +17,7 @@
 #include "ShellFixture.h"
 #include "app/QtViewDialogs.h"
 #include "dialogs/DialogScript.h"
+#include "dialogs/ProgressCancels.h"
 #include "document/ReferenceTools.h"
 #include "document/import/PictureReader.h"
 #include "view/ports/ImageImportPort.h"
@@ -152,20 +153,7 @@ QTemporaryDir* VideoImportShell::s_pClips = nullptr;
 }  // namespace
 
 TEST_F(VideoImportShell, CancelByClickOrByEscapeStopsTheDecodingAndInsertsNothing) {
-    const struct {
-        const char* name;
-        std::function<void(QProgressDialog&)> cancel;
-    } cases[] = {
-        {"mouse",
-         [](QProgressDialog& d) {
-             QPushButton* pCancel = d.findChild<QPushButton*>();
-             ASSERT_NE(pCancel, nullptr);
-             QTest::mouseClick(d.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                               pCancel->mapTo(&d, pCancel->rect().center()));
-         }},
-        {"escape", [](QProgressDialog& d) { QTest::keyClick(d.windowHandle(), Qt::Key_Escape); }},
-    };
-    for (const auto& c : cases) {
+    for (const ProgressCancel& c : RealProgressCancels()) {
         SCOPED_TRACE(c.name);
         Choose(Clip("long.mp4"));
         QString strCaption;

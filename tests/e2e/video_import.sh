@@ -17,23 +17,12 @@ win="$(wait_window "^film\.klv - Kalvetto")"
 sleep 1
 xdotool windowfocus --sync "$win" || true
 
-# File, Import, the fourth item.
-open_file_menu "$win"
-for _ in 1 2 3 4; do xdotool key Down; sleep 0.05; done
-xdotool key Right
-sleep 0.2
-xdotool key Down Down Down Return
-dialog="$(wait_window "^Choose a video to import")"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-xdotool type --delay 10 "$dir/square.mkv"
-xdotool key Return
+import_file "$win" 4 "^Choose a video to import" "$dir/square.mkv"
 options="$(wait_window "^Import video$")"
 sleep 0.5
 import -window root "$dir/options.png" || true
 xdotool windowfocus --sync "$options" 2>/dev/null || true
 xdotool key Return
-# The import has ended once the options dialog is gone; a save asked for while a progress
-# dialog still holds the input back is asked for again.
 check() {
     $py - "$dir/film.klv" "$here" <<'PY'
 import sys
@@ -49,18 +38,7 @@ ok = times == [10] * 20 + [0] and lefts[20] == -1 and all(
 sys.exit(0 if ok else 1)
 PY
 }
-saved=""
-for i in $(seq 0 149); do
-    if [ $((i % 30)) -eq 0 ]; then
-        xdotool windowfocus --sync "$win" 2>/dev/null || true
-        xdotool key --window "$win" ctrl+s
-    fi
-    sleep 0.1
-    if check >/dev/null 2>&1; then
-        saved=yes
-        break
-    fi
-done
+save_until "$win" check
 import -window root "$dir/end.png" || true
 check
 echo "e2e video import: passed"

@@ -21,8 +21,15 @@ void PrepareFrames(CKalvettoDoc& imported, CSize sizeFrame) {
 
 }  // namespace
 
-void CKalvettoView::TakeImportedFrames(CKalvettoDoc& imported, const std::string& strPath,
-                                       bool bNewAnimation) {
+void CKalvettoView::FinishImport(bool bDone, const CImageImportResult& result,
+                                 CKalvettoDoc& imported, const std::string& strPath,
+                                 bool bNewAnimation) {
+    if (!bDone || result.outcome == CImageImportResult::Outcome::Cancelled)
+        return;
+    if (result.outcome == CImageImportResult::Outcome::Refused) {
+        m_pPrompts->MessageBox(result.strMessage, "Error");
+        return;
+    }
     if (bNewAnimation) {
         m_pNewAnimation->OpenAsNewAnimation(imported);
         return;
@@ -52,10 +59,7 @@ void CKalvettoView::OnFileImportImages() {
                     [&sink](int nDone, int nTotal) { return sink.Step(nDone, nTotal); },
                     GetWorkerThreads());
             });
-        if (bDone && result.outcome == CImageImportResult::Outcome::Refused)
-            m_pPrompts->MessageBox(result.strMessage, "Error");
-        else if (bDone && result.outcome == CImageImportResult::Outcome::Imported)
-            TakeImportedFrames(imported, choice->files.front(), bNew);
+        FinishImport(bDone, result, imported, choice->files.front(), bNew);
     }
     m_pWnd->Invalidate(EraseBackground::No);
 }
@@ -88,10 +92,7 @@ void CKalvettoView::OnFileImportVideo() {
                               std::string(e.what()) + " Nothing was imported."};
                 }
             });
-        if (bDone && result.outcome == CImageImportResult::Outcome::Refused)
-            m_pPrompts->MessageBox(result.strMessage, "Error");
-        else if (bDone && result.outcome == CImageImportResult::Outcome::Imported)
-            TakeImportedFrames(imported, choice->strPath, bNew);
+        FinishImport(bDone, result, imported, choice->strPath, bNew);
     }
     m_pWnd->Invalidate(EraseBackground::No);
 }
