@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "dialogs/CNewOptionDlg.h"
+#include "dialogs/PictureChoices.h"
 #include "raster/CBitmap.h"
 
 namespace {
@@ -22,8 +23,7 @@ namespace {
 constexpr int kPreviewWidth = 320;
 constexpr int kPreviewHeight = 240;
 
-// Entries in the order of the enums.
-const char* const kPlacements[] = {"Fit (white borders)", "Fill (crop)", "Stretch"};
+// Entries in the order of the enum.
 const char* const kMethods[] = {"Threshold", "Ordered 8 x 8", "Floyd-Steinberg", "Atkinson"};
 
 }  // namespace
@@ -31,7 +31,7 @@ const char* const kMethods[] = {"Threshold", "Ordered 8 x 8", "Floyd-Steinberg",
 CConversionControls::CConversionControls(QFormLayout* pForm, const CPictureConversion& conversion,
                                          std::function<void()> onChange) {
     m_pPlacement = new QComboBox;
-    for (const char* psz : kPlacements)
+    for (const char* psz : kPlacementNames)
         m_pPlacement->addItem(QString::fromUtf8(psz));
     m_pPlacement->setCurrentIndex(static_cast<int>(conversion.placement));
     pForm->addRow(QStringLiteral("Placement:"), m_pPlacement);
