@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -19,9 +18,10 @@
 #include "app/MainFrame.h"
 #include "app/ReferenceShell.h"
 #include "document/KalvettoDoc.h"
-#include "view/CanvasBlit.h"
 #include "view/CommandIds.h"
 #include "view/KalvettoView.h"
+#include "shell_bench_events.h"
+#include "shell_bench_main.h"
 
 namespace {
 
@@ -83,15 +83,9 @@ struct Shell {
         View().m_pWnd->Invalidate(EraseBackground::No);
         Settle();
     }
-    static void Settle() {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
+    static void Settle() { SettleEvents(); }
     void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QWidget* vp = parts->pCanvas->viewport();
-        QMouseEvent e(type, QPointF(p), QPointF(vp->mapToGlobal(p)), button, buttons,
-                      Qt::NoModifier);
-        QApplication::sendEvent(vp, &e);
+        SendMouse(parts->pCanvas->viewport(), type, p, button, buttons);
     }
 };
 
@@ -168,11 +162,5 @@ BENCHMARK(BM_ComposeWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunShellBenchmarks(argc, argv);
 }
