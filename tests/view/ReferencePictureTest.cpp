@@ -193,6 +193,22 @@ TEST_F(ReferencePictureTest, PlacedAsTheImportPlacesThenLightenedByTheOpacity) {
     }
 }
 
+TEST_F(ReferencePictureTest, AnotherOpacityOfTheSamePictureReadsNothingAgain) {
+    CReferenceOptions o = Options(Add("a.png", 2, 2, 0));
+    reference.SetOptions(o);
+    ASSERT_EQ(reference.ForFrame(0, CSize(2, 2), 1)->At(0, 0), 0);
+    for (int nOpacity : {40, 0, 100}) {
+        o.nOpacity = nOpacity;
+        reference.SetOptions(o);
+        ASSERT_EQ(reference.ForFrame(0, CSize(2, 2), 1)->At(0, 0), ReferenceLevel(0, nOpacity));
+    }
+    EXPECT_EQ(reader.reads.size(), 1u);
+    o.placement = Placement::Stretch;  // another placement is another picture
+    reference.SetOptions(o);
+    reference.ForFrame(0, CSize(2, 2), 1);
+    EXPECT_EQ(reader.reads.size(), 2u);
+}
+
 TEST_F(ReferencePictureTest, HiddenShowsNothingAndKeepsThePicture) {
     reference.SetOptions(Options(Add("a.png", 2, 2, 0)));
     ASSERT_NE(reference.ForFrame(0, CSize(2, 2), 1), nullptr);
