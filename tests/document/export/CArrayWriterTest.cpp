@@ -16,7 +16,7 @@ namespace {
 
 using namespace exporttest;
 
-class CArray : public ScratchFolder {};
+class CArray : public ScratchFolderTest {};
 
 constexpr const char* kCc = "/usr/bin/cc";
 

@@ -14,7 +14,7 @@ namespace {
 
 using namespace exporttest;
 
-class Xbm : public ScratchFolder {};
+class Xbm : public ScratchFolderTest {};
 
 TEST(CIdentifier, FileNamesBecomeValidCNames) {
     const std::pair<const char*, const char*> cases[] = {
