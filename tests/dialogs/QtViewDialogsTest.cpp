@@ -38,8 +38,8 @@ TEST(QtViewDialogs, QuickWorkShowsNoDialog) {
     EXPECT_FALSE(bSawModal);
 }
 
-// Cancel through the window system, as the user does it: a mouse click that reaches the
-// dialog's window first; meanwhile the application's other windows take no input.
+// Cancel through the window system, as the user does it: a mouse click or Escape that reaches
+// the dialog's window first; meanwhile the application's other windows take no input.
 TEST(QtViewDialogs, LongWorkShowsAProgressDialogThatRealInputCancels) {
     const struct {
         const char* name;
@@ -52,6 +52,15 @@ TEST(QtViewDialogs, LongWorkShowsAProgressDialogThatRealInputCancels) {
              QTest::mouseClick(d.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                pCancel->mapTo(&d, pCancel->rect().center()));
          }},
+        {"mouse on the button",
+         [](QProgressDialog& d) {
+             QPushButton* pCancel = d.findChild<QPushButton*>();
+             ASSERT_NE(pCancel, nullptr);
+             QTest::mouseClick(pCancel, Qt::LeftButton);
+         }},
+        // Escape is a shortcut of the dialog's, not a widget: it must pass the input blocker.
+        {"Escape", [](QProgressDialog& d) { QTest::keyClick(d.windowHandle(), Qt::Key_Escape); }},
+        {"Escape on the dialog", [](QProgressDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
