@@ -40,7 +40,6 @@ class CMainFrame : public QMainWindow, public IFrameWindowPort {
     // The view and document whose fields and panes this window shows; null for none, in which
     // case field changes are ignored.
     void SetActiveView(CKalvettoView* pView, CKalvettoDoc* pDoc);
-    CKalvettoView* GetActiveView() const { return m_pView; }
     void SetCommandTarget(ICommandTarget* pTarget) { m_pTarget = pTarget; }
     // Asked before the window closes; false keeps it open.
     void SetCloseHandler(std::function<bool()> canClose) { m_canClose = std::move(canClose); }

@@ -52,7 +52,6 @@ class CNumericField : public QWidget {
     // maximum). The field takes the width of that number, with its thousands separators, in
     // the edit box's font, and follows later changes of that font or of the style.
     void SetWidestValue(int nValue);
-    int WidestValue() const { return m_nWidest; }
 
   protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

@@ -14,7 +14,6 @@ class CQtViewDialogs : public IViewDialogsPort {
   public:
     explicit CQtViewDialogs(QWidget* pParent = nullptr) : m_pParent(pParent) {}
     // The window the dialogs are centred on and modal to.
-    void SetParentWidget(QWidget* pParent) { m_pParent = pParent; }
 
     // "New" with the presets; the size its members hold when it closes, whatever closed it (the
     // presets after Cancel).
