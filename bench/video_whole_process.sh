@@ -30,8 +30,12 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# Not a pipe into grep -q: under pipefail its early exit fails the pipe, which chose MPEG-4 even
+# where H.264 was there.
 codec=(-c:v libx264 -preset medium -pix_fmt yuv420p)
-ffmpeg -hide_banner -encoders 2>/dev/null | grep -q libx264 || codec=(-c:v mpeg4 -q:v 3)
+encoders="$(ffmpeg -hide_banner -encoders 2>/dev/null)"
+[[ "$encoders" == *libx264* ]] || codec=(-c:v mpeg4 -q:v 3)
+echo "clip: 30 s of testsrc2, 640 x 360, 30 fps, ${codec[1]}"
 ffmpeg -v error -f lavfi -i testsrc2=s=640x360:r=30:d=30 "${codec[@]}" "$work/clip.mp4"
 "$cli" new 128x64 "$work/base.klv"
 
@@ -80,6 +84,9 @@ printf '%-34s %8s %10s\n' "ours: import-video" "$t_ours" "$m_ours"
 printf '%-34s %8s %10s\n' "peer: ffmpeg grey PNGs + Pillow" "$t_peer" "$m_peer"
 awk -v a="$t_peer" -v b="$t_ours" 'BEGIN { printf "peer / ours: %.1f x faster\n", a / b }'
 echo "frames: $frames; their own size: $((frames * 1024 / 1024)) KiB (128 x 64 at one bit)"
+target=$((frames + 64 * 1024))
+echo "peak target (their own size + 64 MiB): $target KiB; ours $m_ours KiB:" \
+  "$([ "$m_ours" -le "$target" ] && echo within || echo OVER)"
 
 # The decoder timing program: checks every frame against the raw arrays, then times decoding
 # them all in order, 200 rounds. clock_gettime is POSIX, which strict C99 leaves out unless asked
