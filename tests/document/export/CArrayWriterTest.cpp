@@ -16,7 +16,7 @@ namespace {
 
 using namespace exporttest;
 
-class CArray : public ScratchFolderTest {};
+class CArray : public ScratchFolder {};
 
 constexpr const char* kCc = "/usr/bin/cc";
 

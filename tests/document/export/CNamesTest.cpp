@@ -39,7 +39,7 @@ const char* const kStandardHeaders[] = {
     "fenv.h",   "complex.h", "unistd.h",  "fcntl.h",  "sys/types.h", "sys/stat.h",
 };
 
-class CNames : public ScratchFolderTest {};
+class CNames : public ScratchFolder {};
 
 TEST_F(CNames, HeadersOfLibraryNamesCompileBesideEveryStandardHeader) {
     if (::access(kCc, X_OK) != 0)

@@ -90,7 +90,8 @@ inline std::vector<BYTE> ReadAll(const std::string& path) {
 
 using testsupport::NamesIn;
 
-class ScratchFolderTest : public ::testing::Test {
+// A test with a scratch folder of its own, m_dir.
+class ScratchFolder : public ::testing::Test {
   protected:
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
     testsupport::ScratchFolder m_dir;

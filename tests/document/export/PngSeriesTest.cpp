@@ -20,7 +20,7 @@ namespace {
 
 using namespace exporttest;
 
-class PngSeries : public ScratchFolderTest {};
+class PngSeries : public ScratchFolder {};
 
 TEST(PngSeriesNames, NumberedAsTheBmpSeries) {
     EXPECT_EQ(GetPngSeriesFileName("/a/walk", 0), "/a/walk0000.png");

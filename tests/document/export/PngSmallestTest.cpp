@@ -67,7 +67,7 @@ void MakeFixtureDoc(CKalvettoDoc& doc) {
     }
 }
 
-class PngSmallest : public ScratchFolderTest {};
+class PngSmallest : public ScratchFolder {};
 
 TEST_F(PngSmallest, NoLargerThanOptipngMakesItWithTheSamePixels) {
     REQUIRE_REFERENCE(HavePillow(), "Python with Pillow");

@@ -108,7 +108,7 @@ void PrintTo(const Fault& fault, std::ostream* os) {
 }
 
 class SeriesFaults
-    : public ScratchFolderTest,
+    : public ScratchFolder,
       public testing::WithParamInterface<std::tuple<SeriesKind, Fault>> {};
 
 TEST_P(SeriesFaults, LeaveTheEarlierSeriesAsItWas) {

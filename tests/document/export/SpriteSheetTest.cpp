@@ -14,7 +14,7 @@ namespace {
 
 using namespace exporttest;
 
-class SpriteSheet : public ScratchFolderTest {};
+class SpriteSheet : public ScratchFolder {};
 
 TEST(SpriteSheetLayout, DefaultColumnsAreTheCeilingOfTheSquareRoot) {
     struct Case {

@@ -14,7 +14,7 @@ namespace {
 
 using namespace exporttest;
 
-class Xbm : public ScratchFolderTest {};
+class Xbm : public ScratchFolder {};
 
 TEST(CIdentifier, FileNamesBecomeValidCNames) {
     const std::pair<const char*, const char*> cases[] = {

@@ -18,7 +18,7 @@ using namespace exporttest;
 
 const std::string kFfmpeg = reftools::FindOnPath("ffmpeg");
 
-class VideoImport : public ScratchFolderTest {
+class VideoImport : public ScratchFolder {
   protected:
     // A clip of lavfi source, made losslessly so that only the picture's content matters.
     std::string MakeClip(const std::string& strName, const std::string& strSource) {

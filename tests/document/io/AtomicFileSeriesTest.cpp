@@ -19,7 +19,7 @@ namespace {
 
 using namespace exporttest;
 
-class AtomicFileSeries : public ScratchFolderTest {
+class AtomicFileSeries : public ScratchFolder {
   protected:
     void WriteAll(CAtomicFileSeries& files, const std::string& text) {
         for (std::size_t i = 0; i < files.GetCount(); ++i)
