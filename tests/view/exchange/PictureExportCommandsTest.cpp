@@ -154,7 +154,7 @@ TEST(SeriesExports, OverALongerSeriesAskWhetherToRemoveTheOlderFiles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszExt);
         const std::string ext = c.pszExt;
-        const auto older = [&](const Folder& dir) {
+        const auto older = [&](const ScratchFolder& dir) {
             for (int i = 0; i < 5; ++i)
                 std::ofstream(dir / ("walk000" + std::to_string(i) + ext)) << "old";
             std::ofstream(dir / ("walk0005" + ext + ".txt")) << "other";  // not of the series
@@ -170,7 +170,7 @@ TEST(SeriesExports, OverALongerSeriesAskWhetherToRemoveTheOlderFiles) {
                        {"cancelled", std::nullopt, false}};
         for (const auto& a : answers) {
             SCOPED_TRACE(a.name);
-            Folder dir;
+            ScratchFolder dir;
             older(dir);
             PlayerFixture f(3, CSize(20, 10));
             f.dialogs.paths = {dir / ("walk" + ext)};
@@ -188,7 +188,7 @@ TEST(SeriesExports, OverALongerSeriesAskWhetherToRemoveTheOlderFiles) {
             EXPECT_EQ(Content(dir / ("walk0005" + ext + ".txt")), "other");
             EXPECT_TRUE(f.prompts.messages.empty());
         }
-        Folder fresh;
+        ScratchFolder fresh;
         PlayerFixture f(3, CSize(20, 10));
         f.dialogs.paths = {fresh / ("walk" + ext)};
         f.view->OnCommand(c.nID);
