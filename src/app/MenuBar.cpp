@@ -90,7 +90,8 @@ const MenuDef kMenus[] = {
       {ID_VIEW_PLAY_SEGMENT, "Play the segment only"},
       {ID_VIEW_ZOOM_IN, "Zoom in\tCtrl+="},
       {ID_VIEW_ZOOM_OUT, "Zoom out\tCtrl+-"},
-      {ID_VIEW_FIT_TO_WINDOW, "Fit to window\tCtrl+0"}}},
+      {ID_VIEW_FIT_TO_WINDOW, "Fit to window\tCtrl+0"},
+      {ID_VIEW_ONION_OPTIONS, "Onion skin options..."}}},
     {"Help", {{ID_APP_ABOUT, "About..."}, {ID_HELP_SHORTCUTS, "Keyboard shortcuts..."}}},
 };
 

@@ -67,6 +67,7 @@ void CKalvettoView::OnInitialUpdate() {
     m_bOverlayPrev = true;
     m_bEditBackdrop = false;
     m_bOverlayNext = true;
+    m_onionFixed.clear();  // the marks belong to the frames of the animation that goes
     m_rcSelDest.SetRectEmpty();
     m_rcSelSource.SetRectEmpty();
 

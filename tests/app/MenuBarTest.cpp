@@ -90,7 +90,8 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
                            "33101 Play the segment only",
                            "33103 Zoom in\tCtrl+=",
                            "33104 Zoom out\tCtrl+-",
-                           "33105 Fit to window\tCtrl+0"};
+                           "33105 Fit to window\tCtrl+0",
+                           "33175 Onion skin options..."};
     EXPECT_EQ(Describe(*Menu(3)), view);
     EXPECT_EQ(Describe(*Menu(4)),
               (QStringList{"57664 About...", "33130 Keyboard shortcuts..."}));

@@ -108,7 +108,8 @@ TEST_F(TimelineStripTest, ContextMenuEditsTheSelection) {
     QStringList texts;
     for (QAction* a : menu->actions())
         texts << a->text();
-    EXPECT_EQ(texts, (QStringList{"Insert frame", "Duplicate", "Delete", "Reverse", "Set time..."}));
+    EXPECT_EQ(texts, (QStringList{"Insert frame", "Duplicate", "Delete", "Reverse", "Set time...",
+                                  "Always show as onion skin"}));
 
     Click(1);
     Click(2, Qt::ShiftModifier);

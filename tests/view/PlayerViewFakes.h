@@ -97,6 +97,13 @@ class FakeViewDialogs : public IViewDialogsPort {
             use = *answer;
         return answer.has_value();
     }
+    bool DoOnionSkinDlg(COnionOptions& options, double /*dStrength*/) override {
+        onionShown.push_back(options);
+        if (!onionAnswer)
+            return false;
+        options = *onionAnswer;
+        return true;
+    }
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override {
         progressCaptions.push_back(strCaption);
@@ -118,6 +125,9 @@ class FakeViewDialogs : public IViewDialogsPort {
     // "Animated GIF options": OK with these choices (with what it showed when unset), or Cancel.
     std::optional<GifExportOptions> gifOptionsAnswer;
     bool bGifOptionsCancel = false;
+    // "Onion skin options": OK with this answer, or Cancel when unset.
+    std::optional<COnionOptions> onionAnswer;
+    std::vector<COnionOptions> onionShown;
 
     std::vector<int> zoomPresets;
     std::vector<int> timePresets;

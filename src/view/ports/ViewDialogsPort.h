@@ -8,6 +8,7 @@
 
 #include "document/export/CArrayWriter.h"
 #include "document/gif/GifExportOptions.h"
+#include "view/OnionSkin.h"
 
 class CKalvettoDoc;
 
@@ -66,4 +67,7 @@ class IViewDialogsPort {
     // "Export options" of an animation with a backdrop, asked by every export after its own
     // options: whether to leave the backdrop out. True on OK with use changed, false on Cancel.
     virtual bool DoBackdropOptionDlg(BackdropUse& use) = 0;
+    // "Onion skin options" showing options (unset colours as the tints of dStrength). True on OK
+    // with options changed, false on Cancel. The shell keeps the choices in its settings.
+    virtual bool DoOnionSkinDlg(COnionOptions& options, double dStrength) = 0;
 };
