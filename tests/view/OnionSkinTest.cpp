@@ -33,6 +33,10 @@ struct OnionCase {
     bool bNextOn = true;
 };
 
+void PrintTo(const OnionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 COnionOptions Fade() {
     COnionOptions o;
     o.bFade = true;
