@@ -54,9 +54,22 @@ void BM_OnionRender_1024_6_FadeLoop_Noise(benchmark::State& state) {
 }
 BENCHMARK(BM_OnionRender_1024_6_FadeLoop_Noise)->Unit(benchmark::kMillisecond);
 
+// With the neighbours' lines over black made too.
+void BM_OnionRender_1024_6_FadeLoop_OnBlack(benchmark::State& state) {
+    Animation a(4000, true);
+    a.f.view->m_onion.bOnBlack = true;
+    for (auto _ : state) {
+        a.f.view->RenderOverlays();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 6);
+}
+BENCHMARK(BM_OnionRender_1024_6_FadeLoop_OnBlack)->Unit(benchmark::kMillisecond);
+
 void RunComposePresent(benchmark::State& state, bool bOnBlack) {
     Animation a(4000, true);
     a.f.view->m_onion.bOnBlack = bOnBlack;
+    a.f.view->RenderOverlays();
     int x = 0;
     for (auto _ : state) {
         const CRect rc(100 + x, 200, 164 + x, 264);  // a pen move's changed area

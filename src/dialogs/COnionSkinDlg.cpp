@@ -48,7 +48,7 @@ COnionSkinDlg::COnionSkinDlg(QWidget* pParent, double dStrength)
     m_pFade->setGeometry(DialogRect(10, 63, 150, 10));
     SetControlId(m_pFade, IDC_FADE);
     m_pLoop = new QCheckBox(QStringLiteral("Loop: the first and last frames see each other"), this);
-    m_pLoop->setGeometry(DialogRect(10, 78, 150, 10));
+    m_pLoop->setGeometry(DialogRect(10, 78, 203, 10));
     SetControlId(m_pLoop, IDC_LOOP);
     m_pOnBlack = new QCheckBox(QStringLiteral("Show over black"), this);
     m_pOnBlack->setGeometry(DialogRect(10, 93, 150, 10));

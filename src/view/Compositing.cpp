@@ -25,6 +25,7 @@ void CKalvettoView::RenderOverlays() {
     // While the canvas plays, no onion skin: the overlay stays white.
     if (IsPlayingInCanvas()) {
         RenderOnionImage(overlay, {});
+        m_pbmOverBlack.reset();
         return;
     }
     CKalvettoDoc* pDoc = GetDocument();
@@ -33,8 +34,18 @@ void CKalvettoView::RenderOverlays() {
         const CBitmap* pFrame = pDoc->GetFrameBitmap(static_cast<int>(i));
         frames[i] = pFrame != nullptr ? pFrame->Data().get() : nullptr;
     }
+    // The picture of lines over black is made only while it is asked for.
+    if (!m_onion.bOnBlack) {
+        m_pbmOverBlack.reset();
+    } else if (!m_pbmOverBlack || m_pbmOverBlack->GetWidth() != m_sizeFrame.cx ||
+               m_pbmOverBlack->GetHeight() != m_sizeFrame.cy) {
+        m_pbmOverBlack = std::make_unique<CBitmap>();
+        if (!m_pbmOverBlack->CreateCompatibleBitmap(nullptr, m_sizeFrame.cx, m_sizeFrame.cy))
+            m_pbmOverBlack.reset();
+    }
     std::vector<char> fixed;
-    RenderOnion(overlay, frames, OnionScope(fixed), m_onion, m_dOverlayStrength);
+    RenderOnion(overlay, m_pbmOverBlack ? m_pbmOverBlack->Data().get() : nullptr, frames,
+                OnionScope(fixed), m_onion, m_dOverlayStrength);
 }
 
 void CKalvettoView::ComposeImage() {
@@ -79,7 +90,9 @@ void CKalvettoView::ComposeImage(const CRect& rect) {
         }
         return;
     }
-    ComposeOverOnion(work, compose, *m_pbmOverlay->Data(), r, m_onion.bOnBlack);
+    const BitmapData* pOverBlack =
+        m_onion.bOnBlack && m_pbmOverBlack ? m_pbmOverBlack->Data().get() : nullptr;
+    ComposeOverOnion(work, compose, *m_pbmOverlay->Data(), pOverBlack, r);
 }
 
 void CKalvettoView::DrawToolPreview() {

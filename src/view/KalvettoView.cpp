@@ -99,6 +99,7 @@ void CKalvettoView::AllocateImages() {
     }
     m_pbmWork.reset();
     m_pbmOverlay.reset();
+    m_pbmOverBlack.reset();
     m_pbmCompose.reset();
     for (auto& pSlot : m_pbmHistory)
         pSlot.reset();

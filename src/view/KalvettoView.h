@@ -196,6 +196,9 @@ class CKalvettoView {
     // Undo; marks last for the session and are never saved with the animation).
     COnionOptions m_onion;
     std::unordered_set<std::uint64_t> m_onionFixed;
+    // With m_onion.bOnBlack: the neighbours' lines over the current frame's black, made with
+    // the overlay (so, like it, as the current frame was then).
+    std::unique_ptr<CBitmap> m_pbmOverBlack;
     // What decides the onion skin now; fixed holds the marks by frame index.
     COnionScope OnionScope(std::vector<char>& fixed) const;
     // The frames the onion skin shows now, whether or not the canvas plays.

@@ -182,7 +182,7 @@ void RenderOnionImage(BitmapData& overlay, std::span<const COnionSource> sources
         RenderRow(overlay.ColourRow(y), y, w, tables, rows);
 }
 
-std::vector<COnionLayer> RenderOnion(BitmapData& overlay,
+std::vector<COnionLayer> RenderOnion(BitmapData& overlay, BitmapData* pOverBlack,
                                      std::span<const BitmapData* const> frames,
                                      const COnionScope& scope, const COnionOptions& options,
                                      double dStrength) {
@@ -194,18 +194,126 @@ std::vector<COnionLayer> RenderOnion(BitmapData& overlay,
             sources.push_back({frames[static_cast<std::size_t>(layer.nFrame)], layer.cr});
     }
     RenderOnionImage(overlay, sources);
+    const std::size_t nCurrent = static_cast<std::size_t>(scope.nCurrent);
+    if (options.bOnBlack && pOverBlack != nullptr && nCurrent < frames.size() &&
+        frames[nCurrent] != nullptr)
+        RenderOnionOverBlack(*pOverBlack, *frames[nCurrent], sources);
     return layers;
 }
 
+bool IsOnionLineOverBlack(const BitmapData& current, const BitmapData& neighbour, int x, int y) {
+    const auto white = [](const BitmapData& b, int px, int py) {
+        return px < 0 || py < 0 || px >= b.width || py >= b.height || Bit(b.MonoRow(py), px);
+    };
+    if (white(current, x, y) || white(neighbour, x, y))
+        return false;
+    const int dx[4] = {-1, 1, 0, 0};
+    const int dy[4] = {0, 0, -1, 1};
+    for (int k = 0; k < 4; ++k) {
+        const int qx = x + dx[k];
+        const int qy = y + dy[k];
+        if (white(neighbour, qx, qy) && !white(current, qx, qy))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The line bits of one row (1: a line over black, MSB the leftmost pixel), from the rows of the
+// neighbour n and the current frame c above, at and below y, a byte at a time: w = n & ~c marks
+// "white in the neighbour, black in the current frame", and a line is a pixel black in both
+// with w beside it.
+void LineRow(const BitmapData& c, const BitmapData& n, int y, std::vector<BYTE>& wAbove,
+             std::vector<BYTE>& wHere, std::vector<BYTE>& wBelow, BYTE* pOut) {
+    const int nBytes = (c.width + 7) / 8;
+    const auto wRow = [&](int yy, std::vector<BYTE>& w) {
+        if (yy < 0 || yy >= c.height) {
+            std::fill(w.begin(), w.end(), BYTE{0});
+            return;
+        }
+        const BYTE* pN = n.MonoRow(yy);
+        const BYTE* pC = c.MonoRow(yy);
+        for (int j = 0; j < nBytes; ++j)
+            w[static_cast<std::size_t>(j)] = static_cast<BYTE>(pN[j] & ~pC[j]);
+        // Pixels past the width are outside: white in both, so never w.
+        if (const int nTail = c.width & 7; nTail != 0)
+            w[static_cast<std::size_t>(nBytes - 1)] &= static_cast<BYTE>(0xFF00u >> nTail);
+    };
+    if (y == 0) {
+        wRow(-1, wAbove);
+        wRow(0, wHere);
+    }
+    wRow(y + 1, wBelow);
+    const BYTE* pN = n.MonoRow(y);
+    const BYTE* pC = c.MonoRow(y);
+    for (int j = 0; j < nBytes; ++j) {
+        const unsigned w = wHere[static_cast<std::size_t>(j)];
+        const unsigned wLeft = j > 0 ? wHere[static_cast<std::size_t>(j - 1)] : 0u;
+        const unsigned wRight = j + 1 < nBytes ? wHere[static_cast<std::size_t>(j + 1)] : 0u;
+        const unsigned beside = ((w >> 1) | (wLeft << 7) | (w << 1) | (wRight >> 7) |
+                                 wAbove[static_cast<std::size_t>(j)] |
+                                 wBelow[static_cast<std::size_t>(j)]) & 0xFFu;
+        const unsigned blackBoth = ~(pN[j] | pC[j]) & 0xFFu;
+        pOut[j] = static_cast<BYTE>(beside & blackBoth);
+    }
+    if (const int nTail = c.width & 7; nTail != 0)
+        pOut[nBytes - 1] &= static_cast<BYTE>(0xFF00u >> nTail);
+    std::swap(wAbove, wHere);
+    std::swap(wHere, wBelow);
+}
+
+}  // namespace
+
+void RenderOnionOverBlack(BitmapData& overBlack, const BitmapData& current,
+                          std::span<const COnionSource> sources) {
+    if (overBlack.IsMono() || !current.IsMono())
+        return;
+    const int w = std::min(overBlack.width, current.width);
+    const int h = std::min(overBlack.height, current.height);
+    FillColour(overBlack, CRect(0, 0, overBlack.width, overBlack.height), RGB(255, 255, 255));
+    struct Line {
+        const BitmapData* pFrame;
+        std::uint32_t px;
+        std::vector<BYTE> above, here, below, out;
+    };
+    const std::size_t nBytes = static_cast<std::size_t>((current.width + 7) / 8);
+    std::vector<Line> lines;
+    for (const COnionSource& s : sources) {
+        if (s.pFrame == nullptr || !s.pFrame->IsMono() || s.pFrame->width != current.width ||
+            s.pFrame->height != current.height)
+            continue;
+        lines.push_back({s.pFrame, OnionOverBlack(ColorRefToPixel(s.cr)),
+                         std::vector<BYTE>(nBytes), std::vector<BYTE>(nBytes),
+                         std::vector<BYTE>(nBytes), std::vector<BYTE>(nBytes)});
+    }
+    for (int y = 0; y < h; ++y) {
+        for (Line& l : lines)
+            LineRow(current, *l.pFrame, y, l.above, l.here, l.below, l.out.data());
+        std::uint32_t* pDst = overBlack.ColourRow(y);
+        for (int j = 0; j * 8 < w; ++j) {
+            for (const Line& l : lines) {
+                const unsigned b = l.out[static_cast<std::size_t>(j)];
+                if (b == 0)
+                    continue;
+                for (int i = 0; i < 8 && j * 8 + i < w; ++i) {
+                    if ((b >> (7 - i)) & 1u)
+                        pDst[j * 8 + i] &= l.px;
+                }
+            }
+        }
+    }
+}
+
 void ComposeOverOnion(BitmapData& dst, const BitmapData& compose, const BitmapData& overlay,
-                      const CRect& rc, bool bOnBlack) {
-    if (!bOnBlack) {
+                      const BitmapData* pOverBlack, const CRect& rc) {
+    if (pOverBlack == nullptr || pOverBlack->IsMono()) {
         AndColours(dst, compose, overlay, rc);
         return;
     }
     CRect r;
-    const CRect rcAll(0, 0, std::min({dst.width, compose.width, overlay.width}),
-                      std::min({dst.height, compose.height, overlay.height}));
+    const CRect rcAll(0, 0, std::min({dst.width, compose.width, overlay.width, pOverBlack->width}),
+                      std::min({dst.height, compose.height, overlay.height, pOverBlack->height}));
     if (dst.IsMono() || compose.IsMono() || overlay.IsMono() || !r.IntersectRect(rc, rcAll))
         return;
     const std::size_t n = static_cast<std::size_t>(r.Width());
@@ -213,11 +321,10 @@ void ComposeOverOnion(BitmapData& dst, const BitmapData& compose, const BitmapDa
         std::uint32_t* pDst = dst.ColourRow(y) + r.left;
         const std::uint32_t* pA = compose.ColourRow(y) + r.left;
         const std::uint32_t* pB = overlay.ColourRow(y) + r.left;
+        const std::uint32_t* pG = pOverBlack->ColourRow(y) + r.left;
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t a = pA[i];
-            const std::uint32_t b = pB[i];
-            const bool bUnder = a == 0 && b != kWhitePixel;
-            pDst[i] = bUnder ? OnionOverBlack(b) : (a & b);
+            pDst[i] = a == 0 && pG[i] != kWhitePixel ? pG[i] : (a & pB[i]);
         }
     }
 }

@@ -27,7 +27,8 @@ struct COnionOptions {
     bool bFade = false;
     // The sides wrap round the ends: frame 0's previous side shows the last frames.
     bool bLoop = false;
-    // Where the current frame is black, a neighbour's line shows as a mid-grey of its colour.
+    // Where the current frame is black, a neighbour's lines show as a mid-grey of its colour
+    // (IsOnionLineOverBlack).
     bool bOnBlack = false;
 
     bool operator==(const COnionOptions&) const = default;
@@ -77,9 +78,10 @@ struct COnionSource {
 // whatever the number of sources.
 void RenderOnionImage(BitmapData& overlay, std::span<const COnionSource> sources);
 
-// The frames and the options to the overlay image: PlanOnionLayers, then RenderOnionImage.
-// frames[i] is frame i (null: left out). Returns the plan, for the Timeline's bands.
-std::vector<COnionLayer> RenderOnion(BitmapData& overlay,
+// The frames and the options to the onion picture: PlanOnionLayers, then RenderOnionImage,
+// and with options.bOnBlack and pOverBlack, RenderOnionOverBlack into *pOverBlack over the
+// current frame. frames[i] is frame i (null: left out). Returns the plan.
+std::vector<COnionLayer> RenderOnion(BitmapData& overlay, BitmapData* pOverBlack,
                                      std::span<const BitmapData* const> frames,
                                      const COnionScope& scope, const COnionOptions& options,
                                      double dStrength);
@@ -89,7 +91,20 @@ constexpr std::uint32_t OnionOverBlack(std::uint32_t px) {
     return ((px >> 1) & 0x7F7F7Fu) + 0x202020u;
 }
 
-// The working image: dst := compose AND overlay in rc; with bOnBlack, where the composed pixel
-// is black and the overlay is not white, OnionOverBlack of the overlay instead.
+// Whether pixel (x, y) carries a neighbour's line over the current frame's black: the current
+// frame is black there, so is the neighbour, and one of the four pixels beside it is white in
+// the neighbour but black in the current frame. A neighbour's outline thus shows where it
+// crosses what the current frame fills, while black that both share, a still ground or a fill
+// in the same place, stays plain black. Pixels outside either picture count as white.
+bool IsOnionLineOverBlack(const BitmapData& current, const BitmapData& neighbour, int x, int y);
+
+// overBlack (colour, of the current frame's size) := white where no source has a line over the
+// current frame's black (IsOnionLineOverBlack), else the AND of OnionOverBlack of the colours
+// of the sources that have one. Sources of another size than the current frame are left out.
+void RenderOnionOverBlack(BitmapData& overBlack, const BitmapData& current,
+                          std::span<const COnionSource> sources);
+
+// The working image in rc: dst := compose AND overlay; with overBlack (null: none), where the
+// composed pixel is black and overBlack is not white, overBlack's colour instead.
 void ComposeOverOnion(BitmapData& dst, const BitmapData& compose, const BitmapData& overlay,
-                      const CRect& rc, bool bOnBlack);
+                      const BitmapData* pOverBlack, const CRect& rc);

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 
 #include "ViewFakes.h"
 #include "view/CanvasBlit.h"
@@ -86,7 +87,7 @@ TEST_P(OnionColourTest, EachFrameShowsInItsColourAndOverlapsAnd) {
     overlay.height = 2;
     overlay.bitsPixel = 32;
     overlay.colour.assign(static_cast<std::size_t>(kWidth) * 2, 0x010203u);  // stale content
-    RenderOnion(overlay, frames, scope, c.options, 0.2);
+    RenderOnion(overlay, nullptr, frames, scope, c.options, 0.2);
 
     const auto at = [&](int x, int y) { return PixelToColorRef(overlay.ColourRow(y)[x]); };
     std::uint32_t all = 0x00FFFFFFu;
@@ -211,23 +212,119 @@ TEST(OnionSkin, OverBlackIsAMidGreyOfTheNeighboursColour) {
               ColorRefToPixel(RGB(159, 159, 32)));
 }
 
-// The canvas: the frame's black keeps a neighbour's line visible only with "on black".
+BitmapData Mono(int w, int h, const std::vector<std::string>& rows) {
+    BitmapData b;
+    b.width = w;
+    b.height = h;
+    b.stride = static_cast<int>(MonoStride(w));
+    b.mono.assign(b.ByteSize(), 0xFF);
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+        for (int x = 0; x < static_cast<int>(rows[static_cast<std::size_t>(y)].size()); ++x) {
+            if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
+                b.MonoRow(y)[x >> 3] &= static_cast<BYTE>(~(0x80u >> (x & 7)));
+        }
+    }
+    return b;
+}
+
+// Over the current frame's black, a neighbour's outline shows where it meets what the current
+// frame fills; black that both share stays black.
+TEST(OnionSkin, LinesOverBlackAreTheNeighboursOutlinesInsideTheFill) {
+    // The current frame: a filled block; a neighbour: the same block with a white ring inside,
+    // and a stroke that leaves the block.
+    const BitmapData current = Mono(12, 8, {"............",
+                                            ".########...",
+                                            ".########...",
+                                            ".########...",
+                                            ".########...",
+                                            ".########...",
+                                            "............",
+                                            "............"});
+    const BitmapData neighbour = Mono(12, 8, {"............",
+                                              ".########...",
+                                              ".##..#####..",
+                                              ".##..######.",
+                                              ".########...",
+                                              ".########...",
+                                              "............",
+                                              "............"});
+    std::set<std::pair<int, int>> expected;  // worked out by hand
+    for (const auto& p : {std::pair{3, 1}, {4, 1}, {2, 2}, {5, 2}, {2, 3}, {5, 3}, {3, 4},
+                          {4, 4}})
+        expected.insert(p);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            EXPECT_EQ(IsOnionLineOverBlack(current, neighbour, x, y), expected.count({x, y}) != 0)
+                << x << ", " << y;
+        }
+    }
+    // The same block alone: nothing.
+    EXPECT_FALSE(IsOnionLineOverBlack(current, current, 1, 1));
+}
+
+// The row-at-a-time picture against the per-pixel rule, on noise, with widths that end
+// mid-byte, and two neighbours whose lines meet.
+TEST(OnionSkin, OverBlackPictureFollowsThePerPixelRule) {
+    std::mt19937 rng(3);
+    for (const int w : {5, 16, 37}) {
+        const int h = 11;
+        const auto noise = [&](int nPercent) {
+            BitmapData b = Mono(w, h, {});
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    if (static_cast<int>(rng() % 100) < nPercent)
+                        b.MonoRow(y)[x >> 3] &= static_cast<BYTE>(~(0x80u >> (x & 7)));
+                }
+            }
+            return b;
+        };
+        const BitmapData current = noise(70);
+        const BitmapData a = noise(50);
+        const BitmapData b = noise(50);
+        const COnionSource sources[] = {{&a, kPrevTint}, {&b, kNextTint}};
+        BitmapData out;
+        out.width = w;
+        out.height = h;
+        out.bitsPixel = 32;
+        out.colour.assign(static_cast<std::size_t>(w) * h, 0x123456u);
+        RenderOnionOverBlack(out, current, sources);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t px = 0x00FFFFFFu;
+                if (IsOnionLineOverBlack(current, a, x, y))
+                    px &= OnionOverBlack(ColorRefToPixel(kPrevTint));
+                if (IsOnionLineOverBlack(current, b, x, y))
+                    px &= OnionOverBlack(ColorRefToPixel(kNextTint));
+                EXPECT_EQ(out.ColourRow(y)[x], px) << "width " << w << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// The canvas: a neighbour's line over the frame's black shows only with "on black", and only
+// where it is a line of its own.
 TEST(OnionSkin, CanvasShowsNeighboursOverBlackOnlyWhenAsked) {
     ViewFixture f(3);
-    f.Dot(0, 1, 0);  // the previous frame's line over the current frame's black
-    f.Dot(1, 1, 0);
-    f.Dot(1, 2, 0);  // the current frame's black alone
-    f.Dot(2, 3, 0);  // the next frame's line on white
+    for (int x = 0; x < 6; ++x) {
+        f.Dot(1, x, 0);  // the current frame's black, shared by the previous frame at x 0 … 3
+        if (x < 4)
+            f.Dot(0, x, 0);
+    }
+    f.Dot(2, 8, 0);  // the next frame's line on white
     f.view->m_nCurFrame = 1;
     f.view->RenderOverlays();
     f.view->ComposeImage();
-    EXPECT_EQ(f.WorkPixel(1, 0), kBlack);
+    EXPECT_EQ(f.WorkPixel(3, 0), kBlack);
+    EXPECT_EQ(f.view->m_pbmOverBlack, nullptr);
     f.view->m_onion.bOnBlack = true;
-    f.view->ComposeImage(CRect(0, 0, 8, 2));
-    EXPECT_EQ(f.WorkPixel(1, 0), RGB(109, 109, 134));
+    f.view->RenderOverlays();
+    f.view->ComposeImage(CRect(0, 0, 16, 2));
+    // The previous frame's stroke ends at x 3, where the current frame goes on: its end shows.
+    EXPECT_EQ(f.WorkPixel(3, 0), RGB(109, 109, 134));
     EXPECT_EQ(f.WorkPixel(2, 0), kBlack);
-    EXPECT_EQ(f.WorkPixel(3, 0), kNextTint);
-    EXPECT_EQ(f.WorkPixel(0, 0), kWhite);
+    EXPECT_EQ(f.WorkPixel(4, 0), kBlack);
+    EXPECT_EQ(f.WorkPixel(8, 0), kNextTint);
+    EXPECT_EQ(f.WorkPixel(6, 0), kWhite);
 }
 
 // Today's canvas, by the classic steps: each shown neighbour copied through the surface's text
