@@ -22,8 +22,8 @@ QColor ToQColor(COLORREF cr) {
 COnionSkinDlg::COnionSkinDlg(QWidget* pParent, double dStrength)
     : CSettingsDlg(pParent, QStringLiteral("Onion skin options"), 220, 112),
       m_dStrength(dStrength) {
-    m_chooseColour = [this](const QColor& initial, const QString& strTitle)
-        -> std::optional<QColor> {
+    m_chooseColour = [this](const QColor& initial,
+                            const QString& strTitle) -> std::optional<QColor> {
         const QColor c = QColorDialog::getColor(initial, this, strTitle);
         if (!c.isValid())
             return std::nullopt;
@@ -54,7 +54,7 @@ COnionSkinDlg::COnionSkinDlg(QWidget* pParent, double dStrength)
     m_pOnBlack->setGeometry(DialogRect(10, 93, 150, 10));
     SetControlId(m_pOnBlack, IDC_ON_BLACK);
 
-    QWidget* order[] = {m_pColour[0], m_pColour[1], m_pColour[2], m_pFade, m_pLoop,
+    QWidget* order[] = {m_pColour[0], m_pColour[1], m_pColour[2], m_pFade,  m_pLoop,
                         m_pOnBlack,   pOK,          pCancel,      pDefaults};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);

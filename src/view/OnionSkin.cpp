@@ -135,8 +135,7 @@ std::vector<COnionLayer> PlanOnionLayers(const COnionScope& scope, const COnionO
             if (fixed(i)) {
                 layers.push_back({i, OnionRole::Fixed, d, crFixed});
             } else {
-                layers.push_back(
-                    {i, role, d, options.bFade ? FadeOnionColour(cr, d, kSide) : cr});
+                layers.push_back({i, role, d, options.bFade ? FadeOnionColour(cr, d, kSide) : cr});
             }
         }
     };
@@ -251,9 +250,10 @@ void LineRow(const BitmapData& c, const BitmapData& n, int y, std::vector<BYTE>&
         const unsigned w = wHere[static_cast<std::size_t>(j)];
         const unsigned wLeft = j > 0 ? wHere[static_cast<std::size_t>(j - 1)] : 0u;
         const unsigned wRight = j + 1 < nBytes ? wHere[static_cast<std::size_t>(j + 1)] : 0u;
-        const unsigned beside = ((w >> 1) | (wLeft << 7) | (w << 1) | (wRight >> 7) |
-                                 wAbove[static_cast<std::size_t>(j)] |
-                                 wBelow[static_cast<std::size_t>(j)]) & 0xFFu;
+        const unsigned beside =
+            ((w >> 1) | (wLeft << 7) | (w << 1) | (wRight >> 7) |
+             wAbove[static_cast<std::size_t>(j)] | wBelow[static_cast<std::size_t>(j)]) &
+            0xFFu;
         const unsigned blackBoth = ~(pN[j] | pC[j]) & 0xFFu;
         pOut[j] = static_cast<BYTE>(beside & blackBoth);
     }
@@ -283,9 +283,9 @@ void RenderOnionOverBlack(BitmapData& overBlack, const BitmapData& current,
         if (s.pFrame == nullptr || !s.pFrame->IsMono() || s.pFrame->width != current.width ||
             s.pFrame->height != current.height)
             continue;
-        lines.push_back({s.pFrame, OnionOverBlack(ColorRefToPixel(s.cr)),
+        lines.push_back({s.pFrame, OnionOverBlack(ColorRefToPixel(s.cr)), std::vector<BYTE>(nBytes),
                          std::vector<BYTE>(nBytes), std::vector<BYTE>(nBytes),
-                         std::vector<BYTE>(nBytes), std::vector<BYTE>(nBytes)});
+                         std::vector<BYTE>(nBytes)});
     }
     for (int y = 0; y < h; ++y) {
         for (Line& l : lines)

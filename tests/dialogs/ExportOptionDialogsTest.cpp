@@ -13,15 +13,6 @@
 
 namespace {
 
-template <typename T>
-T* Control(QDialog& dlg, int nID) {
-    return qobject_cast<T*>(FindControl(&dlg, nID));
-}
-
-DialogScript::Step Click(int nID) {
-    return [=](QDialog& dlg) { Control<QAbstractButton>(dlg, nID)->click(); };
-}
-
 TEST(SheetOptionDlg, ColumnsRunFromOneToTheFrameCount) {
     CSheetOptionDlg dlg;
     dlg.m_nColumns = 3;
@@ -29,14 +20,14 @@ TEST(SheetOptionDlg, ColumnsRunFromOneToTheFrameCount) {
     const int nField = CSheetOptionDlg::IDC_COLUMNS;
     DialogScript script({[&](QDialog& d) {
                              EXPECT_EQ(d.windowTitle(), "Sprite sheet");
-                             EXPECT_EQ(Control<QLineEdit>(d, nField)->text(), "3");
-                             Control<QLineEdit>(d, nField)->setText("6");
+                             EXPECT_EQ(DialogControl<QLineEdit>(d, nField)->text(), "3");
+                             DialogControl<QLineEdit>(d, nField)->setText("6");
                          },
-                         Click(IDOK),
-                         [&](QDialog& d) { Control<QLineEdit>(d, nField)->setText("0"); },
-                         Click(IDOK),
-                         [&](QDialog& d) { Control<QLineEdit>(d, nField)->setText("5"); },
-                         Click(IDOK)});
+                         ClickControl(IDOK),
+                         [&](QDialog& d) { DialogControl<QLineEdit>(d, nField)->setText("0"); },
+                         ClickControl(IDOK),
+                         [&](QDialog& d) { DialogControl<QLineEdit>(d, nField)->setText("5"); },
+                         ClickControl(IDOK)});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ASSERT_EQ(script.Messages().size(), 2u);
     EXPECT_EQ(script.Messages()[0], "Enter an integer between 1 and 5.");
@@ -50,30 +41,30 @@ TEST(CArrayOptionDlg, ShowsTheOptionsAndTakesTheChoiceOnOkOnly) {
     {
         DialogScript shown({[](QDialog& d) {
                             EXPECT_EQ(d.windowTitle(), "C array");
-                            EXPECT_FALSE(Control<QRadioButton>(d, CCArrayOptionDlg::IDC_ROWS)
+                            EXPECT_FALSE(DialogControl<QRadioButton>(d, CCArrayOptionDlg::IDC_ROWS)
                                              ->isChecked());
-                            EXPECT_TRUE(Control<QRadioButton>(d, CCArrayOptionDlg::IDC_PAGES)
+                            EXPECT_TRUE(DialogControl<QRadioButton>(d, CCArrayOptionDlg::IDC_PAGES)
                                             ->isChecked());
-                            EXPECT_TRUE(Control<QCheckBox>(d, CCArrayOptionDlg::IDC_INVERT)
+                            EXPECT_TRUE(DialogControl<QCheckBox>(d, CCArrayOptionDlg::IDC_INVERT)
                                             ->isChecked());
-                            EXPECT_EQ(Control<QComboBox>(d, CCArrayOptionDlg::IDC_COMPRESSION)
+                            EXPECT_EQ(DialogControl<QComboBox>(d, CCArrayOptionDlg::IDC_COMPRESSION)
                                           ->currentIndex(),
                                       0);
-                            Control<QComboBox>(d, CCArrayOptionDlg::IDC_COMPRESSION)
+                            DialogControl<QComboBox>(d, CCArrayOptionDlg::IDC_COMPRESSION)
                                 ->setCurrentIndex(2);
                         },
-                        Click(CCArrayOptionDlg::IDC_ROWS), Click(CCArrayOptionDlg::IDC_INVERT),
-                        Click(IDCANCEL)});
+                        ClickControl(CCArrayOptionDlg::IDC_ROWS), ClickControl(CCArrayOptionDlg::IDC_INVERT),
+                        ClickControl(IDCANCEL)});
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_EQ(dlg.m_options.layout, CArrayLayout::Pages);
     }
     EXPECT_EQ(dlg.m_options.compression, CArrayCompression::None);
-    DialogScript chosen({Click(CCArrayOptionDlg::IDC_ROWS), Click(CCArrayOptionDlg::IDC_INVERT),
+    DialogScript chosen({ClickControl(CCArrayOptionDlg::IDC_ROWS), ClickControl(CCArrayOptionDlg::IDC_INVERT),
                          [](QDialog& d) {
-                             Control<QComboBox>(d, CCArrayOptionDlg::IDC_COMPRESSION)
+                             DialogControl<QComboBox>(d, CCArrayOptionDlg::IDC_COMPRESSION)
                                  ->setCurrentIndex(1);
                          },
-                         Click(IDOK)});
+                         ClickControl(IDOK)});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_options.layout, CArrayLayout::Rows);
     EXPECT_EQ(dlg.m_options.setBits, CArraySetBits::Black);

@@ -14,22 +14,13 @@
 
 namespace {
 
-template <typename T>
-T* Control(QDialog& dlg, int nID) {
-    return qobject_cast<T*>(FindControl(&dlg, nID));
-}
-
-DialogScript::Step Click(int nID) {
-    return [=](QDialog& dlg) { Control<QAbstractButton>(dlg, nID)->click(); };
-}
-
 bool Checked(QDialog& dlg, int nID) {
-    return Control<QCheckBox>(dlg, nID)->isChecked();
+    return DialogControl<QCheckBox>(dlg, nID)->isChecked();
 }
 
 // The colour a swatch button shows, read from its icon's pixels.
 QColor Swatch(QDialog& dlg, int nID) {
-    const QPushButton* pButton = Control<QPushButton>(dlg, nID);
+    const QPushButton* pButton = DialogControl<QPushButton>(dlg, nID);
     return pButton->icon().pixmap(pButton->iconSize()).toImage().pixelColor(2, 2);
 }
 
@@ -37,19 +28,17 @@ QColor Swatch(QDialog& dlg, int nID) {
 
 TEST(OnionSkinDlg, ShowsTheTintsAndNoOptionsByDefault) {
     COnionSkinDlg dlg;
-    DialogScript script({[](QDialog& d) {
-                             EXPECT_EQ(d.windowTitle(), "Onion skin options");
-                             EXPECT_EQ(Swatch(d, COnionSkinDlg::IDC_PREV_COLOUR),
-                                       QColor(154, 154, 205));
-                             EXPECT_EQ(Swatch(d, COnionSkinDlg::IDC_NEXT_COLOUR),
-                                       QColor(205, 154, 154));
-                             EXPECT_EQ(Swatch(d, COnionSkinDlg::IDC_FIXED_COLOUR),
-                                       QColor(154, 205, 154));
-                             EXPECT_FALSE(Checked(d, COnionSkinDlg::IDC_FADE));
-                             EXPECT_FALSE(Checked(d, COnionSkinDlg::IDC_LOOP));
-                             EXPECT_FALSE(Checked(d, COnionSkinDlg::IDC_ON_BLACK));
-                         },
-                         Click(IDOK)});
+    DialogScript script(
+        {[](QDialog& d) {
+             EXPECT_EQ(d.windowTitle(), "Onion skin options");
+             EXPECT_EQ(Swatch(d, COnionSkinDlg::IDC_PREV_COLOUR), QColor(154, 154, 205));
+             EXPECT_EQ(Swatch(d, COnionSkinDlg::IDC_NEXT_COLOUR), QColor(205, 154, 154));
+             EXPECT_EQ(Swatch(d, COnionSkinDlg::IDC_FIXED_COLOUR), QColor(154, 205, 154));
+             EXPECT_FALSE(Checked(d, COnionSkinDlg::IDC_FADE));
+             EXPECT_FALSE(Checked(d, COnionSkinDlg::IDC_LOOP));
+             EXPECT_FALSE(Checked(d, COnionSkinDlg::IDC_ON_BLACK));
+         },
+         ClickControl(IDOK)});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_options, COnionOptions{});  // nothing chosen: the tints stay unset
 }
@@ -62,13 +51,13 @@ TEST(OnionSkinDlg, ChoicesTakenOnOkOnlyAndDefaultsUndoThem) {
         return std::optional<QColor>(QColor(10, 20, 30));
     };
     const auto choose = [&] {
-        return std::vector<DialogScript::Step>{Click(COnionSkinDlg::IDC_NEXT_COLOUR),
-                                               Click(COnionSkinDlg::IDC_FADE),
-                                               Click(COnionSkinDlg::IDC_ON_BLACK)};
+        return std::vector<DialogScript::Step>{ClickControl(COnionSkinDlg::IDC_NEXT_COLOUR),
+                                               ClickControl(COnionSkinDlg::IDC_FADE),
+                                               ClickControl(COnionSkinDlg::IDC_ON_BLACK)};
     };
     {
         std::vector<DialogScript::Step> steps = choose();
-        steps.push_back(Click(IDCANCEL));
+        steps.push_back(ClickControl(IDCANCEL));
         DialogScript script(steps);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_EQ(dlg.m_options, COnionOptions{});
@@ -78,7 +67,7 @@ TEST(OnionSkinDlg, ChoicesTakenOnOkOnlyAndDefaultsUndoThem) {
         steps.push_back([](QDialog& d) {
             EXPECT_EQ(Swatch(d, COnionSkinDlg::IDC_NEXT_COLOUR), QColor(10, 20, 30));
         });
-        steps.push_back(Click(IDOK));
+        steps.push_back(ClickControl(IDOK));
         DialogScript script(steps);
         EXPECT_EQ(dlg.DoModal(), IDOK);
     }
@@ -94,13 +83,13 @@ TEST(OnionSkinDlg, ChoicesTakenOnOkOnlyAndDefaultsUndoThem) {
                             EXPECT_FALSE(Checked(d, COnionSkinDlg::IDC_LOOP));
                             EXPECT_TRUE(Checked(d, COnionSkinDlg::IDC_ON_BLACK));
                         },
-                        Click(COnionSkinDlg::IDC_DEFAULTS),
+                        ClickControl(COnionSkinDlg::IDC_DEFAULTS),
                         [](QDialog& d) {
                             EXPECT_FALSE(Checked(d, COnionSkinDlg::IDC_FADE));
                             EXPECT_EQ(Swatch(d, COnionSkinDlg::IDC_NEXT_COLOUR),
                                       QColor(205, 154, 154));
                         },
-                        Click(IDOK)});
+                        ClickControl(IDOK)});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_options, COnionOptions{});
 }
@@ -117,8 +106,8 @@ TEST(OnionSkinSettings, ChoicesRoundTripThroughTheStore) {
     dialogs.SetSettings(&settings);
     COnionOptions options;
     options.crPrev = RGB(1, 2, 3);  // a colour chosen earlier
-    DialogScript script({Click(COnionSkinDlg::IDC_LOOP), Click(COnionSkinDlg::IDC_ON_BLACK),
-                         Click(IDOK)});
+    DialogScript script({ClickControl(COnionSkinDlg::IDC_LOOP),
+                         ClickControl(COnionSkinDlg::IDC_ON_BLACK), ClickControl(IDOK)});
     EXPECT_TRUE(dialogs.DoOnionSkinDlg(options, 0.2));
     EXPECT_EQ(settings.value("OnionSkin/PreviousColour").toString(), "#010203");
     EXPECT_FALSE(settings.contains("OnionSkin/NextColour"));

@@ -232,25 +232,16 @@ BitmapData Mono(int w, int h, const std::vector<std::string>& rows) {
 TEST(OnionSkin, LinesOverBlackAreTheNeighboursOutlinesInsideTheFill) {
     // The current frame: a filled block; a neighbour: the same block with a white ring inside,
     // and a stroke that leaves the block.
-    const BitmapData current = Mono(12, 8, {"............",
-                                            ".########...",
-                                            ".########...",
-                                            ".########...",
-                                            ".########...",
-                                            ".########...",
-                                            "............",
-                                            "............"});
-    const BitmapData neighbour = Mono(12, 8, {"............",
-                                              ".########...",
-                                              ".##..#####..",
-                                              ".##..######.",
-                                              ".########...",
-                                              ".########...",
-                                              "............",
-                                              "............"});
+    const BitmapData current =
+        Mono(12, 8,
+             {"............", ".########...", ".########...", ".########...", ".########...",
+              ".########...", "............", "............"});
+    const BitmapData neighbour =
+        Mono(12, 8,
+             {"............", ".########...", ".##..#####..", ".##..######.", ".########...",
+              ".########...", "............", "............"});
     std::set<std::pair<int, int>> expected;  // worked out by hand
-    for (const auto& p : {std::pair{3, 1}, {4, 1}, {2, 2}, {5, 2}, {2, 3}, {5, 3}, {3, 4},
-                          {4, 4}})
+    for (const auto& p : {std::pair{3, 1}, {4, 1}, {2, 2}, {5, 2}, {2, 3}, {5, 3}, {3, 4}, {4, 4}})
         expected.insert(p);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 12; ++x) {
@@ -334,7 +325,7 @@ TEST(OnionSkin, DefaultsGiveTheClassicOverlayPixelForPixel) {
         int nCur, nPrev, nNext;
         bool bPrevOn, bNextOn;
     };
-    const Case cases[] = {{5, 5, 5, true, true}, {0, 3, 2, true, true}, {10, 4, 9, true, true},
+    const Case cases[] = {{5, 5, 5, true, true},  {0, 3, 2, true, true},  {10, 4, 9, true, true},
                           {4, 2, 3, false, true}, {4, 2, 3, true, false}, {3, 0, 0, true, true},
                           {6, -1, 2, true, true}};
     ViewFixture f(11, CSize(203, 37));
