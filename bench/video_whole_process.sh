@@ -103,7 +103,9 @@ for scheme in rle delta; do
     "$(awk -v a="$raw_bytes" -v b="$coded" 'BEGIN { printf "%.1f", a / b }')"
 done
 for scheme in rle delta; do
+  # clock_gettime is POSIX, which strict C99 leaves out unless asked for.
   cat >"$work/dec_$scheme.c" <<C
+#define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
 #include <time.h>
 #include <string.h>
@@ -134,7 +136,7 @@ int main(void)
     return 0;
 }
 C
-  cc -std=c99 -O2 -o "$work/dec_$scheme" "$work/dec_$scheme.c" -I"$work"
-  read -r us _ < <("$work/dec_$scheme")
+  cc -std=c99 -pedantic -Wall -Wextra -Werror -O2 -o "$work/dec_$scheme" "$work/dec_$scheme.c" -I"$work"
+  us="$("$work/dec_$scheme" | cut -d' ' -f1)" || { echo "the $scheme decoder's frames differ from the raw ones" >&2; exit 1; }
   echo "decoding every frame with the emitted $scheme decoder (cc -O2, checked against raw): $us us a frame"
 done

@@ -10,12 +10,36 @@
 #include "app/MenuBar.h"
 #include "app/ShellPrompts.h"
 #include "app/StringTable.h"
+#include "dialogs/CNewOptionDlg.h"
 #include "document/io/Archive.h"
 #include "document/io/ArchiveFile.h"
 #include "document/gif/GifImport.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
 #include "view/KalvettoView.h"
+#include "view/exchange/WrittenFiles.h"
+
+namespace {
+
+constexpr char kNewWidthKey[] = "NewAnimation/Width";
+constexpr char kNewHeightKey[] = "NewAnimation/Height";
+
+bool IsNewSide(int n) {
+    return n >= CNewOptionDlg::kMinSize && n <= CNewOptionDlg::kMaxSize;
+}
+
+// The last size chosen in "New", if the store holds one that the dialog would accept.
+std::optional<CSize> ReadLastNewSize(const QSettings& settings) {
+    bool bWidth = false;
+    bool bHeight = false;
+    const int cx = settings.value(QLatin1String(kNewWidthKey)).toInt(&bWidth);
+    const int cy = settings.value(QLatin1String(kNewHeightKey)).toInt(&bHeight);
+    if (!bWidth || !bHeight || !IsNewSide(cx) || !IsNewSide(cy))
+        return std::nullopt;
+    return CSize(cx, cy);
+}
+
+}  // namespace
 
 CAppCommands::CAppCommands(CKalvettoDoc& doc, CKalvettoView& view, CMainFrame& frame,
                            IShellPrompts& prompts)
@@ -25,13 +49,25 @@ CAppCommands::CAppCommands(CKalvettoDoc& doc, CKalvettoView& view, CMainFrame& f
 
 void CAppCommands::SetSettings(QSettings* pSettings) {
     m_pSettings = pSettings;
-    if (m_pSettings)
+    if (m_pSettings) {
         m_recent.ReadList(*m_pSettings);
+        m_lastNewSize = ReadLastNewSize(*m_pSettings);
+    }
     m_frame.Menus().SetRecentFiles(m_recent.Paths());
 }
 
 CSize CAppCommands::RunNewOptionDlg(CSize sizePreset) {
-    return m_newOptionDlg ? m_newOptionDlg(sizePreset) : sizePreset;
+    if (!m_newOptionDlg)
+        return sizePreset;
+    const std::optional<CSize> chosen = m_newOptionDlg(m_lastNewSize.value_or(sizePreset));
+    if (!chosen)
+        return sizePreset;
+    m_lastNewSize = *chosen;
+    if (m_pSettings) {
+        m_pSettings->setValue(QLatin1String(kNewWidthKey), chosen->cx);
+        m_pSettings->setValue(QLatin1String(kNewHeightKey), chosen->cy);
+    }
+    return *chosen;
 }
 
 bool CAppCommands::OnCommand(UINT nID) {
@@ -90,8 +126,8 @@ QString CAppCommands::GetTitle() const {
 }
 
 void CAppCommands::UpdateFrameTitle() {
-    m_frame.setWindowTitle(
-        QStringLiteral("%1 - %2").arg(GetTitle(), QString::fromUtf8(kWindowTitle)));
+    m_frame.SetDocumentTitle(GetTitle());
+    m_frame.setWindowModified(m_doc.IsModified());
 }
 
 void CAppCommands::AddToRecentFileList(const QString& strPath) {
@@ -207,6 +243,8 @@ bool CAppCommands::DoSave(const QString& strPath) {
     }
     UpdateFrameTitle();
     AddToRecentFileList(strPath);
+    m_frame.FlashStatusMessage(
+        DescribeWrittenFiles("Saved", {strPath.toStdString()}, m_doc.GetFrameCount()));
     if (m_onSettled)
         m_onSettled();
     return true;

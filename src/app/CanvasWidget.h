@@ -58,8 +58,6 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
     // Paints what waits to be painted now, not at the next idle time.
     void RepaintNow() { viewport()->repaint(); }
 
-    CSize ScrollTotal() const { return m_sizeTotal; }
-
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

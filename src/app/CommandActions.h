@@ -21,7 +21,6 @@ class CCommandActions : public QObject {
 
     // The action of nID, made on first use with the id's tooltip.
     QAction* Action(UINT nID);
-    bool HasAction(UINT nID) const { return m_actions.count(nID) != 0; }
 
     void SetHandlers(CommandHandler onCommand, UpdateHandler onUpdate);
 

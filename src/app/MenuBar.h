@@ -17,7 +17,6 @@ class CMenuBar {
     // empty list shows the greyed "Recent file".
     void SetRecentFiles(const QStringList& paths);
 
-    QMenu* FileMenu() const { return m_pFile; }
 
   private:
     CCommandActions& m_actions;

@@ -16,11 +16,6 @@ namespace {
 constexpr const char* kMimeBmp = "image/bmp";
 constexpr const char* kMimePng = "image/png";
 
-void Put32(std::vector<BYTE>& d, std::size_t at, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        d[at + k] = static_cast<BYTE>(v >> (8 * k));
-}
-
 }  // namespace
 
 QImage DibToImage(const std::vector<BYTE>& dib) {
@@ -47,18 +42,15 @@ QImage DibToImage(const std::vector<BYTE>& dib) {
 std::vector<BYTE> ImageToDib(const QImage& source) {
     const int w = source.width();
     const int h = source.height();
-    std::vector<BYTE> dib(kDibInfoHeaderSize, 0);
-    Put32(dib, 0, 40);
-    Put32(dib, 4, static_cast<std::uint32_t>(w));
-    Put32(dib, 8, static_cast<std::uint32_t>(h));
-    dib[12] = 1;   // biPlanes
-    dib[14] = 24;  // biBitCount
     const std::uint64_t nRowBytes = static_cast<std::uint64_t>(Dib24RowBytes(w));
     const std::uint64_t nImage = nRowBytes * static_cast<std::uint64_t>(h);
-    if (w <= 0 || h <= 0 || nImage > kMaxDibPixelBytes)
+    const bool bFits = w > 0 && h > 0 && nImage <= kMaxDibPixelBytes;
+    std::vector<BYTE> dib(kDibInfoHeaderSize, 0);
+    // No resolution: the picture comes from another program, which may have had none.
+    PutDib24InfoHeader(dib.data(), w, h, bFits ? nImage : 0, 0);
+    if (!bFits)
         return dib;
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    Put32(dib, 20, static_cast<std::uint32_t>(nImage));
     dib.resize(kDibInfoHeaderSize + static_cast<std::size_t>(nImage), 0);
     for (int y = 0; y < h; ++y) {
         const uchar* pIn = image.constScanLine(y);

@@ -26,11 +26,12 @@
 #include "dialogs/CSheetOptionDlg.h"
 #include "dialogs/CViewOptionDlg.h"
 
-CSize CQtViewDialogs::RunNewOptionDlg(CSize sizePreset) {
+std::optional<CSize> CQtViewDialogs::RunNewOptionDlg(CSize sizePreset) {
     CNewOptionDlg dlg(m_pParent);
     dlg.m_nWidth = sizePreset.cx;
     dlg.m_nHeight = sizePreset.cy;
-    dlg.DoModal();
+    if (dlg.DoModal() != IDOK)
+        return std::nullopt;
     return CSize(dlg.m_nWidth, dlg.m_nHeight);
 }
 
@@ -158,9 +159,10 @@ class CInputBlocker : public QObject {
 
   protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override {
-        // The window system's input reaches the dialog's QWindow before its widgets: both pass.
+        // The window system's input reaches the dialog's QWindow before its widgets, and a key
+        // may reach a shortcut of the dialog (Escape is its Cancel's): all of them pass.
         if (m_pAllowed != nullptr) {
-            if (auto* pWidget = qobject_cast<QWidget*>(pObject);
+            if (QWidget* pWidget = OwningWidget(pObject);
                 pWidget != nullptr && pWidget->window() == m_pAllowed) {
                 return false;
             }
@@ -194,6 +196,12 @@ class CInputBlocker : public QObject {
     }
 
   private:
+    static QWidget* OwningWidget(QObject* pObject) {
+        while (pObject != nullptr && !pObject->isWidgetType())
+            pObject = pObject->parent();
+        return static_cast<QWidget*>(pObject);
+    }
+
     QPointer<QWidget> m_pAllowed;
 };
 

@@ -44,7 +44,6 @@ class CRecoveryShell : public QObject {
     void OnTick();
     CRecoveryService& GetService() { return *m_pService; }
 
-    // The setting's value in milliseconds.
     static std::int64_t ReadIntervalMs(const QSettings& settings);
     // The user's recovery folder.
     static QString UserFolder();

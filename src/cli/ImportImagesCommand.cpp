@@ -1,59 +1,15 @@
 // import-images [options] BASE AT OUT.klv FILE...: PNG pictures converted to 1-bit frames and
 // inserted before frame AT of BASE, all or nothing.
 
-#include <cstdlib>
-#include <string_view>
-#include <utility>
+#include <string>
 
 #include "cli/CliCommands.h"
+#include "cli/CliConversionOptions.h"
 #include "document/export/ExportFrames.h"
 #include "document/import/ImageSequence.h"
 #include "document/WorkerThreads.h"
 #include "document/KalvettoDoc.h"
 #include "document/import/PngReader.h"
-
-namespace {
-
-constexpr std::pair<std::string_view, Placement> kPlacements[] = {
-    {"fit", Placement::Fit}, {"fill", Placement::Fill}, {"stretch", Placement::Stretch}};
-constexpr std::pair<std::string_view, DitherMethod> kMethods[] = {
-    {"threshold", DitherMethod::Threshold},
-    {"ordered", DitherMethod::Ordered},
-    {"floyd-steinberg", DitherMethod::FloydSteinberg},
-    {"atkinson", DitherMethod::Atkinson}};
-
-constexpr char kOptions[] =
-    "--placement fit|fill|stretch, --method threshold|ordered|floyd-steinberg|atkinson, "
-    "--level 0-255, --gamma 0.1-10, --contrast -100-100, --time 0-65535, --series";
-
-template <typename T, std::size_t N>
-T Named(const std::pair<std::string_view, T> (&table)[N], const std::string& strWord,
-        const char* pszOption) {
-    for (const auto& [name, value] : table) {
-        if (name == strWord)
-            return value;
-    }
-    throw CCliUsageError(std::string(pszOption) + " does not take \"" + strWord + "\"");
-}
-
-int IntIn(const std::string& strWord, const char* pszOption, int nMin, int nMax) {
-    const std::string strRule = std::string(pszOption) + " takes a whole number from " +
-                                std::to_string(nMin) + " to " + std::to_string(nMax);
-    const int n = ParseCliInt(strWord, strRule.c_str());
-    if (n < nMin || n > nMax)
-        throw CCliUsageError(strRule + ", not " + strWord);
-    return n;
-}
-
-double GammaOf(const std::string& strWord) {
-    char* pEnd = nullptr;
-    const double d = std::strtod(strWord.c_str(), &pEnd);
-    if (strWord.empty() || *pEnd != '\0' || !(d >= kMinGamma && d <= kMaxGamma))
-        throw CCliUsageError("--gamma takes a number from 0.1 to 10, not \"" + strWord + "\"");
-    return d;
-}
-
-}  // namespace
 
 int ImportImagesCommand(const CliArgs& args) {
     CImageImportSettings settings;
@@ -67,23 +23,12 @@ int ImportImagesCommand(const CliArgs& args) {
         }
         if (i + 1 >= args.size())
             throw CCliUsageError(strOption + " needs a value");
-        const std::string& strValue = args[++i];
-        if (strOption == "--placement") {
-            settings.conversion.placement = Named(kPlacements, strValue, "--placement");
-        } else if (strOption == "--method") {
-            settings.conversion.method = Named(kMethods, strValue, "--method");
-        } else if (strOption == "--level") {
-            settings.conversion.nLevel = IntIn(strValue, "--level", 0, 255);
-        } else if (strOption == "--gamma") {
-            settings.conversion.tones.dGamma = GammaOf(strValue);
-        } else if (strOption == "--contrast") {
-            settings.conversion.tones.nContrast =
-                IntIn(strValue, "--contrast", -kMaxContrast, kMaxContrast);
-        } else if (strOption == "--time") {
-            settings.nFrameTime = IntIn(strValue, "--time", 0, 65535);
-        } else {
-            throw CCliUsageError("unknown option " + strOption + " (" + kOptions + ")");
-        }
+        if (TakeConversionOption(args, i, settings.conversion))
+            continue;
+        if (strOption != "--time")
+            throw CCliUsageError("unknown option " + strOption + " (" + kConversionOptions +
+                                 ", --time 0-65535, --series)");
+        settings.nFrameTime = CliIntIn(args[++i], "--time", 0, 65535);
     }
     if (args.size() - i < 4)
         throw CCliUsageError("import-images needs BASE AT OUT.klv FILE...");

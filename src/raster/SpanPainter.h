@@ -81,8 +81,6 @@ class SpanPainter {
         }
     }
 
-    BitmapData& Target() const { return m_bm; }
-
   private:
     void MonoSpan(int y, int x0, int x1) const {
         BYTE* row = m_bm.MonoRow(y);

@@ -1,5 +1,6 @@
 // The 8 × 8 tile of the current tone, which the previews of filled shapes use as a pattern brush.
-// It holds the dither of grey 15·t, made by the same brush rule as every other grey.
+// Its grey is 15·t (0 to 240), not the fills' ToneGrey (16·t, and 250 for tone 16): the preview
+// of a filled shape is a shade darker than the fill it stands for, as it always has been.
 
 #include <memory>
 

@@ -78,7 +78,6 @@ void CKalvettoView::ComposeImage(const CRect& rect) {
                          RGB(255, 255, 255), BlitOp::And);
     }
     DrawToolPreview();
-    m_dcWork.SetTextColor(RGB(0, 0, 0));
     if (bEditing) {
         // The backdrop being drawn, with the current frame faint above it.
         if (pFrame != nullptr && pFrame->Data()) {

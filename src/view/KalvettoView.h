@@ -239,7 +239,6 @@ class CKalvettoView {
                       int nCurAfter, int nKind, std::string strWhat);
     // The steps stay, but neither Undo nor Redo is offered until the next one.
     void DisableUndoRedo();
-    // Forget every step.
     void ClearHistory();
     void SetHistoryByteLimit(std::size_t nBytes);
     void OnEditUndo();

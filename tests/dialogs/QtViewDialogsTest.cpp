@@ -38,8 +38,8 @@ TEST(QtViewDialogs, QuickWorkShowsNoDialog) {
     EXPECT_FALSE(bSawModal);
 }
 
-// Cancel through the window system, as the user does it: a mouse click that reaches the
-// dialog's window first; meanwhile the application's other windows take no input.
+// Cancel through the window system, as the user does it: a mouse click or Escape that reaches
+// the dialog's window first; meanwhile the application's other windows take no input.
 TEST(QtViewDialogs, LongWorkShowsAProgressDialogThatRealInputCancels) {
     const struct {
         const char* name;
@@ -52,6 +52,15 @@ TEST(QtViewDialogs, LongWorkShowsAProgressDialogThatRealInputCancels) {
              QTest::mouseClick(d.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                                pCancel->mapTo(&d, pCancel->rect().center()));
          }},
+        {"mouse on the button",
+         [](QProgressDialog& d) {
+             QPushButton* pCancel = d.findChild<QPushButton*>();
+             ASSERT_NE(pCancel, nullptr);
+             QTest::mouseClick(pCancel, Qt::LeftButton);
+         }},
+        // Escape is a shortcut of the dialog's, not a widget: it must pass the input blocker.
+        {"Escape", [](QProgressDialog& d) { QTest::keyClick(d.windowHandle(), Qt::Key_Escape); }},
+        {"Escape on the dialog", [](QProgressDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,14 +98,14 @@ TEST(QtViewDialogs, LongWorkShowsAProgressDialogThatRealInputCancels) {
     }
 }
 
-TEST(QtViewDialogs, NewGivesThePresetsAfterCancelAndTheCheckedSizeAfterOk) {
+TEST(QtViewDialogs, NewGivesNoSizeAfterCancelAndTheCheckedSizeAfterOk) {
     CQtViewDialogs port;
     {
         DialogScript script({[](QDialog& d) {
             qobject_cast<QLineEdit*>(FindControl(&d, 1000))->setText("300");
             qobject_cast<QPushButton*>(FindControl(&d, IDCANCEL))->click();
         }});
-        EXPECT_EQ(port.RunNewOptionDlg(CSize(160, 120)), CSize(160, 120));
+        EXPECT_EQ(port.RunNewOptionDlg(CSize(160, 120)), std::nullopt);
     }
     {
         DialogScript script({[](QDialog& d) {
@@ -104,7 +113,7 @@ TEST(QtViewDialogs, NewGivesThePresetsAfterCancelAndTheCheckedSizeAfterOk) {
             qobject_cast<QLineEdit*>(FindControl(&d, 1001))->setText("8");
             qobject_cast<QPushButton*>(FindControl(&d, IDOK))->click();
         }});
-        EXPECT_EQ(port.RunNewOptionDlg(CSize(160, 120)), CSize(300, 8));
+        EXPECT_EQ(port.RunNewOptionDlg(CSize(160, 120)), std::optional<CSize>(CSize(300, 8)));
     }
 }
 

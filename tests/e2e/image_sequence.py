@@ -1,4 +1,6 @@
-"""Pictures for the image-sequence import, made with Pillow, and the check of the saved frames."""
+"""Pictures for the image-sequence import, made with Pillow, and the check of the saved frames;
+a long GIF of tiny pictures written by hand."""
+import struct
 import sys
 
 from PIL import Image, ImageDraw
@@ -49,5 +51,24 @@ def check(klv_path):
     print(f"image sequence: {COUNT} frames imported before the blank one, every pixel as expected")
 
 
+def make_many_gif(path, count="3000", screen="4096"):
+    """A colour GIF of `count` 1 x 1 pictures spread over a square screen of side `screen`: small
+    on disk, long to read, since a reader shows each picture on the whole screen."""
+    count, screen = int(count), int(screen)
+    out = bytearray(b"GIF89a" + struct.pack("<HHBBB", screen, screen, 0, 0, 0))
+    for i in range(count):
+        # Drawn on what was shown before (disposal 1), for 1/100 s.
+        out += b"\x21\xf9\x04\x04" + struct.pack("<H", 1) + b"\x00\x00"
+        x, y = (i * 37) % screen, (i * 53) % screen
+        out += b"\x2c" + struct.pack("<HHHH", x, y, 1, 1) + b"\x81"  # a local table of 4
+        out += bytes([i % 256, 255 - i % 256, (7 * i) % 256]) + bytes(9)
+        # Codes of 3 bits from least significant: clear (4), index 0, end (5).
+        out += b"\x02\x02\x44\x01\x00"
+    out += b"\x3b"
+    with open(path, "wb") as f:
+        f.write(out)
+
+
 if __name__ == "__main__":
-    {"make-series": make_series, "check": check}[sys.argv[1]](*sys.argv[2:])
+    {"make-series": make_series, "check": check,
+     "make-many-gif": make_many_gif}[sys.argv[1]](*sys.argv[2:])

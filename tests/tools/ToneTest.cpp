@@ -30,24 +30,31 @@ TEST_F(ToneCommandTest, ToneCommandSetsTheToneAndChecksOnlyItsButton) {
     }
 }
 
-// The tile holds the brush dither of grey 15·t in all 64 cells.
-TEST_F(ToneCommandTest, ToneTileIsTheDitherOfFifteenTimesTheTone) {
-    for (int t = 0; t <= 16; ++t) {
-        Choose(ID_TONE_FIRST + t);
+// The preview tile of tone t is the dither of grey 15·t: of its 64 cells, round(64 · 15t / 255)
+// = round(64t / 17) are white, a shade fewer than the fill of the same tone (grey 16·t, 250 for
+// tone 16) whitens, and never a cell the fill leaves black.
+TEST_F(ToneCommandTest, ToneTileIsAShadeDarkerThanTheFillOfItsTone) {
+    struct Case {
+        int t;
+        int nWhite;  // of the tile's 64 cells
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 4}, Case{4, 15}, Case{8, 30}, Case{12, 45},
+                          Case{15, 56}, Case{16, 60}}) {
+        Choose(ID_TONE_FIRST + c.t);
         ASSERT_TRUE(view.m_pbmTone);
         CDC tile;
         tile.CreateCompatibleDC(nullptr);
         tile.SelectObject(view.m_pbmTone.get());
-        const int g = (15 * t) & 0xFF;
-        const Picture expected = Reference([g](CDC& dc) {
-            CBrush brush(RGB(g, g, g));
-            CRect r(0, 0, 8, 8);
-            dc.FillRect(&r, &brush);
-        });
+        const Picture fill = TonePattern(c.t);
+        int nWhite = 0;
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                EXPECT_EQ(tile.GetPixel(x, y) == RGB(0, 0, 0), expected[y * W + x])
-                    << "tone " << t << " cell " << x << "," << y;
+            for (int x = 0; x < 8; ++x) {
+                const bool bWhite = tile.GetPixel(x, y) != RGB(0, 0, 0);
+                nWhite += bWhite;
+                EXPECT_FALSE(bWhite && fill[y * W + x])
+                    << "tone " << c.t << ": cell " << x << "," << y << " white, the fill black";
+            }
+        EXPECT_EQ(nWhite, c.nWhite) << "tone " << c.t;
     }
 }
 

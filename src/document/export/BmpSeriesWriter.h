@@ -1,6 +1,6 @@
 #pragma once
-// One frame as an uncompressed 24-bit BMP (BITMAPFILEHEADER + BITMAPINFOHEADER, rows bottom-up,
-// white 0xFFFFFF and black 0), and the names of a numbered series of them.
+// One frame as an uncompressed 24-bit BMP (DibWriter.h), and the names of a numbered series of
+// them.
 
 #include <string>
 #include <vector>
@@ -18,6 +18,6 @@ std::string GetBmpSeriesFileName(const std::string& strBaseName, int nFrame);
 std::vector<std::string> GetSeriesFileNames(const std::string& strPath, std::size_t nFrames,
                                             std::string (*fileName)(const std::string&, int));
 
-// Writes one frame given in the frame pixel layout; buf24 is scratch for the pixel rows, reused
+// Writes one frame given in the frame pixel layout; buffer is scratch for the file, reused
 // across frames.
-void WriteBmpFrame(CArchive& ar, const BYTE* pMonoBits, CSize size, std::vector<BYTE>& buf24);
+void WriteBmpFrame(CArchive& ar, const BYTE* pMonoBits, CSize size, std::vector<BYTE>& buffer);

@@ -20,7 +20,6 @@ struct SpriteSheetLayout {
     CSize sizeFrame;
     CSize sizeSheet;
 
-    // Where frame i's cell starts.
     CPoint GetCellOrigin(int i) const;
 };
 

@@ -75,26 +75,7 @@ void CLzwEncoder::ResetTable() {
 }
 
 void CLzwEncoder::WriteCode(unsigned nCode) {
-    m_nAcc |= static_cast<std::uint64_t>(nCode) << m_nAccBits;
-    m_nAccBits += m_nCodeWidth;
-    if (m_nAccBits >= 32) {
-        if (m_nOutPos + 4 <= m_nOutSize) {
-            BYTE* p = m_pOut + m_nOutPos;
-            p[0] = static_cast<BYTE>(m_nAcc);
-            p[1] = static_cast<BYTE>(m_nAcc >> 8);
-            p[2] = static_cast<BYTE>(m_nAcc >> 16);
-            p[3] = static_cast<BYTE>(m_nAcc >> 24);
-        } else {
-            for (std::size_t i = 0; i < 4; ++i) {
-                if (m_nOutPos + i < m_nOutSize) {
-                    m_pOut[m_nOutPos + i] = static_cast<BYTE>(m_nAcc >> (8 * i));
-                }
-            }
-        }
-        m_nOutPos += 4;
-        m_nAcc >>= 32;
-        m_nAccBits -= 32;
-    }
+    m_codes.Put(nCode, m_nCodeWidth);
 }
 
 void CLzwEncoder::AddString(unsigned nPrefix, unsigned nPixel) {
@@ -133,11 +114,7 @@ std::size_t CLzwEncoder::Encode(const BYTE* pBits, std::int64_t nPixels, int nRo
     m_wClear = static_cast<WORD>(1u << m_nCodeSize);
     m_wEnd = static_cast<WORD>(m_wClear + 1);
     m_nRowWidth = nRowWidth;
-    m_pOut = pOut;
-    m_nOutSize = nOutSize;
-    m_nOutPos = 0;
-    m_nAcc = 0;
-    m_nAccBits = 0;
+    m_codes.Start(pOut, nOutSize);
     ResetTable();
 
     unsigned nPrefix = 0;
@@ -214,14 +191,5 @@ std::size_t CLzwEncoder::Encode(const BYTE* pBits, std::int64_t nPixels, int nRo
         }
     }
     WriteCode(m_wEnd);
-    while (m_nAccBits > 0) {
-        if (m_nOutPos < m_nOutSize) {
-            m_pOut[m_nOutPos] = static_cast<BYTE>(m_nAcc);
-        }
-        ++m_nOutPos;
-        m_nAcc >>= 8;
-        m_nAccBits -= 8;
-    }
-    m_nAccBits = 0;
-    return m_nOutPos;
+    return m_codes.Finish();
 }

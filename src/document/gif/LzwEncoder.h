@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "document/gif/LzwCodeWriter.h"
 #include "raster/Types.h"
 
 class CLzwEncoder {
@@ -49,12 +50,7 @@ class CLzwEncoder {
     std::unique_ptr<WORD[]> m_pRunCode;
     int m_nRunMax[2] = {1, 1};
 
-    // Output: bits not yet stored are kept in an accumulator.
-    BYTE* m_pOut = nullptr;
-    std::size_t m_nOutSize = 0;
-    std::size_t m_nOutPos = 0;
-    std::uint64_t m_nAcc = 0;
-    int m_nAccBits = 0;
+    CLzwCodeWriter m_codes;
 
     // One input row copied with 8 zero bytes behind it, so that 64-bit loads never leave it.
     std::unique_ptr<BYTE[]> m_pRow;

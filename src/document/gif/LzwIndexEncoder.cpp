@@ -27,13 +27,7 @@ void CLzwIndexEncoder::ResetTable() {
 }
 
 void CLzwIndexEncoder::WriteCode(unsigned nCode) {
-    m_nAcc |= static_cast<std::uint64_t>(nCode) << m_nAccBits;
-    m_nAccBits += m_nCodeWidth;
-    while (m_nAccBits >= 8) {
-        *m_pOut++ = static_cast<BYTE>(m_nAcc);
-        m_nAcc >>= 8;
-        m_nAccBits -= 8;
-    }
+    m_codes.Put(nCode, m_nCodeWidth);
 }
 
 // Adds the string nPrefix + nIndex, or clears a full table.
@@ -113,10 +107,7 @@ void CLzwIndexEncoder::Encode(const BYTE* pPixels, std::size_t n, GifUnchanged h
     // Every code stands for at least one pixel and takes at most 12 bits; clear codes come at
     // most once per 4090 codes.
     out.resize((n + n / 4000 + 4) * 12 / 8 + 2);
-    BYTE* const pBegin = out.data();
-    m_pOut = pBegin;
-    m_nAcc = 0;
-    m_nAccBits = 0;
+    m_codes.Start(out.data(), out.size());
     m_nPixels = n;
     // Transparent: pixels are read one way only, so the search never branches.
     std::vector<BYTE>& pixels = m_fixed;
@@ -189,8 +180,5 @@ void CLzwIndexEncoder::Encode(const BYTE* pPixels, std::size_t n, GifUnchanged h
         }
     }
     WriteCode(kEnd);
-    if (m_nAccBits > 0) {
-        *m_pOut++ = static_cast<BYTE>(m_nAcc);
-    }
-    out.resize(static_cast<std::size_t>(m_pOut - pBegin));
+    out.resize(m_codes.Finish());
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/gif/LzwCodeWriter.h"
 #include "raster/Types.h"
 
 // How the pixels marked kGifUnchangedPixel (GifFrameDiff.h) are written.
@@ -50,9 +51,7 @@ class CLzwIndexEncoder {
     std::unique_ptr<WORD[]> m_pLookup;  // prefix × 4 + index: the code of that string, or 0xFFFF
     unsigned m_nNextCode = 0;
     int m_nCodeWidth = 3;
-    BYTE* m_pOut = nullptr;
-    std::uint64_t m_nAcc = 0;
-    int m_nAccBits = 0;
+    CLzwCodeWriter m_codes;
     const BYTE* m_pPixels = nullptr;
     std::size_t m_nPixels = 0;
     std::vector<BYTE> m_fixed;  // the pixels as coded, when the way fixes each one

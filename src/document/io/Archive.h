@@ -44,7 +44,6 @@ class CArchive {
     // report a failure.
     ~CArchive() = default;
 
-    bool IsLoading() const { return m_mode == Mode::Load; }
     bool IsStoring() const { return m_mode == Mode::Store; }
     // Name of the underlying file (last path component), empty for plain memory.
     const std::string& GetFileName() const { return m_strFileName; }

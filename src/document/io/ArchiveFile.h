@@ -43,7 +43,6 @@ class CFile {
 
     bool IsOpen() const { return m_fd >= 0; }
     int GetDescriptor() const { return m_fd; }
-    const std::string& GetFilePath() const { return m_strPath; }
     // The last path component, with its extension.
     std::string GetFileName() const;
     std::uint64_t GetLength() const;

@@ -44,8 +44,6 @@ class CAtomicFile {
     CFile& GetFile() { return m_file; }
     // The path as given (what messages name).
     const std::string& GetTargetPath() const { return m_strTarget; }
-    // The file that is replaced: the target with its symbolic links followed.
-    const std::string& GetWritePath() const { return m_strWritePath; }
     const std::string& GetTemporaryPath() const { return m_strTemp; }
     // Syncs and closes the temporary file, for writers that hold many complete files at once
     // before they put them in place (CAtomicFileSeries); throws CFileException.

@@ -39,7 +39,6 @@ class CRecoveryStore {
     // Lets go of the sidecar's lock: from then on the copy, if there is one, is an orphan.
     ~CRecoveryStore();
 
-    const std::string& GetFolder() const { return m_strFolder; }
     const std::string& GetCopyPath() const { return m_strCopyPath; }
     const std::string& GetSidecarPath() const { return m_strSidecarPath; }
 

@@ -4,7 +4,6 @@
 #include <climits>
 #include <fstream>
 
-#include "document/export/PixelFunctions.h"
 #include "raster/Dither.h"
 #include "raster/MonoConversion.h"
 
@@ -18,15 +17,6 @@ std::uint32_t ReadU32(std::span<const BYTE> d, std::size_t at) {
 std::uint16_t ReadU16(std::span<const BYTE> d, std::size_t at) {
     return static_cast<std::uint16_t>(d[at] | (d[at + 1] << 8));
 }
-void WriteU32(std::vector<BYTE>& d, std::size_t at, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k)
-        d[at + k] = static_cast<BYTE>(v >> (8 * k));
-}
-void WriteU16(std::vector<BYTE>& d, std::size_t at, std::uint16_t v) {
-    d[at] = static_cast<BYTE>(v);
-    d[at + 1] = static_cast<BYTE>(v >> 8);
-}
-
 bool IsKnownInfoHeaderSize(std::uint32_t n) {
     // BITMAPINFOHEADER and its V3, V4 and V5 extensions all start with the same 40 bytes.
     return n == 40 || n == 56 || n == 108 || n == 124;
@@ -63,43 +53,6 @@ DibStatus ParseInfoHeader(std::span<const BYTE> info, CDibLayout& layout, std::u
 
 }  // namespace
 
-std::vector<BYTE> MonoToDib24(const BYTE* pBits, int nWidth, int nHeight, const CRect& rc) {
-    if (rc.IsRectEmpty())
-        return {};
-    const int w = rc.Width();
-    const int h = rc.Height();
-    const auto nRowBytes = static_cast<std::size_t>(Dib24RowBytes(w));
-    const std::size_t nImage = nRowBytes * static_cast<std::size_t>(h);
-    std::vector<BYTE> dib(kDibInfoHeaderSize + nImage, 0);
-    WriteU32(dib, 0, 40);                                   // biSize
-    WriteU32(dib, 4, static_cast<std::uint32_t>(w));        // biWidth
-    WriteU32(dib, 8, static_cast<std::uint32_t>(h));        // biHeight: positive, rows bottom-up
-    WriteU16(dib, 12, 1);                                   // biPlanes
-    WriteU16(dib, 14, 24);                                  // biBitCount
-    WriteU32(dib, 16, 0);                                   // biCompression: BI_RGB
-    WriteU32(dib, 20, static_cast<std::uint32_t>(nImage));  // biSizeImage
-    WriteU32(dib, 24, 3780);                                // biXPelsPerMeter
-    WriteU32(dib, 28, 3780);                                // biYPelsPerMeter
-    BYTE* pRows = dib.data() + kDibInfoHeaderSize;
-    for (int i = 0; i < h; ++i) {
-        for (int j = 0; j < w; ++j) {
-            const int bWhite = GetMonoPixel(pBits, nWidth, nHeight, rc.left + j, rc.top + i);
-            SetPixel24(pRows, w, h, j, h - 1 - i, bWhite ? 0xFFFFFFu : 0u);
-        }
-    }
-    return dib;
-}
-
-std::vector<BYTE> Dib24ToBmpFile(std::span<const BYTE> dib) {
-    std::vector<BYTE> file(kBmpFileHeaderSize + dib.size(), 0);
-    WriteU16(file, 0, 0x4D42);                                   // bfType "BM"
-    WriteU32(file, 2, static_cast<std::uint32_t>(file.size()));  // bfSize
-    std::uint32_t nHeader = dib.size() >= 4 ? ReadU32(dib, 0) : 0;
-    WriteU32(file, 10, static_cast<std::uint32_t>(kBmpFileHeaderSize + nHeader));  // bfOffBits
-    std::copy(dib.begin(), dib.end(), file.begin() + kBmpFileHeaderSize);
-    return file;
-}
-
 CDibParse ParseDib24(std::span<const BYTE> dib) {
     CDibParse r;
     std::uint32_t nHeader = 0;
@@ -116,7 +69,7 @@ CDibParse ParseDib24(std::span<const BYTE> dib) {
 
 CDibParse ParseBmpFile24(std::span<const BYTE> head, std::uint64_t nFileSize) {
     CDibParse r;
-    if (head.size() < 2 || ReadU16(head, 0) != 0x4D42) {
+    if (head.size() < 2 || ReadU16(head, 0) != kBmpSignature) {
         r.status = head.size() < 2 ? DibStatus::Truncated : DibStatus::NotBmp;
         return r;
     }

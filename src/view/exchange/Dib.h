@@ -1,12 +1,13 @@
 #pragma once
-// 24-bit device-independent bitmaps (the clipboard's picture and BMP files) to and from
-// monochrome pictures in the frame pixel layout.
+// 24-bit device-independent bitmaps (the clipboard's picture and BMP files) read into monochrome
+// pictures in the frame pixel layout; DibWriter.h writes them.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "document/export/DibWriter.h"
 #include "raster/CBitmap.h"
 #include "raster/Types.h"
 
@@ -18,23 +19,7 @@ struct CMonoPicture {
     std::vector<BYTE> bits;
 };
 
-constexpr std::size_t kBmpFileHeaderSize = 14;            // BITMAPFILEHEADER
-constexpr std::size_t kDibInfoHeaderSize = 40;            // BITMAPINFOHEADER
 constexpr std::uint64_t kMaxDibPixelBytes = 64ull << 20;  // refuse pictures of more bits
-
-// Bytes of one stored 24-bit row: 3 bytes a pixel, padded to a multiple of 4.
-constexpr std::int64_t Dib24RowBytes(std::int64_t nWidth) {
-    return 3 * nWidth + nWidth % 4;
-}
-
-// The CF_DIB block of the rectangle rc of a monochrome picture: a 40-byte information header,
-// then the rows bottom-up, white pixels 0xFF 0xFF 0xFF and black ones 0 0 0. rc must lie inside
-// the picture; an empty rc gives an empty block.
-std::vector<BYTE> MonoToDib24(const BYTE* pBits, int nWidth, int nHeight, const CRect& rc);
-
-// A BMP file made of a CF_DIB block: the 14-byte file header in front of it. The pixel offset
-// field points past the information header.
-std::vector<BYTE> Dib24ToBmpFile(std::span<const BYTE> dib);
 
 enum class DibStatus {
     Ok,

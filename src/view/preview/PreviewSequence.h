@@ -69,12 +69,10 @@ class CPreviewSequence {
     // Without looping, the run pauses on its last frame instead of starting over; the next
     // Resume starts it over from its first.
     void SetLoop(bool bLoop) { m_bLoop = bLoop; }
-    bool IsLooping() const { return m_bLoop; }
 
     int GetCurrent() const { return m_nCurrent; }
     // The index that the next frame change will put up.
     int PeekNext() const;
-    int GetShowTime() const { return m_nShowTime; }
     const CPreviewProgress& GetProgress() const { return m_progress; }
     // When the frame on show was put up, and when it may give way, on the clock's scale.
     std::int64_t GetLastTick() const { return m_nLastTick; }

@@ -18,7 +18,6 @@ class CTimelineSelection {
     int FrameCount() const { return static_cast<int>(m_bSelected.size()); }
     bool IsSelected(int nIndex) const;
     int Count() const { return m_nCount; }
-    int Anchor() const { return m_nAnchor; }
     // Ascending.
     std::vector<int> Indices() const;
 
