@@ -20,6 +20,9 @@ class CKalvettoView;
 class IShellPrompts;
 class QSettings;
 
+// What became of the animation open in the window, for what the shell keeps with its file.
+enum class AnimationChange { New, Opened, Saved };
+
 class CAppCommands : public ICommandTarget, public INewDocumentPort {
   public:
     CAppCommands(CKalvettoDoc& doc, CKalvettoView& view, CMainFrame& frame, IShellPrompts& prompts);
@@ -32,6 +35,15 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     // Cancel. Without one the presets stay.
     void SetNewOptionDialog(std::function<std::optional<CSize>(CSize)> dialog) {
         m_newOptionDlg = std::move(dialog);
+    }
+
+    // A target for commands that neither the view nor these file commands know, heard after
+    // them; null for none.
+    void SetMoreCommands(ICommandTarget* pTarget) { m_pMoreCommands = pTarget; }
+    // Told after every New, open (also of a recovered copy) and save that succeeded, with the
+    // file's path (empty for a new animation).
+    void SetAnimationChangeHandler(std::function<void(AnimationChange, const QString&)> handler) {
+        m_onAnimationChange = std::move(handler);
     }
 
     // ICommandTarget.
@@ -93,5 +105,8 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     std::function<std::optional<CSize>(CSize)> m_newOptionDlg;
     std::optional<CSize> m_lastNewSize;  // chosen in "New" by OK, here or in an earlier run
     std::function<void()> m_onSettled;
+    ICommandTarget* m_pMoreCommands = nullptr;
+    std::function<void(AnimationChange, const QString&)> m_onAnimationChange;
+    void TellAnimationChange(AnimationChange change, const QString& strPath);
     bool m_bFirstNewDocument = true;
 };

@@ -5,6 +5,7 @@
 #include "document/KalvettoDoc.h"
 #include "view/CanvasBlit.h"
 #include "view/KalvettoView.h"
+#include "view/ReferencePicture.h"
 
 namespace {
 
@@ -87,11 +88,26 @@ void CKalvettoView::ComposeImage(const CRect& rect) {
         } else {
             BlitColour(work, compose, r, BlitOp::Copy);
         }
-        return;
+    } else {
+        const BitmapData* pOverBlack =
+            m_onion.bOnBlack && m_pbmOverBlack ? m_pbmOverBlack->Data().get() : nullptr;
+        ComposeOverOnion(work, compose, *m_pbmOverlay->Data(), pOverBlack, r);
     }
-    const BitmapData* pOverBlack =
-        m_onion.bOnBlack && m_pbmOverBlack ? m_pbmOverBlack->Data().get() : nullptr;
-    ComposeOverOnion(work, compose, *m_pbmOverlay->Data(), pOverBlack, r);
+    if (const CGreyPicture* pReference = ShownReference())
+        MultiplyGrey(work, *pReference, r);
+}
+
+const CGreyPicture* CKalvettoView::ShownReference() {
+    // Playing shows the frames as every output does: without the picture to trace.
+    if (m_pReference == nullptr || IsPlayingInCanvas())
+        return nullptr;
+    return m_pReference->ForFrame(m_nCurFrame, m_sizeFrame,
+                                  static_cast<std::uint64_t>(GetDocument()->GetFrameCount()));
+}
+
+void CKalvettoView::OnReferenceChanged() {
+    ComposeImage();
+    m_pWnd->Invalidate(EraseBackground::No);
 }
 
 void CKalvettoView::DrawToolPreview() {

@@ -60,6 +60,7 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
                            "  32902 Sprite sheet",
                            "  32903 XBM",
                            "  32904 C array",
+                           "33170 Reference picture...",
                            "-",
                            "57616 Recent file",
                            "-",
@@ -91,6 +92,8 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
                            "33103 Zoom in\tCtrl+=",
                            "33104 Zoom out\tCtrl+-",
                            "33105 Fit to window\tCtrl+0",
+                           "-",
+                           "33171 Show reference\tCtrl+R",
                            "33175 Onion skin options..."};
     EXPECT_EQ(Describe(*Menu(3)), view);
     EXPECT_EQ(Describe(*Menu(4)),
