@@ -43,15 +43,15 @@ TEST(SheetOptionDlg, PaddingRunsFromNoneTo1024AndIsTakenWithTheColumns) {
     const int nColumns = CSheetOptionDlg::IDC_COLUMNS;
     const int nPadding = CSheetOptionDlg::IDC_PADDING;
     const auto set = [](int nID, const char* psz) {
-        return [=](QDialog& d) { Control<QLineEdit>(d, nID)->setText(QString::fromUtf8(psz)); };
+        return [=](QDialog& d) { DialogControl<QLineEdit>(d, nID)->setText(QString::fromUtf8(psz)); };
     };
     {
         // Good columns with a bad padding take neither, and Cancel leaves both.
         DialogScript refused({[&](QDialog& d) {
-                                  EXPECT_EQ(Control<QLineEdit>(d, nPadding)->text(), "3");
+                                  EXPECT_EQ(DialogControl<QLineEdit>(d, nPadding)->text(), "3");
                               },
-                              set(nColumns, "4"), set(nPadding, "1025"), Click(IDOK),
-                              set(nPadding, "-1"), Click(IDOK), Click(IDCANCEL)});
+                              set(nColumns, "4"), set(nPadding, "1025"), ClickControl(IDOK),
+                              set(nPadding, "-1"), ClickControl(IDOK), ClickControl(IDCANCEL)});
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         ASSERT_EQ(refused.Messages().size(), 2u);
         for (const QString& strMessage : refused.Messages())
@@ -59,7 +59,7 @@ TEST(SheetOptionDlg, PaddingRunsFromNoneTo1024AndIsTakenWithTheColumns) {
         EXPECT_EQ(dlg.m_nColumns, 2);
         EXPECT_EQ(dlg.m_nPadding, 3);
     }
-    DialogScript taken({set(nColumns, "4"), set(nPadding, "1024"), Click(IDOK)});
+    DialogScript taken({set(nColumns, "4"), set(nPadding, "1024"), ClickControl(IDOK)});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_nColumns, 4);
     EXPECT_EQ(dlg.m_nPadding, 1024);

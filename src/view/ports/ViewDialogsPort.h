@@ -69,6 +69,9 @@ class IViewDialogsPort {
     // options: whether to leave the backdrop out. True on OK with use changed, false on Cancel.
     virtual bool DoBackdropOptionDlg(BackdropUse& use) = 0;
     // "Onion skin options" showing options (unset colours as the tints of dStrength). True on OK
-    // with options changed, false on Cancel. The shell keeps the choices in its settings.
-    virtual bool DoOnionSkinDlg(COnionOptions& options, double dStrength) = 0;
+    // with options changed, false on Cancel. The shell keeps the choices in its settings; a
+    // port without the dialog answers Cancel.
+    virtual bool DoOnionSkinDlg(COnionOptions& /*options*/, double /*dStrength*/) {
+        return false;
+    }
 };
