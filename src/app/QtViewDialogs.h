@@ -29,7 +29,7 @@ class CQtViewDialogs : public IViewDialogsPort {
                          const std::function<void(IProgressSink&)>& work) override;
     bool DoSheetOptionDlg(int& nColumns, int& nPadding, int nFrames) override;
     bool DoCArrayOptionDlg(CArrayOptions& options) override;
-    bool DoBackdropOptionDlg(BackdropUse& use) override;
+    bool DoExportOptionDlg(ExportOptionChoice& choice) override;
     bool DoOnionSkinDlg(COnionOptions& options, double dStrength) override;
 
     // Where the choices of "Animated GIF options" and "Onion skin options" are remembered; none:

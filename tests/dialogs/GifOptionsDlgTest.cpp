@@ -16,21 +16,29 @@
 
 namespace {
 
+template <typename T>
+T* Control(QDialog& dlg, int nID) {
+    return qobject_cast<T*>(FindControl(&dlg, nID));
+}
 auto* Times(QDialog& d) {
-    return DialogControl<QLineEdit>(d, CGifOptionsDlg::IDC_TIMES);
+    return Control<QLineEdit>(d, CGifOptionsDlg::IDC_TIMES);
 }
 auto* Forever(QDialog& d) {
-    return DialogControl<QRadioButton>(d, CGifOptionsDlg::IDC_PLAY_FOREVER);
+    return Control<QRadioButton>(d, CGifOptionsDlg::IDC_PLAY_FOREVER);
 }
 auto* PlayTimes(QDialog& d) {
-    return DialogControl<QRadioButton>(d, CGifOptionsDlg::IDC_PLAY_TIMES);
+    return Control<QRadioButton>(d, CGifOptionsDlg::IDC_PLAY_TIMES);
 }
 auto* Optimise(QDialog& d) {
-    return DialogControl<QCheckBox>(d, CGifOptionsDlg::IDC_OPTIMIZE);
+    return Control<QCheckBox>(d, CGifOptionsDlg::IDC_OPTIMIZE);
 }
 auto* Scale(QDialog& d) {
-    return DialogControl<QLineEdit>(d, CGifOptionsDlg::IDC_SCALE);
+    return Control<QLineEdit>(d, CGifOptionsDlg::IDC_SCALE);
 }
+DialogScript::Step Click(int nID) {
+    return [=](QDialog& d) { Control<QPushButton>(d, nID)->click(); };
+}
+
 TEST(GifOptionsDlg, ShowsTheOptionsAndOkKeepsThem) {
     CGifOptionsDlg dlg;
     dlg.m_options.optimize = GifOptimize::Yes;
@@ -44,7 +52,7 @@ TEST(GifOptionsDlg, ShowsTheOptionsAndOkKeepsThem) {
                              EXPECT_EQ(Optimise(d)->text(), "Optimise");
                              EXPECT_EQ(Scale(d)->text(), "1");
                          },
-                         ClickControl(IDOK)});
+                         Click(IDOK)});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(dlg.m_options.nPlays, 0);
@@ -59,17 +67,17 @@ TEST(GifOptionsDlg, PlaysAreCheckedFromOneTo65536) {
                              EXPECT_TRUE(Times(d)->isEnabled());
                              Times(d)->setText("0");
                          },
-                         ClickControl(IDOK),
+                         Click(IDOK),
                          [](QDialog& d) {
                              EXPECT_EQ(d.focusWidget(), Times(d));
                              Times(d)->setText("65537");
                          },
-                         ClickControl(IDOK),
+                         Click(IDOK),
                          [](QDialog& d) {
                              Times(d)->setText("3");
                              Optimise(d)->setChecked(false);
                          },
-                         ClickControl(IDOK)});
+                         Click(IDOK)});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ASSERT_EQ(script.Messages().size(), 2u);
     EXPECT_EQ(script.Messages()[0], "Enter an integer between 1 and 65536.");
@@ -80,12 +88,12 @@ TEST(GifOptionsDlg, PlaysAreCheckedFromOneTo65536) {
 
 TEST(GifOptionsDlg, TheScaleIsCheckedFromOneToEight) {
     CGifOptionsDlg dlg;
-    DialogScript script({[](QDialog& d) { Scale(d)->setText("9"); }, ClickControl(IDOK),
+    DialogScript script({[](QDialog& d) { Scale(d)->setText("9"); }, Click(IDOK),
                          [](QDialog& d) {
                              EXPECT_EQ(d.focusWidget(), Scale(d));
                              Scale(d)->setText("0");
                          },
-                         ClickControl(IDOK), [](QDialog& d) { Scale(d)->setText("8"); }, ClickControl(IDOK)});
+                         Click(IDOK), [](QDialog& d) { Scale(d)->setText("8"); }, Click(IDOK)});
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ASSERT_EQ(script.Messages().size(), 2u);
     EXPECT_EQ(script.Messages()[0], "Enter an integer between 1 and 8.");
@@ -100,7 +108,7 @@ TEST(GifOptionsDlg, CancelChangesNothing) {
                              EXPECT_EQ(Times(d)->text(), "4");
                              Forever(d)->click();
                          },
-                         ClickControl(IDCANCEL)});
+                         Click(IDCANCEL)});
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_options.nPlays, 4);
 }
@@ -119,7 +127,7 @@ TEST(GifExportSettings, TheLastChoicesComeBackAndBadValuesAreIgnored) {
                                  Optimise(d)->setChecked(false);
                                  Scale(d)->setText("3");
                              },
-                             ClickControl(IDOK)});
+                             Click(IDOK)});
         EXPECT_TRUE(dialogs.DoGifOptionsDlg(options));
     }
     EXPECT_EQ(options.nPlays, 7);
@@ -137,7 +145,7 @@ TEST(GifExportSettings, TheLastChoicesComeBackAndBadValuesAreIgnored) {
                                  EXPECT_EQ(Scale(d)->text(), "3");
                                  Forever(d)->click();
                              },
-                             ClickControl(IDCANCEL)});
+                             Click(IDCANCEL)});
         EXPECT_FALSE(dialogs.DoGifOptionsDlg(next));
     }
     EXPECT_EQ(settings.value("GifExport/Plays").toInt(), 7);
