@@ -106,7 +106,12 @@ bool CAppCommands::OnCommand(UINT nID) {
         OnOpenRecentFile(static_cast<int>(nID - ID_FILE_MRU_FIRST));
         return true;
     }
-    return false;
+    return m_pMoreCommands != nullptr && m_pMoreCommands->OnCommand(nID);
+}
+
+void CAppCommands::TellAnimationChange(AnimationChange change, const QString& strPath) {
+    if (m_onAnimationChange)
+        m_onAnimationChange(change, strPath);
 }
 
 bool CAppCommands::OnUpdateCommand(UINT nID, CCmdUI& ui) {
@@ -115,6 +120,8 @@ bool CAppCommands::OnUpdateCommand(UINT nID, CCmdUI& ui) {
         ui.Enable(static_cast<int>(nID - ID_FILE_MRU_FIRST) < m_recent.Paths().size());
         return true;
     }
+    if (m_pMoreCommands != nullptr && m_pMoreCommands->OnUpdateCommand(nID, ui))
+        return true;
     return m_view.OnUpdateCommand(nID, ui);
 }
 
@@ -165,9 +172,23 @@ bool CAppCommands::OnFileNew() {
     if (!m_doc.OnNewDocument())
         return false;
     AfterLoad();
+    TellAnimationChange(AnimationChange::New, QString());
     if (m_onSettled)
         m_onSettled();
     return true;
+}
+
+void CAppCommands::OpenAsNewAnimation(CKalvettoDoc& imported) {
+    m_doc.TakeContents(imported);
+    m_doc.SetPathName(std::string());
+    m_doc.SetDocumentFormat(DocumentFormat::None);
+    // Nothing of it is on disk yet: closing asks to save it.
+    m_doc.SetModifiedFlag(true);
+    AfterLoad();
+    TellAnimationChange(AnimationChange::New, QString());
+    // The animation the save prompt let go needs no recovery copy any more.
+    if (m_onSettled)
+        m_onSettled();
 }
 
 void CAppCommands::TakeRecovered(CKalvettoDoc& recovered, const std::string& strOriginalPath,
@@ -177,6 +198,10 @@ void CAppCommands::TakeRecovered(CKalvettoDoc& recovered, const std::string& str
     m_doc.SetDocumentFormat(format);
     m_doc.SetModifiedFlag(true);
     AfterLoad();
+    if (strOriginalPath.empty())
+        TellAnimationChange(AnimationChange::New, QString());
+    else
+        TellAnimationChange(AnimationChange::Opened, QString::fromStdString(strOriginalPath));
 }
 
 bool CAppCommands::OnFileOpen() {
@@ -210,6 +235,7 @@ bool CAppCommands::LoadFile(const QString& strPath) {
     }
     AfterLoad();
     AddToRecentFileList(strPath);
+    TellAnimationChange(AnimationChange::Opened, strPath);
     if (m_onSettled)
         m_onSettled();
     return true;
@@ -243,6 +269,7 @@ bool CAppCommands::DoSave(const QString& strPath) {
     }
     UpdateFrameTitle();
     AddToRecentFileList(strPath);
+    TellAnimationChange(AnimationChange::Saved, strPath);
     m_frame.FlashStatusMessage(
         DescribeWrittenFiles("Saved", {strPath.toStdString()}, m_doc.GetFrameCount()));
     if (m_onSettled)
@@ -274,6 +301,7 @@ bool CAppCommands::ProcessShellCommand(const QStringList& files) {
         if (!m_doc.OnNewDocument())
             return false;
         AfterLoad();
+        TellAnimationChange(AnimationChange::New, QString());
         return true;
     }
     return OpenDocumentFile(files.first());

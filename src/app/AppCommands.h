@@ -13,6 +13,7 @@
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
 #include "document/KalvettoDocPort.h"
+#include "view/ports/NewAnimationPort.h"
 
 class CKalvettoDoc;
 enum class DocumentFormat;
@@ -20,7 +21,10 @@ class CKalvettoView;
 class IShellPrompts;
 class QSettings;
 
-class CAppCommands : public ICommandTarget, public INewDocumentPort {
+// What became of the animation open in the window, for what the shell keeps with its file.
+enum class AnimationChange { New, Opened, Saved };
+
+class CAppCommands : public ICommandTarget, public INewDocumentPort, public INewAnimationPort {
   public:
     CAppCommands(CKalvettoDoc& doc, CKalvettoView& view, CMainFrame& frame, IShellPrompts& prompts);
 
@@ -32,6 +36,15 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     // Cancel. Without one the presets stay.
     void SetNewOptionDialog(std::function<std::optional<CSize>(CSize)> dialog) {
         m_newOptionDlg = std::move(dialog);
+    }
+
+    // A target for commands that neither the view nor these file commands know, heard after
+    // them; null for none.
+    void SetMoreCommands(ICommandTarget* pTarget) { m_pMoreCommands = pTarget; }
+    // Told after every New, open (also of a recovered copy) and save that succeeded, with the
+    // file's path (empty for a new animation).
+    void SetAnimationChangeHandler(std::function<void(AnimationChange, const QString&)> handler) {
+        m_onAnimationChange = std::move(handler);
     }
 
     // ICommandTarget.
@@ -58,7 +71,9 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     void OnDropFiles(const QStringList& paths);
     // Asks "Save changes to %1?" for a modified animation; false when the user cancels or the
     // save fails.
-    bool SaveModified();
+    bool SaveModified() override;
+    // An import's frames as a new animation: untitled, modified, the view started afresh.
+    void OpenAsNewAnimation(CKalvettoDoc& imported) override;
     void OnAppAbout();
 
     // Called after every save, New and open that succeeded: the animation on disk, or a fresh
@@ -93,5 +108,8 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     std::function<std::optional<CSize>(CSize)> m_newOptionDlg;
     std::optional<CSize> m_lastNewSize;  // chosen in "New" by OK, here or in an earlier run
     std::function<void()> m_onSettled;
+    ICommandTarget* m_pMoreCommands = nullptr;
+    std::function<void(AnimationChange, const QString&)> m_onAnimationChange;
+    void TellAnimationChange(AnimationChange change, const QString& strPath);
     bool m_bFirstNewDocument = true;
 };

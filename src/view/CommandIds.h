@@ -24,6 +24,7 @@ constexpr UINT ID_FILE_EXPORT_SHEET = 32902;
 constexpr UINT ID_FILE_EXPORT_XBM = 32903;
 constexpr UINT ID_FILE_EXPORT_C = 32904;
 constexpr UINT ID_FILE_IMPORT_IMAGES = 32950;  // "Import image sequence..."
+constexpr UINT ID_FILE_IMPORT_VIDEO = 32951;   // "Video..."
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_APP_ABOUT = 57664;
 
@@ -106,6 +107,10 @@ constexpr UINT ID_SEL_NUDGE_FIRST = 33120;  // left, right, up, down by one, the
 constexpr UINT ID_SEL_NUDGE_LAST = 33127;
 
 constexpr UINT ID_HELP_SHORTCUTS = 33130;  // "Keyboard shortcuts..."
+
+// A picture to trace under the canvas, kept with the animation's file in the settings.
+constexpr UINT ID_FILE_REFERENCE = 33170;       // "Reference picture..."
+constexpr UINT ID_VIEW_SHOW_REFERENCE = 33171;  // a toggle; Ctrl+R
 
 // --- Tools: m_nTool = id − ID_TOOL_SELECTION for the first ten ---
 constexpr UINT ID_TOOL_SELECTION = 32787;         // F1
