@@ -72,7 +72,7 @@ class WatchedDialogs : public IViewDialogsPort {
         return m_real.DoSheetOptionDlg(nColumns, nPadding, nFrames);
     }
     bool DoCArrayOptionDlg(CArrayOptions& o) override { return m_real.DoCArrayOptionDlg(o); }
-    bool DoBackdropOptionDlg(BackdropUse& use) override { return m_real.DoBackdropOptionDlg(use); }
+    bool DoExportOptionDlg(ExportOptionChoice& c) override { return m_real.DoExportOptionDlg(c); }
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override {
         return m_real.RunWithProgress(strCaption, [&](IProgressSink& sink) {
@@ -199,8 +199,10 @@ TEST_F(VideoImportShell, AsNewAnimationTheSavePromptComesFirstAndTheFramesReplac
     EXPECT_EQ(f.Doc().GetFrameCount(), 1);
     EXPECT_EQ(f.Doc().GetFrameSize(), CSize(160, 120));
 
-    f.prompts.saveAnswer = SaveAnswer::No;
+    // An animation with nothing to save is not asked about.
+    f.Doc().SetModifiedFlag(false);
     f.View().OnCommand(ID_FILE_IMPORT_VIDEO);
+    EXPECT_EQ(f.prompts.asked, QStringList{"Untitled"});
     ASSERT_EQ(f.Doc().GetFrameCount(), 20);
     EXPECT_EQ(f.Doc().GetFrameSize(), CSize(64, 48));
     EXPECT_EQ(f.Doc().GetFrameTime(19), 10);
@@ -215,6 +217,7 @@ TEST_F(VideoImportShell, AsNewAnimationTheSavePromptComesFirstAndTheFramesReplac
 
     // The pictures of an image sequence likewise, at the size chosen for them.
     f.prompts.asked.clear();
+    f.prompts.saveAnswer = SaveAnswer::No;
     images.choice = CImageImportChoice{{"a.png"}, {}, true, CSize(40, 30)};
     f.View().OnCommand(ID_FILE_IMPORT_IMAGES);
     EXPECT_EQ(f.prompts.asked, QStringList{"Untitled"});

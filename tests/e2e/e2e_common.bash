@@ -89,6 +89,24 @@ open_file_menu() {  # window id: opens the File menu and waits until its popup i
     return 1
 }
 
+export_gif() {  # window id, path: File, Export, Animated GIF; the path typed into the save dialog
+    # (it replaces the name proposed), the GIF options taken as they come (optimised, looping)
+    local dialog options
+    xdotool windowfocus --sync "$1" || true
+    open_file_menu "$1"
+    for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.05; done
+    xdotool key Right Return
+    sleep 0.5
+    dialog="$(wait_window "^(Open|Save|Export)")"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    options="$(wait_window "^Animated GIF options")"
+    xdotool windowfocus --sync "$options" 2>/dev/null || true
+    xdotool key Return
+}
+
 import_file() {  # window id, item (1-based in File > Import), file dialog title, path: opens
     # that import's file dialog from the menu and chooses path
     local dialog
