@@ -16,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
+#include "shell_bench_main.h"
 
 namespace {
 
@@ -209,11 +210,5 @@ BENCHMARK(BM_InvalidateRepaint)
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunShellBenchmarks(argc, argv);
 }

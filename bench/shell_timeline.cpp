@@ -25,6 +25,7 @@
 #include "document/OpenDocument.h"
 #include "view/KalvettoView.h"
 #include "view/timeline/TimelineModel.h"
+#include "shell_bench_main.h"
 
 namespace {
 
@@ -181,9 +182,5 @@ BENCHMARK(BM_Open5000)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                      : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunShellBenchmarks(argc, argv);
 }

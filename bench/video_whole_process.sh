@@ -11,9 +11,10 @@
 #   peer:   ffmpeg -i CLIP -vf format=gray grey%04d.png, then Pillow opens each PNG, fits it
 #           into 128 x 64 (Image.thumbnail's box, centred on white) and converts it with
 #           Floyd-Steinberg (Image.convert('1')), keeping every frame in memory.
-# The C arrays: export-c --layout pages with --compress rle and delta of the imported clip,
-# beside the raw frames' bytes and gzip -9 of them; then every frame decoded with the emitted
-# decoder, compiled with cc -O2, in a loop, and the time a frame.
+# The C arrays: export-c --layout pages with --compress rle and delta of the imported clip (and
+# of the clip imported with --steady and with ordered dithering), beside the raw frames' bytes
+# and gzip -9 of them; then every frame decoded with the emitted decoder, compiled with cc -O2
+# -std=c99, in a loop, and the time a frame.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-bench}"
@@ -29,8 +30,12 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# Not a pipe into grep -q: under pipefail its early exit fails the pipe, which chose MPEG-4 even
+# where H.264 was there.
 codec=(-c:v libx264 -preset medium -pix_fmt yuv420p)
-ffmpeg -hide_banner -encoders 2>/dev/null | grep -q libx264 || codec=(-c:v mpeg4 -q:v 3)
+encoders="$(ffmpeg -hide_banner -encoders 2>/dev/null)"
+[[ "$encoders" == *libx264* ]] || codec=(-c:v mpeg4 -q:v 3)
+echo "clip: 30 s of testsrc2, 640 x 360, 30 fps, ${codec[1]}"
 ffmpeg -v error -f lavfi -i testsrc2=s=640x360:r=30:d=30 "${codec[@]}" "$work/clip.mp4"
 "$cli" new 128x64 "$work/base.klv"
 
@@ -79,31 +84,15 @@ printf '%-34s %8s %10s\n' "ours: import-video" "$t_ours" "$m_ours"
 printf '%-34s %8s %10s\n' "peer: ffmpeg grey PNGs + Pillow" "$t_peer" "$m_peer"
 awk -v a="$t_peer" -v b="$t_ours" 'BEGIN { printf "peer / ours: %.1f x faster\n", a / b }'
 echo "frames: $frames; their own size: $((frames * 1024 / 1024)) KiB (128 x 64 at one bit)"
+target=$((frames + 64 * 1024))
+echo "peak target (their own size + 64 MiB): $target KiB; ours $m_ours KiB:" \
+  "$([ "$m_ours" -le "$target" ] && echo within || echo OVER)"
 
-"$cli" export-c --layout pages "$work/clip.klv" "$work/raw.h"
-for scheme in rle delta; do
-  "$cli" export-c --layout pages --compress "$scheme" "$work/clip.klv" "$work/$scheme.h"
-done
-cat >"$work/raw.c" <<'C'
-#include <stdio.h>
-#include "raw.h"
-int main(void) { return fwrite(raw_frames, 1, sizeof raw_frames, stdout) != sizeof raw_frames; }
-C
-cc -std=c99 -O2 -o "$work/raw" "$work/raw.c" -I"$work"
-"$work/raw" >"$work/raw.bin"
-raw_bytes="$(stat -c %s "$work/raw.bin")"
-gzip_bytes="$(gzip -9 -c "$work/raw.bin" | wc -c)"
-printf '\n%-34s %10s %8s\n' "C arrays, pages" bytes raw/this
-printf '%-34s %10s %8s\n' "raw frames" "$raw_bytes" 1.0
-printf '%-34s %10s %8s\n' "gzip -9 of the raw frames" "$gzip_bytes" \
-  "$(awk -v a="$raw_bytes" -v b="$gzip_bytes" 'BEGIN { printf "%.1f", a / b }')"
-for scheme in rle delta; do
-  coded="$(grep -o '[0-9]* bytes$' "$work/$scheme.h" | head -1 | cut -d' ' -f1)"
-  printf '%-34s %10s %8s\n' "--compress $scheme (data + offsets)" "$coded" \
-    "$(awk -v a="$raw_bytes" -v b="$coded" 'BEGIN { printf "%.1f", a / b }')"
-done
-for scheme in rle delta; do
-  # clock_gettime is POSIX, which strict C99 leaves out unless asked for.
+# The decoder timing program: checks every frame against the raw arrays, then times decoding
+# them all in order, 200 rounds. clock_gettime is POSIX, which strict C99 leaves out unless asked
+# for.
+write_decoder_timer() {
+  local scheme="$1"
   cat >"$work/dec_$scheme.c" <<C
 #define _POSIX_C_SOURCE 200809L
 #include <stdio.h>
@@ -136,7 +125,48 @@ int main(void)
     return 0;
 }
 C
-  cc -std=c99 -pedantic -Wall -Wextra -Werror -O2 -o "$work/dec_$scheme" "$work/dec_$scheme.c" -I"$work"
-  us="$("$work/dec_$scheme" | cut -d' ' -f1)" || { echo "the $scheme decoder's frames differ from the raw ones" >&2; exit 1; }
-  echo "decoding every frame with the emitted $scheme decoder (cc -O2, checked against raw): $us us a frame"
+}
+cat >"$work/raw.c" <<'C'
+#include <stdio.h>
+#include "raw.h"
+int main(void) { return fwrite(raw_frames, 1, sizeof raw_frames, stdout) != sizeof raw_frames; }
+C
+
+# c_arrays LABEL KLV: the sizes of KLV's frames as raw, gzip -9, rle and delta arrays (pages
+# layout), and the time a frame of each emitted decoder.
+c_arrays() {
+  local label="$1" klv="$2" scheme coded us
+  "$cli" export-c --layout pages "$klv" "$work/raw.h"
+  for scheme in rle delta; do
+    "$cli" export-c --layout pages --compress "$scheme" "$klv" "$work/$scheme.h"
+  done
+  cc -std=c99 -O2 -o "$work/raw" "$work/raw.c" -I"$work"
+  "$work/raw" >"$work/raw.bin"
+  local raw_bytes gzip_bytes
+  raw_bytes="$(stat -c %s "$work/raw.bin")"
+  gzip_bytes="$(gzip -9 -c "$work/raw.bin" | wc -c)"
+  printf '\n%-34s %10s %8s %12s\n' "C arrays, pages: $label" bytes raw/this "decode us/f"
+  printf '%-34s %10s %8s\n' "raw frames" "$raw_bytes" 1.0
+  printf '%-34s %10s %8s\n' "gzip -9 of the raw frames" "$gzip_bytes" \
+    "$(awk -v a="$raw_bytes" -v b="$gzip_bytes" 'BEGIN { printf "%.1f", a / b }')"
+  for scheme in rle delta; do
+    coded="$(grep -o '[0-9]* bytes$' "$work/$scheme.h" | head -1 | cut -d' ' -f1)"
+    write_decoder_timer "$scheme"
+    cc -std=c99 -pedantic -Wall -Wextra -Werror -O2 -o "$work/dec_$scheme" "$work/dec_$scheme.c" \
+      -I"$work"
+    us="$("$work/dec_$scheme" | cut -d' ' -f1)" ||
+      { echo "the $scheme decoder's frames differ from the raw ones" >&2; exit 1; }
+    printf '%-34s %10s %8s %12s\n' "--compress $scheme (data + offsets)" "$coded" \
+      "$(awk -v a="$raw_bytes" -v b="$coded" 'BEGIN { printf "%.1f", a / b }')" "$us"
+  done
+}
+
+# Plain error diffusion flickers in every frame, which no frame-to-frame code can save; the
+# steady choice and ordered dithering keep what did not change.
+c_arrays "floyd-steinberg" "$work/clip.klv"
+for method in "floyd-steinberg --steady 8" "floyd-steinberg --steady 16" "ordered"; do
+  # shellcheck disable=SC2086
+  "$cli" import-video --placement fit --method $method "$work/base.klv" 0 "$work/m.klv" \
+    "$work/clip.mp4"
+  c_arrays "$method" "$work/m.klv"
 done

@@ -85,6 +85,7 @@ const std::vector<AccelEntry>& AddedAcceleratorTable() {
             Key(Qt::Key_Minus, ctrl, ID_VIEW_ZOOM_OUT),
             Key(Qt::Key_0, ctrl, ID_VIEW_FIT_TO_WINDOW),
             Key(Qt::Key_Z, ctrlShift, ID_EDIT_REDO),
+            Key(Qt::Key_R, ctrl, ID_VIEW_SHOW_REFERENCE),
             // Tool letters as the editors people compare with have them; N and T are taken.
             Key(Qt::Key_M, none, ID_TOOL_SELECTION),
             Key(Qt::Key_B, none, ID_TOOL_PEN),

@@ -10,12 +10,36 @@
 #include "app/MenuBar.h"
 #include "app/ShellPrompts.h"
 #include "app/StringTable.h"
+#include "dialogs/CNewOptionDlg.h"
 #include "document/io/Archive.h"
 #include "document/io/ArchiveFile.h"
 #include "document/gif/GifImport.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
 #include "view/KalvettoView.h"
+#include "view/exchange/WrittenFiles.h"
+
+namespace {
+
+constexpr char kNewWidthKey[] = "NewAnimation/Width";
+constexpr char kNewHeightKey[] = "NewAnimation/Height";
+
+bool IsNewSide(int n) {
+    return n >= CNewOptionDlg::kMinSize && n <= CNewOptionDlg::kMaxSize;
+}
+
+// The last size chosen in "New", if the store holds one that the dialog would accept.
+std::optional<CSize> ReadLastNewSize(const QSettings& settings) {
+    bool bWidth = false;
+    bool bHeight = false;
+    const int cx = settings.value(QLatin1String(kNewWidthKey)).toInt(&bWidth);
+    const int cy = settings.value(QLatin1String(kNewHeightKey)).toInt(&bHeight);
+    if (!bWidth || !bHeight || !IsNewSide(cx) || !IsNewSide(cy))
+        return std::nullopt;
+    return CSize(cx, cy);
+}
+
+}  // namespace
 
 CAppCommands::CAppCommands(CKalvettoDoc& doc, CKalvettoView& view, CMainFrame& frame,
                            IShellPrompts& prompts)
@@ -25,13 +49,25 @@ CAppCommands::CAppCommands(CKalvettoDoc& doc, CKalvettoView& view, CMainFrame& f
 
 void CAppCommands::SetSettings(QSettings* pSettings) {
     m_pSettings = pSettings;
-    if (m_pSettings)
+    if (m_pSettings) {
         m_recent.ReadList(*m_pSettings);
+        m_lastNewSize = ReadLastNewSize(*m_pSettings);
+    }
     m_frame.Menus().SetRecentFiles(m_recent.Paths());
 }
 
 CSize CAppCommands::RunNewOptionDlg(CSize sizePreset) {
-    return m_newOptionDlg ? m_newOptionDlg(sizePreset) : sizePreset;
+    if (!m_newOptionDlg)
+        return sizePreset;
+    const std::optional<CSize> chosen = m_newOptionDlg(m_lastNewSize.value_or(sizePreset));
+    if (!chosen)
+        return sizePreset;
+    m_lastNewSize = *chosen;
+    if (m_pSettings) {
+        m_pSettings->setValue(QLatin1String(kNewWidthKey), chosen->cx);
+        m_pSettings->setValue(QLatin1String(kNewHeightKey), chosen->cy);
+    }
+    return *chosen;
 }
 
 bool CAppCommands::OnCommand(UINT nID) {
@@ -70,7 +106,12 @@ bool CAppCommands::OnCommand(UINT nID) {
         OnOpenRecentFile(static_cast<int>(nID - ID_FILE_MRU_FIRST));
         return true;
     }
-    return false;
+    return m_pMoreCommands != nullptr && m_pMoreCommands->OnCommand(nID);
+}
+
+void CAppCommands::TellAnimationChange(AnimationChange change, const QString& strPath) {
+    if (m_onAnimationChange)
+        m_onAnimationChange(change, strPath);
 }
 
 bool CAppCommands::OnUpdateCommand(UINT nID, CCmdUI& ui) {
@@ -79,6 +120,8 @@ bool CAppCommands::OnUpdateCommand(UINT nID, CCmdUI& ui) {
         ui.Enable(static_cast<int>(nID - ID_FILE_MRU_FIRST) < m_recent.Paths().size());
         return true;
     }
+    if (m_pMoreCommands != nullptr && m_pMoreCommands->OnUpdateCommand(nID, ui))
+        return true;
     return m_view.OnUpdateCommand(nID, ui);
 }
 
@@ -90,8 +133,8 @@ QString CAppCommands::GetTitle() const {
 }
 
 void CAppCommands::UpdateFrameTitle() {
-    m_frame.setWindowTitle(
-        QStringLiteral("%1 - %2").arg(GetTitle(), QString::fromUtf8(kWindowTitle)));
+    m_frame.SetDocumentTitle(GetTitle());
+    m_frame.setWindowModified(m_doc.IsModified());
 }
 
 void CAppCommands::AddToRecentFileList(const QString& strPath) {
@@ -129,6 +172,7 @@ bool CAppCommands::OnFileNew() {
     if (!m_doc.OnNewDocument())
         return false;
     AfterLoad();
+    TellAnimationChange(AnimationChange::New, QString());
     if (m_onSettled)
         m_onSettled();
     return true;
@@ -141,6 +185,10 @@ void CAppCommands::TakeRecovered(CKalvettoDoc& recovered, const std::string& str
     m_doc.SetDocumentFormat(format);
     m_doc.SetModifiedFlag(true);
     AfterLoad();
+    if (strOriginalPath.empty())
+        TellAnimationChange(AnimationChange::New, QString());
+    else
+        TellAnimationChange(AnimationChange::Opened, QString::fromStdString(strOriginalPath));
 }
 
 bool CAppCommands::OnFileOpen() {
@@ -174,6 +222,7 @@ bool CAppCommands::LoadFile(const QString& strPath) {
     }
     AfterLoad();
     AddToRecentFileList(strPath);
+    TellAnimationChange(AnimationChange::Opened, strPath);
     if (m_onSettled)
         m_onSettled();
     return true;
@@ -207,6 +256,9 @@ bool CAppCommands::DoSave(const QString& strPath) {
     }
     UpdateFrameTitle();
     AddToRecentFileList(strPath);
+    TellAnimationChange(AnimationChange::Saved, strPath);
+    m_frame.FlashStatusMessage(
+        DescribeWrittenFiles("Saved", {strPath.toStdString()}, m_doc.GetFrameCount()));
     if (m_onSettled)
         m_onSettled();
     return true;
@@ -236,6 +288,7 @@ bool CAppCommands::ProcessShellCommand(const QStringList& files) {
         if (!m_doc.OnNewDocument())
             return false;
         AfterLoad();
+        TellAnimationChange(AnimationChange::New, QString());
         return true;
     }
     return OpenDocumentFile(files.first());

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/MainFrame.h"
@@ -19,15 +20,30 @@ class CKalvettoView;
 class IShellPrompts;
 class QSettings;
 
+// What became of the animation open in the window, for what the shell keeps with its file.
+enum class AnimationChange { New, Opened, Saved };
+
 class CAppCommands : public ICommandTarget, public INewDocumentPort {
   public:
     CAppCommands(CKalvettoDoc& doc, CKalvettoView& view, CMainFrame& frame, IShellPrompts& prompts);
 
-    // The settings store of the recent-file list; null keeps the list in memory only.
+    // The settings store of the recent-file list and of the last size chosen in "New"
+    //   [NewAnimation]  Width, Height: 8 to 1024 each
+    // null keeps them in memory only.
     void SetSettings(QSettings* pSettings);
-    // The "New" size dialog; without one the presets stay.
-    void SetNewOptionDialog(std::function<CSize(CSize)> dialog) {
+    // The "New" size dialog, shown with the size proposed: the size after OK, none after
+    // Cancel. Without one the presets stay.
+    void SetNewOptionDialog(std::function<std::optional<CSize>(CSize)> dialog) {
         m_newOptionDlg = std::move(dialog);
+    }
+
+    // A target for commands that neither the view nor these file commands know, heard after
+    // them; null for none.
+    void SetMoreCommands(ICommandTarget* pTarget) { m_pMoreCommands = pTarget; }
+    // Told after every New, open (also of a recovered copy) and save that succeeded, with the
+    // file's path (empty for a new animation).
+    void SetAnimationChangeHandler(std::function<void(AnimationChange, const QString&)> handler) {
+        m_onAnimationChange = std::move(handler);
     }
 
     // ICommandTarget.
@@ -37,6 +53,8 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     // INewDocumentPort.
     bool IsFirstNewDocument() const override { return m_bFirstNewDocument; }
     void SetFirstNewDocument(bool bFirst) override { m_bFirstNewDocument = bFirst; }
+    // "New" proposes the size last chosen there (sizePreset before any); after Cancel the
+    // animation takes sizePreset all the same.
     CSize RunNewOptionDlg(CSize sizePreset) override;
 
     // The file commands; each returns whether it was carried out.
@@ -84,7 +102,11 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     IShellPrompts& m_prompts;
     QSettings* m_pSettings = nullptr;
     CRecentFileList m_recent;
-    std::function<CSize(CSize)> m_newOptionDlg;
+    std::function<std::optional<CSize>(CSize)> m_newOptionDlg;
+    std::optional<CSize> m_lastNewSize;  // chosen in "New" by OK, here or in an earlier run
     std::function<void()> m_onSettled;
+    ICommandTarget* m_pMoreCommands = nullptr;
+    std::function<void(AnimationChange, const QString&)> m_onAnimationChange;
+    void TellAnimationChange(AnimationChange change, const QString& strPath);
     bool m_bFirstNewDocument = true;
 };

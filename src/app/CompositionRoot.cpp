@@ -14,6 +14,7 @@
 #include "app/QtSelectionMarks.h"
 #include "app/QtViewDialogs.h"
 #include "app/RecoveryShell.h"
+#include "app/ReferenceShell.h"
 #include "app/ShellPrompts.h"
 #include "app/TimelineBar.h"
 #include "app/TimelineStrip.h"
@@ -35,6 +36,7 @@ CShellParts::~CShellParts() {
         pFrame->SetActiveView(nullptr, nullptr);
     }
     pCommands.reset();
+    pReference.reset();
     pView.reset();
 }
 
@@ -91,6 +93,23 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
 
     parts->pImageImport = std::make_unique<CQtImageImport>(parts->pFrame.get());
     parts->pView->SetImageImportPort(parts->pImageImport.get());
+
+    parts->pReference = std::make_unique<CReferenceShell>(*parts->pView, parts->pFrame.get());
+    parts->pCommands->SetMoreCommands(parts->pReference.get());
+    parts->pCommands->SetAnimationChangeHandler(
+        [pReference = parts->pReference.get()](AnimationChange change, const QString& strPath) {
+            switch (change) {
+                case AnimationChange::New:
+                    pReference->OnNewAnimation();
+                    break;
+                case AnimationChange::Opened:
+                    pReference->OnAnimationOpened(strPath);
+                    break;
+                case AnimationChange::Saved:
+                    pReference->OnAnimationSaved(strPath);
+                    break;
+            }
+        });
 
     // The timeline bar, which repaints its current cell after each presented picture.
     parts->pTimeline = MakeTimelineBar(*parts->pFrame, *parts->pDoc, *parts->pView);

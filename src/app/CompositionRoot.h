@@ -20,6 +20,7 @@ class CQtSelectionMarks;
 class CQtShellPrompts;
 class CQtViewDialogs;
 class CRecoveryShell;
+class CReferenceShell;
 class CTimelineStrip;
 class IShellPrompts;
 class QSettings;
@@ -54,6 +55,9 @@ struct CShellParts {
 
     // "Import image sequence...": its file and options dialogs and Qt's picture decoders.
     std::unique_ptr<CQtImageImport> pImageImport;
+
+    // The picture to trace under the canvas, kept with each animation's file.
+    std::unique_ptr<CReferenceShell> pReference;
 
     // The ticks of play in the canvas.
     std::unique_ptr<CCanvasPlayer> pCanvasPlayer;

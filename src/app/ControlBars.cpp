@@ -281,6 +281,8 @@ void CControlBars::MakeField(QToolBar* bar, UINT nID) {
         switch (nID) {
             case ID_FIELD_DURATION:
                 m_edtDuration = field;
+                // The field holds the time as it is stored, in hundredths of a second.
+                field->SetUnit(QString::fromUtf8(kStoredTimeUnit));
                 break;
             case ID_FIELD_PREV_COUNT:
                 m_edtPrevCount = field;

@@ -13,6 +13,7 @@
 #include "app/MainFrame.h"
 #include "app/QtViewDialogs.h"
 #include "app/RecoveryShell.h"
+#include "app/ReferenceShell.h"
 #include "app/ResourceLimits.h"
 #include "app/Resources.h"
 #include "app/StringTable.h"
@@ -42,6 +43,8 @@ bool CKalvettoApp::InitInstance() {
     m_pShell->pFrame->Keys().Load(*m_pSettings);
     SetFileFolderSettings(m_pSettings.get());
     m_pShell->pViewDialogs->SetSettings(m_pSettings.get());
+    // Before the first animation opens: its reference picture comes back with it.
+    m_pShell->pReference->SetSettings(m_pSettings.get());
 
     QStringList files = arguments();
     files.removeFirst();

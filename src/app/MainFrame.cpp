@@ -27,13 +27,14 @@
 #include "view/KalvettoView.h"
 
 namespace {
-// How long Undo's and Redo's message stays in the message pane.
+// How long a message of what a command did (Undo, Redo, a save, an export) stays in the message
+// pane.
 constexpr int kFlashMilliseconds = 4000;
 }  // namespace
 
 CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent), m_pActions(std::make_unique<CCommandActions>()) {
-    setWindowTitle(QStringLiteral("Untitled - %1").arg(QString::fromUtf8(kWindowTitle)));
+    SetDocumentTitle(QStringLiteral("Untitled"));
     setWindowIcon(AppIcon());
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks);
@@ -61,6 +62,14 @@ CMainFrame::CMainFrame(QWidget* parent)
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
+}
+
+void CMainFrame::SetDocumentTitle(const QString& strName) {
+    // "[*]" is where the desktop's mark of unsaved changes goes (shown while isWindowModified);
+    // a name holding those characters itself has them doubled, which Qt shows as they are.
+    QString strShown = strName;
+    strShown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(strShown, QString::fromUtf8(kWindowTitle)));
 }
 
 void CMainFrame::SetActiveView(CKalvettoView* pView, CKalvettoDoc* pDoc) {
@@ -204,6 +213,8 @@ void CMainFrame::ScheduleIdleUpdate() {
 
 void CMainFrame::OnIdleUpdate() {
     m_bIdlePending = false;
+    // Every change of the animation is followed by this pass, so the title's mark follows it.
+    setWindowModified(m_pDoc != nullptr && m_pDoc->IsModified());
     m_pActions->UpdateAll();
     emit idleUpdated();
     if (!m_pView || !m_pDoc || statusBar()->isHidden())

@@ -37,6 +37,9 @@ class CMainFrame : public QMainWindow, public IFrameWindowPort {
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
+    // "<name> - Kalvetto 1.9.8 EN", with the mark of unsaved changes after the name while the
+    // window is modified (setWindowModified).
+    void SetDocumentTitle(const QString& strName);
     // The view and document whose fields and panes this window shows; null for none, in which
     // case field changes are ignored.
     void SetActiveView(CKalvettoView* pView, CKalvettoDoc* pDoc);

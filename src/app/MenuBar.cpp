@@ -43,6 +43,7 @@ const MenuDef kMenus[] = {
       {ID_FILE_EXPORT_XBM, "XBM"},
       {ID_FILE_EXPORT_C, "C array"},
       {kEnd, nullptr},
+      {ID_FILE_REFERENCE, "Reference picture..."},
       {0, nullptr},
       {ID_FILE_MRU_FIRST, "Recent file"},
       {0, nullptr},
@@ -90,7 +91,9 @@ const MenuDef kMenus[] = {
       {ID_VIEW_PLAY_SEGMENT, "Play the segment only"},
       {ID_VIEW_ZOOM_IN, "Zoom in\tCtrl+="},
       {ID_VIEW_ZOOM_OUT, "Zoom out\tCtrl+-"},
-      {ID_VIEW_FIT_TO_WINDOW, "Fit to window\tCtrl+0"}}},
+      {ID_VIEW_FIT_TO_WINDOW, "Fit to window\tCtrl+0"},
+      {0, nullptr},
+      {ID_VIEW_SHOW_REFERENCE, "Show reference\tCtrl+R"}}},
     {"Help", {{ID_APP_ABOUT, "About..."}, {ID_HELP_SHORTCUTS, "Keyboard shortcuts..."}}},
 };
 

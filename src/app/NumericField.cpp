@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -20,6 +21,8 @@ constexpr int kMinFieldWidth = 48;
 constexpr int kMinFieldHeight = 22;
 // QLineEdit keeps this margin on each side of its text inside the contents rectangle.
 constexpr int kLineEditTextMargin = 2;
+// Between the spin buttons and the unit after them.
+constexpr int kUnitGap = 3;
 
 // The arrows are drawn by us: the style's arrow buttons are too wide for a 48-pixel field.
 class CArrowButton : public QToolButton {
@@ -98,6 +101,16 @@ CNumericField::CNumericField(UINT nFieldID, UINT nSpinID, int nMin, int nMax, QW
     connect(m_pSpin->Down(), &QToolButton::clicked, this, [this] { Step(-1); });
 }
 
+void CNumericField::SetUnit(const QString& strUnit) {
+    if (m_pUnit == nullptr) {
+        m_pUnit = new QLabel(this);
+        m_pUnit->setContentsMargins(kUnitGap, 0, 0, 0);
+        layout()->addWidget(m_pUnit);
+    }
+    m_pUnit->setText(strUnit);
+    UpdateSize();
+}
+
 void CNumericField::SetWidestValue(int nValue) {
     m_nWidest = nValue;
     UpdateSize();
@@ -140,7 +153,14 @@ void CNumericField::UpdateSize() {
                                       margins.top() + margins.bottom());
     const int nWidth = std::max(kMinFieldWidth, nEdit + m_pSpin->width());
     m_pEdit->setFixedSize(nWidth - m_pSpin->width(), nHeight);
-    setFixedSize(nWidth, nHeight);
+    int nUnit = 0;
+    if (m_pUnit != nullptr) {
+        // In the number's font, beside it.
+        m_pUnit->setFont(m_pEdit->font());
+        nUnit = m_pUnit->sizeHint().width();
+        m_pUnit->setFixedSize(nUnit, nHeight);
+    }
+    setFixedSize(nWidth + nUnit, nHeight);
 }
 
 QString CNumericField::Format(int nValue) const {

@@ -6,6 +6,7 @@
 
 #include "view/CommandIds.h"
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -53,6 +54,11 @@ class CNumericField : public QWidget {
     // the edit box's font, and follows later changes of that font or of the style.
     void SetWidestValue(int nValue);
 
+    // A unit shown after the spin buttons ("× 10 ms") in the edit box's font, part of the
+    // field's width. Null until one is set.
+    void SetUnit(const QString& strUnit);
+    QLabel* UnitLabel() const { return m_pUnit; }
+
   protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
@@ -73,4 +79,5 @@ class CNumericField : public QWidget {
     bool m_bQuiet = false;
     QLineEdit* m_pEdit;
     CSpinButtons* m_pSpin;
+    QLabel* m_pUnit = nullptr;
 };

@@ -4,22 +4,15 @@
 #include <QMessageBox>
 
 #include "dialogs/CImageImportDlg.h"
+#include "dialogs/PictureChoices.h"
 #include "document/MemoryBudget.h"
-
-namespace {
-
-constexpr char kNameFilters[] =
-    "Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;PNG (*.png);;JPEG (*.jpg *.jpeg);;"
-    "BMP (*.bmp);;GIF (*.gif);;All Files (*)";
-
-}  // namespace
 
 std::optional<CImageImportChoice> CQtImageImport::AskImageImport(CSize sizeFrame,
                                                                  int nInsertBefore) {
     QFileDialog files(m_pParent, QStringLiteral("Choose pictures to import"));
     files.setFileMode(QFileDialog::ExistingFiles);
     files.setAcceptMode(QFileDialog::AcceptOpen);
-    files.setNameFilter(QString::fromUtf8(kNameFilters));
+    files.setNameFilter(QString::fromUtf8(kPictureNameFilters));
     if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
         return std::nullopt;
     std::vector<std::string> chosen;

@@ -24,11 +24,12 @@
 #include "dialogs/CSheetOptionDlg.h"
 #include "dialogs/CViewOptionDlg.h"
 
-CSize CQtViewDialogs::RunNewOptionDlg(CSize sizePreset) {
+std::optional<CSize> CQtViewDialogs::RunNewOptionDlg(CSize sizePreset) {
     CNewOptionDlg dlg(m_pParent);
     dlg.m_nWidth = sizePreset.cx;
     dlg.m_nHeight = sizePreset.cy;
-    dlg.DoModal();
+    if (dlg.DoModal() != IDOK)
+        return std::nullopt;
     return CSize(dlg.m_nWidth, dlg.m_nHeight);
 }
 

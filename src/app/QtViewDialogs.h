@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 #include "raster/Types.h"
 #include "view/ports/ViewDialogsPort.h"
 
@@ -15,9 +17,8 @@ class CQtViewDialogs : public IViewDialogsPort {
     explicit CQtViewDialogs(QWidget* pParent = nullptr) : m_pParent(pParent) {}
     // The window the dialogs are centred on and modal to.
 
-    // "New" with the presets; the size its members hold when it closes, whatever closed it (the
-    // presets after Cancel).
-    CSize RunNewOptionDlg(CSize sizePreset);
+    // "New" with the presets; the checked size after OK, none after Cancel.
+    std::optional<CSize> RunNewOptionDlg(CSize sizePreset);
 
     bool DoViewOptionDlg(int& nZoomFactor) override;
     bool DoAnimPropertyDlg(int& nDefaultTime) override;

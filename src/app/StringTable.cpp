@@ -130,6 +130,8 @@ constexpr StringEntry kStrings[] = {
     {33140, "Draw in the backdrop held under every frame, or in the frame again"},
     {33141, "Draw the backdrop into every frame, and keep no backdrop"},
     {33142, "Move what is black in every frame into the backdrop"},
+    {33170, "Choose a picture, or a numbered series of them, to trace under the frames"},
+    {33171, "Show/Hide the reference picture under the frames (Ctrl+R)"},
 };
 
 constexpr std::array<const char*, 17> kTonePercent = {

@@ -21,6 +21,23 @@ BackdropUse TakeBackdropOption(CliArgs& args) {
     return nErased > 0 ? BackdropUse::LeaveOut : BackdropUse::Include;
 }
 
+PngCompression TakePngCompressionOption(CliArgs& args) {
+    PngCompression compression = PngCompression::Fast;
+    for (auto it = args.begin(); it != args.end();) {
+        if (*it != "--compress") {
+            ++it;
+            continue;
+        }
+        if (it + 1 == args.end())
+            throw CCliUsageError("--compress needs best");
+        if (it[1] != "best")
+            throw CCliUsageError("--compress takes best alone, not \"" + it[1] + "\"");
+        compression = PngCompression::Best;
+        it = args.erase(it, it + 2);
+    }
+    return compression;
+}
+
 int ParseCliInt(const std::string& str, const char* pszRule) {
     int n = 0;
     const auto [p, ec] = std::from_chars(str.data(), str.data() + str.size(), n);

@@ -7,6 +7,7 @@
 
 #include "document/Backdrop.h"
 #include "document/OpenDocument.h"
+#include "document/export/PngWriter.h"
 
 class CKalvettoDoc;
 
@@ -31,6 +32,9 @@ DocumentFormat OpenCliInput(CKalvettoDoc& doc, const std::string& strPath);
 
 // Takes every "--no-backdrop" out of args: LeaveOut when there was one. Every export takes it.
 BackdropUse TakeBackdropOption(CliArgs& args);
+
+// Takes "--compress best" out of args (export-png, export-sheet): Best when it was there.
+PngCompression TakePngCompressionOption(CliArgs& args);
 
 // A whole decimal number, or a CCliUsageError of pszRule ("--columns must be a number of 1 or
 // more") and the word.

@@ -8,7 +8,7 @@
 #include "document/WorkerThreads.h"
 
 int RunSeriesCommand(const CliArgs& argsGiven, const std::string& strCommand,
-                     const std::string& strExt, SeriesPrepare prepare) {
+                     const std::string& strExt, const SeriesPrepare& prepare) {
     CliArgs args = argsGiven;
     const bool bReplace = std::erase(args, std::string("--replace-series")) > 0;
     const BackdropUse backdrop = TakeBackdropOption(args);

@@ -1,4 +1,4 @@
-// export-sheet [--columns N] [--padding N]: the frames in a grid in one PNG, with white pixels
+// export-sheet [--columns N] [--padding N] [--compress best]: the frames in a grid in one PNG, with white pixels
 // between and around the cells, and the JSON that names their places.
 
 #include <string>
@@ -11,6 +11,7 @@
 int ExportSheetCommand(const CliArgs& argsIn) {
     CliArgs args = argsIn;
     const BackdropUse backdrop = TakeBackdropOption(args);
+    const PngCompression compression = TakePngCompressionOption(args);
     int nColumns = 0;
     int nPadding = 0;
     std::vector<std::string> files;
@@ -38,6 +39,6 @@ int ExportSheetCommand(const CliArgs& argsIn) {
         throw CCliUsageError("export-sheet takes IN and OUT.png");
     CKalvettoDoc doc;
     OpenCliInput(doc, files[0]);
-    ExportSpriteSheet(doc, files[1], nColumns, {}, backdrop, nPadding);
+    ExportSpriteSheet(doc, files[1], nColumns, {}, backdrop, nPadding, compression);
     return 0;
 }

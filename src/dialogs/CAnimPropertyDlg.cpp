@@ -1,7 +1,10 @@
 #include "dialogs/CAnimPropertyDlg.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "dialogs/DialogControls.h"
 
 CAnimPropertyDlg::CAnimPropertyDlg(QWidget* pParent)
     : CSettingsDlg(pParent, QStringLiteral("Animation properties"), 209, 50) {
@@ -9,6 +12,10 @@ CAnimPropertyDlg::CAnimPropertyDlg(QWidget* pParent)
     QPushButton* pCancel = AddButton(IDCANCEL, QStringLiteral("Cancel"), 152, 25, 50, 14);
     AddLabel(QStringLiteral("Default frame time exposure :"), 14, 15, 87, 16);
     m_pEdtTime = AddField(1003, 103, 16, 40, 14);
+    // The buttons stand close beside the field, so its unit goes under it, right-aligned.
+    QLabel* pUnit = AddLabel(QString::fromUtf8(kStoredTimeUnit), 93, 32, 50, 10);
+    pUnit->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    SetControlId(pUnit, IDC_TIME_UNIT);
 
     setTabOrder(pOK, pCancel);
     setTabOrder(pCancel, m_pEdtTime);

@@ -9,6 +9,8 @@ class CAnimPropertyDlg : public CSettingsDlg {
   public:
     static constexpr int IDD = 134;
     static constexpr int kMinTime = 1;
+    // The unit label of field 1003 ("× 10 ms").
+    static constexpr int IDC_TIME_UNIT = 1004;
 
     explicit CAnimPropertyDlg(QWidget* pParent = nullptr);
 

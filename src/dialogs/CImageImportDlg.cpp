@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "dialogs/PictureChoices.h"
 #include "raster/CBitmap.h"
 
 namespace {
@@ -24,8 +25,7 @@ namespace {
 constexpr int kPreviewWidth = 320;
 constexpr int kPreviewHeight = 240;
 
-// Entries in the order of the enums.
-const char* const kPlacements[] = {"Fit (white borders)", "Fill (crop)", "Stretch"};
+// Entries in the order of the enum.
 const char* const kMethods[] = {"Threshold", "Ordered 8 x 8", "Floyd-Steinberg", "Atkinson"};
 
 QString FileName(const std::string& strPath) {
@@ -54,7 +54,7 @@ CImageImportDlg::CImageImportDlg(QWidget* pParent, CSize sizeFrame, int nInsertB
     pForm->addRow(QString(), m_pSeries);
 
     m_pPlacement = new QComboBox;
-    for (const char* psz : kPlacements)
+    for (const char* psz : kPlacementNames)
         m_pPlacement->addItem(QString::fromUtf8(psz));
     m_pPlacement->setCurrentIndex(static_cast<int>(settings.conversion.placement));
     pForm->addRow(QStringLiteral("Placement:"), m_pPlacement);

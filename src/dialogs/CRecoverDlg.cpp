@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,10 +36,26 @@ CRecoverDlg::CRecoverDlg(const QStringList& rows, QWidget* pParent) : QDialog(pP
 }
 
 void CRecoverDlg::Choose(Choice choice) {
+    const int nRow = m_pList->currentRow() < 0 ? 0 : m_pList->currentRow();
+    // The copy may be all that is left of that work: it goes only once the user has said so
+    // twice; No leaves the choice open.
+    if (choice == Choice::Discard && !ConfirmDiscard(nRow))
+        return;
     m_choice = choice;
-    m_nRow = m_pList->currentRow() < 0 ? 0 : m_pList->currentRow();
+    m_nRow = nRow;
     if (choice == Choice::Later)
         reject();
     else
         accept();
+}
+
+bool CRecoverDlg::ConfirmDiscard(int nRow) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Discard"),
+                    QStringLiteral("Delete this recovery copy? The unsaved work in it cannot be "
+                                   "recovered afterwards."),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    if (const QListWidgetItem* pItem = m_pList->item(nRow))
+        box.setInformativeText(pItem->text());
+    return box.exec() == QMessageBox::Yes;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // "Recover unsaved work": the recovery copies that a crash or a kill left, one row each (name,
-// time, frames), with Recover, Discard and Later.
+// time, frames), with Recover, Discard and Later. Discard asks first ("Discard", default No).
 
 #include <QDialog>
 #include <QString>
@@ -21,6 +21,7 @@ class CRecoverDlg : public QDialog {
 
   private:
     void Choose(Choice choice);
+    bool ConfirmDiscard(int nRow);
 
     QListWidget* m_pList = nullptr;
     Choice m_choice = Choice::Later;

@@ -5,3 +5,6 @@
 constexpr int kMaxFrameTime = 32767;
 // The animation's default time, as the animation properties take it.
 constexpr int kMaxDefaultTime = 65535;
+
+// The unit written after a field that holds a time as it is stored (UTF-8).
+inline constexpr char kStoredTimeUnit[] = "\u00d7 10 ms";

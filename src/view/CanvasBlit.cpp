@@ -151,6 +151,40 @@ void FillColour(BitmapData& dst, const CRect& rc, COLORREF cr) {
     }
 }
 
+namespace {
+
+// c × g / 255, rounded, for c and g of 0 … 255.
+inline std::uint32_t MulLevel(std::uint32_t c, std::uint32_t g) {
+    const std::uint32_t t = c * g + 128u;
+    return (t + (t >> 8)) >> 8;
+}
+
+}  // namespace
+
+void MultiplyGrey(BitmapData& dst, const CGreyPicture& grey, const CRect& rc) {
+    CRect r;
+    if (dst.IsMono() ||
+        !r.IntersectRect(rc, CRect(0, 0, std::min(dst.width, grey.nWidth),
+                                   std::min(dst.height, grey.nHeight)))) {
+        return;
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* pDst = dst.ColourRow(y);
+        const BYTE* pGrey = grey.Row(y);
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint32_t g = pGrey[x];
+            const std::uint32_t px = pDst[x];
+            // White paper takes the grey as it is; black lines and white greys change nothing.
+            if (px == 0x00FFFFFFu) {
+                pDst[x] = g * 0x010101u;
+            } else if (g != 255u && px != 0u) {
+                pDst[x] = (MulLevel((px >> 16) & 0xFFu, g) << 16) |
+                          (MulLevel((px >> 8) & 0xFFu, g) << 8) | MulLevel(px & 0xFFu, g);
+            }
+        }
+    }
+}
+
 void CopyMono(BitmapData& dst, const BitmapData& src) {
     if (!dst.IsMono() || !src.IsMono())
         return;

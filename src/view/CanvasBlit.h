@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "raster/CBitmap.h"
+#include "raster/GreyPicture.h"
 
 enum class BlitOp { Copy, And };
 
@@ -23,6 +24,11 @@ void BlitColour(BitmapData& dst, const BitmapData& src, const CRect& rc, BlitOp 
 void AndColours(BitmapData& dst, const BitmapData& a, const BitmapData& b, const CRect& rc);
 
 void FillColour(BitmapData& dst, const CRect& rc, COLORREF cr);
+
+// dst(x, y) := dst(x, y) × grey(x, y) / 255 in each channel, rounded, for the pixels of rc: a
+// picture lying under the canvas shows through its white and its tints and not through its
+// black. grey is of the frame's size.
+void MultiplyGrey(BitmapData& dst, const CGreyPicture& grey, const CRect& rc);
 
 // Copies the monochrome picture of src into dst at (0, 0), as far as both reach.
 void CopyMono(BitmapData& dst, const BitmapData& src);

@@ -107,6 +107,10 @@ constexpr UINT ID_SEL_NUDGE_LAST = 33127;
 
 constexpr UINT ID_HELP_SHORTCUTS = 33130;  // "Keyboard shortcuts..."
 
+// A picture to trace under the canvas, kept with the animation's file in the settings.
+constexpr UINT ID_FILE_REFERENCE = 33170;       // "Reference picture..."
+constexpr UINT ID_VIEW_SHOW_REFERENCE = 33171;  // a toggle; Ctrl+R
+
 // --- Tools: m_nTool = id − ID_TOOL_SELECTION for the first ten ---
 constexpr UINT ID_TOOL_SELECTION = 32787;         // F1
 constexpr UINT ID_TOOL_PEN = 32788;               // F2

@@ -8,6 +8,7 @@
 #include "document/KalvettoDoc.h"
 #include "view/CanvasBlit.h"
 #include "view/KalvettoView.h"
+#include "view/ReferencePicture.h"
 
 namespace {
 
@@ -111,9 +112,24 @@ void CKalvettoView::ComposeImage(const CRect& rect) {
         } else {
             BlitColour(work, compose, r, BlitOp::Copy);
         }
-        return;
+    } else {
+        AndColours(work, compose, *m_pbmOverlay->Data(), r);
     }
-    AndColours(work, compose, *m_pbmOverlay->Data(), r);
+    if (const CGreyPicture* pReference = ShownReference())
+        MultiplyGrey(work, *pReference, r);
+}
+
+const CGreyPicture* CKalvettoView::ShownReference() {
+    // Playing shows the frames as every output does: without the picture to trace.
+    if (m_pReference == nullptr || IsPlayingInCanvas())
+        return nullptr;
+    return m_pReference->ForFrame(m_nCurFrame, m_sizeFrame,
+                                  static_cast<std::uint64_t>(GetDocument()->GetFrameCount()));
+}
+
+void CKalvettoView::OnReferenceChanged() {
+    ComposeImage();
+    m_pWnd->Invalidate(EraseBackground::No);
 }
 
 void CKalvettoView::DrawToolPreview() {

@@ -36,6 +36,8 @@ class IClipboardPort;
 class IPlaybackTicksPort;
 class IPreviewClock;
 class CPreviewSequence;
+class CReferencePicture;
+struct CGreyPicture;
 class IPictureFilePort;
 class IImageImportPort;
 class IFontPort;
@@ -556,6 +558,14 @@ class CKalvettoView {
     // answer is offered again); without a backdrop it asks nothing. False on Cancel.
     bool AskExportBackdrop(BackdropUse& use);
     BackdropUse m_exportBackdrop = BackdropUse::Include;
+
+    // The picture to trace under the canvas (view/ReferencePicture.h), the shell's; null for none.
+    CReferencePicture* m_pReference = nullptr;
+    void SetReferencePicture(CReferencePicture* pReference) { m_pReference = pReference; }
+    // What the canvas shows under the current frame now: null when nothing, and while playing.
+    const CGreyPicture* ShownReference();
+    // The reference was set, changed, shown or hidden: the canvas shows it at once.
+    void OnReferenceChanged();
 
   private:
     void AllocateImages();

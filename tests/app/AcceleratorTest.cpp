@@ -86,6 +86,7 @@ const KeyCase kAddedKeys[] = {
     {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "-", ID_VIEW_ZOOM_OUT},
     {Qt::Key_0, Qt::ControlModifier, "0", ID_VIEW_FIT_TO_WINDOW},
     {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "\x1a", ID_EDIT_REDO},
+    {Qt::Key_R, Qt::ControlModifier, "\x12", ID_VIEW_SHOW_REFERENCE},
     {Qt::Key_M, Qt::NoModifier, "m", ID_TOOL_SELECTION},
     {Qt::Key_B, Qt::NoModifier, "b", ID_TOOL_PEN},
     {Qt::Key_G, Qt::NoModifier, "g", ID_TOOL_FILL},

@@ -162,6 +162,35 @@ TEST(ControlBarFields, EachShowsItsWidestValueWholeWithSeparatorsAtEveryFontSize
     QLocale::setDefault(saved);
 }
 
+// The duration field holds hundredths of a second as they are stored: it names its unit after
+// the spin buttons, in the field's font also after a font change, inside the field's width. No
+// other field has one.
+TEST(ControlBarFields, TheDurationFieldNamesItsUnit) {
+    QMainWindow frame;
+    CCommandActions actions;
+    CControlBars bars{frame, actions};
+    frame.resize(3000, 400);
+    frame.show();
+    CNumericField* duration = bars.m_edtDuration;
+    QLabel* unit = duration->UnitLabel();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->text(), QString::fromUtf8("\u00d7 10 ms"));
+    for (int nPixels : {12, 26}) {
+        QFont font = duration->Edit()->font();
+        font.setPixelSize(nPixels);
+        duration->Edit()->setFont(font);
+        QApplication::processEvents();
+        EXPECT_TRUE(unit->isVisible());
+        EXPECT_EQ(unit->font().pixelSize(), nPixels);
+        EXPECT_GT(unit->geometry().left(), duration->Spin()->geometry().right());
+        EXPECT_LE(unit->geometry().right(), duration->width() - 1);
+        EXPECT_GE(unit->contentsRect().width(), unit->fontMetrics().horizontalAdvance(unit->text()));
+    }
+    for (UINT nID : {ID_FIELD_PREV_COUNT, ID_FIELD_NEXT_COUNT, ID_FIELD_ZOOM, ID_FIELD_PEN_WIDTH,
+                     ID_FIELD_ERASER, ID_FIELD_SEGMENT_FROM, ID_FIELD_SEGMENT_TO})
+        EXPECT_EQ(bars.FieldOf(nID)->UnitLabel(), nullptr) << nID;
+}
+
 TEST(ToneStrip, FramesEachToneInBlackAroundItsDither) {
     const QImage strip = BuildToneStrip();
     ASSERT_EQ(strip.size(), QSize(272, 15));

@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <optional>
+#include <vector>
 
 #include "ShellFixture.h"
 #include "app/CommandActions.h"
+#include "app/ControlBars.h"
 #include "app/MenuBar.h"
+#include "app/NumericField.h"
+#include "app/StatusPanes.h"
+#include "view/exchange/WrittenFiles.h"
 #include "raster/CBitmap.h"
 
 namespace {
@@ -93,7 +102,7 @@ TEST_F(FileCommandsTest, ARecentFileAsksOnceAndLeavesTheListWhenItCannotBeOpened
     EXPECT_TRUE(Unchanged());
     EXPECT_TRUE(Commands().OnOpenRecentFile(0));
     EXPECT_EQ(prompts.asked, (QStringList{"gone.klv", "gone.klv"}));  // once for each command
-    EXPECT_EQ(Frame().windowTitle(), "walk.klv - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(ShownTitle(Frame()), "walk.klv - Kalvetto 1.9.8 EN");
 }
 
 TEST_F(FileCommandsTest, SaveAndOpenSetTheTitleAndTheRecentList) {
@@ -103,16 +112,111 @@ TEST_F(FileCommandsTest, SaveAndOpenSetTheTitleAndTheRecentList) {
     EXPECT_TRUE(Commands().OnFileSave());  // no path yet: Save As
     EXPECT_EQ(prompts.proposed, QStringList{"Untitled.klv"});
     EXPECT_FALSE(Doc().IsModified());
-    EXPECT_EQ(Frame().windowTitle(), "walk.klv - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(ShownTitle(Frame()), "walk.klv - Kalvetto 1.9.8 EN");
     EXPECT_EQ(Commands().RecentFiles().Paths(), QStringList{Path("walk.klv")});
     EXPECT_TRUE(Frame().Actions().Action(ID_FILE_MRU_FIRST)->text().endsWith("walk.klv"));
 
     EXPECT_TRUE(Commands().OnFileNew());
-    EXPECT_EQ(Frame().windowTitle(), "Untitled - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(ShownTitle(Frame()), "Untitled - Kalvetto 1.9.8 EN");
     EXPECT_TRUE(Commands().OnOpenRecentFile(0));
     EXPECT_EQ(Doc().GetFrameCount(), 2);
     EXPECT_TRUE(IsBlack(Doc(), 0, 5, 6));
-    EXPECT_EQ(Frame().windowTitle(), "walk.klv - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(ShownTitle(Frame()), "walk.klv - Kalvetto 1.9.8 EN");
+}
+
+// The title carries the desktop's mark of unsaved work exactly while the animation is modified,
+// the flag that the save prompt asks by; a save says in the message pane what it wrote.
+TEST_F(FileCommandsTest, TheTitleMarksUnsavedWorkAndASaveSaysWhatItWrote) {
+    Start();
+    EXPECT_EQ(ShownTitle(Frame()), "Untitled - Kalvetto 1.9.8 EN");
+    Frame().Bars().m_edtDuration->SetText(QStringLiteral("25"));  // as typed
+    Idle();
+    ASSERT_TRUE(Doc().IsModified());
+    EXPECT_EQ(ShownTitle(Frame()), "Untitled* - Kalvetto 1.9.8 EN");
+
+    const auto saved = [this](const char* name, int nFrames) {
+        return QString::fromStdString(DescribeWrittenFiles(
+            "Saved", {Path(name).toStdString()}, nFrames));
+    };
+    prompts.savePaths.push_back(Path("walk.klv"));
+    ASSERT_TRUE(Commands().OnFileSave());
+    EXPECT_EQ(ShownTitle(Frame()), "walk.klv - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(Frame().Panes().Text(0), saved("walk.klv", 1));
+    EXPECT_TRUE(Frame().Panes().Text(0).startsWith("Saved walk.klv: 1 frame, "));
+    EXPECT_TRUE(Frame().Panes().Text(0).endsWith(
+        QString::fromStdString(FormatFileSize(QFileInfo(Path("walk.klv")).size()))));
+
+    // Undo back to the saved frames keeps the flag, and so the mark, until the next save.
+    Frame().OnCommand(ID_FRAME_INSERT);
+    Idle();
+    EXPECT_EQ(ShownTitle(Frame()), "walk.klv* - Kalvetto 1.9.8 EN");
+    Frame().OnCommand(ID_EDIT_UNDO);
+    Idle();
+    ASSERT_EQ(Doc().GetFrameCount(), 1);
+    EXPECT_EQ(ShownTitle(Frame()), "walk.klv* - Kalvetto 1.9.8 EN");
+    Modify();  // one frame more
+    ASSERT_TRUE(Commands().OnFileSave());
+    EXPECT_EQ(ShownTitle(Frame()), "walk.klv - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(Frame().Panes().Text(0), saved("walk.klv", 2));
+
+    // A name that holds the mark's placeholder shows as it is.
+    prompts.savePaths.push_back(Path("odd[*].klv"));
+    ASSERT_TRUE(Commands().OnFileSaveAs());
+    EXPECT_EQ(ShownTitle(Frame()), "odd[*].klv - Kalvetto 1.9.8 EN");
+    Modify();
+    Idle();
+    EXPECT_EQ(ShownTitle(Frame()), "odd[*].klv* - Kalvetto 1.9.8 EN");
+    // A failed save says nothing of the kind.
+    Frame().Panes().SetText(0, QStringLiteral("Ready"));
+    prompts.savePaths.push_back(Path("no-such-dir/x.klv"));
+    EXPECT_FALSE(Commands().OnFileSaveAs());
+    EXPECT_EQ(Frame().Panes().Text(0), "Ready");
+    EXPECT_EQ(ShownTitle(Frame()), "odd[*].klv* - Kalvetto 1.9.8 EN");
+}
+
+// "New" proposes the size last chosen there, kept in the settings store across runs; a Cancel
+// still makes the 160 × 120 animation. Values the dialog would refuse are not proposed.
+TEST_F(FileCommandsTest, NewProposesTheSizeLastChosenAlsoAfterARestart) {
+    std::vector<CSize> proposed;
+    std::optional<CSize> answer = CSize(300, 200);
+    const auto dialog = [&](CSize size) {
+        proposed.push_back(size);
+        return answer;
+    };
+    {
+        QSettings settings(Path("settings.ini"), QSettings::IniFormat);
+        Commands().SetSettings(&settings);
+        Commands().SetNewOptionDialog(dialog);
+        Start();  // the first animation asks nothing
+        ASSERT_TRUE(Commands().OnFileNew());
+        EXPECT_EQ(Doc().GetFrameSize(), CSize(300, 200));
+        answer = std::nullopt;
+        ASSERT_TRUE(Commands().OnFileNew());
+        EXPECT_EQ(Doc().GetFrameSize(), CSize(160, 120));
+        EXPECT_EQ(proposed, (std::vector<CSize>{CSize(160, 120), CSize(300, 200)}));
+        Commands().SetSettings(nullptr);
+    }
+    ShellFixture restarted;
+    QSettings settings(Path("settings.ini"), QSettings::IniFormat);
+    restarted.Commands().SetSettings(&settings);
+    restarted.Commands().SetNewOptionDialog(dialog);
+    restarted.Start();
+    ASSERT_TRUE(restarted.Commands().OnFileNew());
+    EXPECT_EQ(proposed.back(), CSize(300, 200));
+
+    for (const auto& [width, height] : {std::pair{"1025", "100"}, {"7", "100"}, {"abc", "100"},
+                                        {"100", ""}}) {
+        settings.setValue("NewAnimation/Width", width);
+        settings.setValue("NewAnimation/Height", height);
+        ShellFixture other;
+        other.Commands().SetSettings(&settings);
+        other.Commands().SetNewOptionDialog(dialog);
+        other.Start();
+        ASSERT_TRUE(other.Commands().OnFileNew());
+        EXPECT_EQ(proposed.back(), CSize(160, 120)) << width << " x " << height;
+        other.Commands().SetSettings(nullptr);
+    }
+    restarted.Commands().SetSettings(nullptr);
 }
 
 TEST_F(FileCommandsTest, FailuresShowTheirMessageAndKeepTheAnimation) {
@@ -217,7 +321,7 @@ TEST_F(FileCommandsTest, TheCommandLineFileOpensDirectlyOrEndsTheStart) {
     const QString path = SavedFile("start.klv");
     ShellFixture second;
     EXPECT_TRUE(second.Commands().ProcessShellCommand({path}));
-    EXPECT_EQ(second.Frame().windowTitle(), "start.klv - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(ShownTitle(second.Frame()), "start.klv - Kalvetto 1.9.8 EN");
     EXPECT_TRUE(second.prompts.asked.isEmpty());
     ShellFixture third;
     EXPECT_FALSE(third.Commands().ProcessShellCommand({Path("missing.klv")}));
@@ -231,7 +335,7 @@ TEST_F(FileCommandsTest, AnAnimationFromAGifSavesThroughSaveAsProposingKlv) {
     prompts.saveAnswer = SaveAnswer::No;
     ASSERT_TRUE(Commands().OpenDocumentFile(Path("walk.gif")));
     EXPECT_EQ(Doc().GetFrameCount(), 2);
-    EXPECT_EQ(Frame().windowTitle(), "walk.gif - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(ShownTitle(Frame()), "walk.gif - Kalvetto 1.9.8 EN");
     QFile gif(Path("walk.gif"));
     ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
     const QByteArray gifBytes = gif.readAll();
@@ -245,7 +349,7 @@ TEST_F(FileCommandsTest, AnAnimationFromAGifSavesThroughSaveAsProposingKlv) {
     prompts.savePaths.push_back(Path("walk.klv"));
     EXPECT_TRUE(Commands().OnFileSave());
     EXPECT_TRUE(QFile::exists(Path("walk.klv")));
-    EXPECT_EQ(Frame().windowTitle(), "walk.klv - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(ShownTitle(Frame()), "walk.klv - Kalvetto 1.9.8 EN");
 }
 
 TEST_F(FileCommandsTest, AfterAStartWithAFileTheFirstNewKeepsItsSizeWithoutAsking) {
@@ -278,7 +382,7 @@ TEST_F(FileCommandsTest, DroppedFilesOpenInTurnAndTheLastStays) {
     Commands().OnFileNew();
     emit Frame().filesDropped({one, two});  // in the order the desktop lists them
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(";").toStdString();
-    EXPECT_EQ(Frame().windowTitle(), "two.klv - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(ShownTitle(Frame()), "two.klv - Kalvetto 1.9.8 EN");
     EXPECT_EQ(Doc().GetFrameCount(), 2);
     EXPECT_EQ(Commands().RecentFiles().Paths().first(), two);
 }

@@ -60,6 +60,7 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
                            "  32902 Sprite sheet",
                            "  32903 XBM",
                            "  32904 C array",
+                           "33170 Reference picture...",
                            "-",
                            "57616 Recent file",
                            "-",
@@ -90,7 +91,9 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
                            "33101 Play the segment only",
                            "33103 Zoom in\tCtrl+=",
                            "33104 Zoom out\tCtrl+-",
-                           "33105 Fit to window\tCtrl+0"};
+                           "33105 Fit to window\tCtrl+0",
+                           "-",
+                           "33171 Show reference\tCtrl+R"};
     EXPECT_EQ(Describe(*Menu(3)), view);
     EXPECT_EQ(Describe(*Menu(4)),
               (QStringList{"57664 About...", "33130 Keyboard shortcuts..."}));

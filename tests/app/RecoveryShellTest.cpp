@@ -13,9 +13,13 @@
 #include <set>
 #include <vector>
 
+#include <QPushButton>
+
 #include "app/ShellFixture.h"
+#include "dialogs/DialogScript.h"
 #include "document/OpenDocument.h"
 #include "document/recovery/RecoveryService.h"
+#include "document/recovery/RecoveryStore.h"
 
 namespace {
 
@@ -52,7 +56,7 @@ TEST(RecoveryShell, ARecoveredAnimationIsModifiedAndSavesToItsOriginalPath) {
     shell.Commands().TakeRecovered(recovered, strOriginal.toStdString(), DocumentFormat::Klv001);
     EXPECT_TRUE(shell.Doc().IsModified());
     EXPECT_EQ(shell.Doc().GetFrameCount(), 2);
-    EXPECT_EQ(shell.Frame().windowTitle(), "walk.klv - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(ShownTitle(shell.Frame()), "walk.klv* - Kalvetto 1.9.8 EN");
     EXPECT_EQ(nSettled, 0);  // the copy stays until the animation is saved
 
     EXPECT_TRUE(shell.Commands().OnFileSave());
@@ -134,6 +138,64 @@ TEST(RecoveryShell, AFailingAutosaveIsSaidOnceAndItsRecoveryToo) {
     EXPECT_TRUE(strLast.startsWith("Unsaved work is kept safe again")) << strLast.toStdString();
     EXPECT_EQ(recovery.GetService().GetWriteCount(), 1);
     EXPECT_EQ(NoticesShown(shell.Frame()).size(), 1);  // the warning made way for it
+    recovery.OnCleanQuit();
+}
+
+QPushButton* ButtonOf(QDialog& d, const QString& strText) {
+    for (QPushButton* p : d.findChildren<QPushButton*>())
+        if (p->text() == strText)
+            return p;
+    ADD_FAILURE() << "no button " << strText.toStdString();
+    return nullptr;
+}
+
+// Discard in "Recover unsaved work" asks first, No being the default: No leaves the copy and
+// the dialog open, Yes deletes the copy.
+TEST(RecoveryShell, DiscardAsksBeforeItDeletesTheCopy) {
+    ShellFixture shell;
+    shell.Start();
+    const QString strFolder = shell.Path("recovery");
+    CKalvettoDoc left;
+    left.AddFrame();
+    // A store that ends lets go of its copy: it is what a crash leaves.
+    std::string strCopy;
+    {
+        CRecoveryStore crashed(strFolder.toStdString(), 4242, 1000);
+        crashed.WriteCopy(TakeRecoverySnapshot(left));
+        strCopy = crashed.GetCopyPath();
+    }
+    QSettings settings(shell.Path("settings.ini"), QSettings::IniFormat);
+    std::int64_t nNow = 0;
+    CRecoveryShell recovery(
+        shell.Doc(), shell.Commands(), [] { return true; }, settings, &shell.Frame(), strFolder,
+        std::make_unique<FakeClock>(nNow));
+    const auto clickDiscard = [](QDialog& d) { ButtonOf(d, "Discard")->click(); };
+    QString strQuestion;
+    const auto answer = [&strQuestion](QMessageBox::StandardButton button) {
+        return [&strQuestion, button](QDialog& d) {
+            auto& box = dynamic_cast<QMessageBox&>(d);
+            strQuestion = box.windowTitle() + ": " + box.text();
+            EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+            box.button(button)->click();
+        };
+    };
+    {
+        DialogScript script({clickDiscard, answer(QMessageBox::No),
+                             [](QDialog& d) { ButtonOf(d, "Later")->click(); }});
+        script.AnswerMessageBoxes();
+        recovery.OfferRecovery(&shell.Frame());
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_EQ(strQuestion, "Discard: Delete this recovery copy? The unsaved work in it cannot be "
+                           "recovered afterwards.");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(strCopy)));
+    {
+        DialogScript script({clickDiscard, answer(QMessageBox::Yes)});
+        script.AnswerMessageBoxes();
+        recovery.OfferRecovery(&shell.Frame());  // no copy left: the dialog closes for good
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(strCopy)));
     recovery.OnCleanQuit();
 }
 

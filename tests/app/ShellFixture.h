@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <deque>
 #include <memory>
@@ -53,6 +54,13 @@ class CFakeShellPrompts : public IShellPrompts {
         return v;
     }
 };
+
+// The title as the desktop shows it: "[*]" gives way to the mark of unsaved changes ("*")
+// while the window is modified. The native window, made here, holds it.
+inline QString ShownTitle(QWidget& window) {
+    window.winId();
+    return window.windowHandle()->title();
+}
 
 class ShellFixture {
   public:

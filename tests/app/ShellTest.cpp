@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -25,7 +26,7 @@ QString Pane(ShellFixture& s, int i) {
 
 TEST_F(ShellTest, StartsWithAnUntitledWhiteAnimationAndTheViewsFieldValues) {
     Start();
-    EXPECT_EQ(Frame().windowTitle(), "Untitled - Kalvetto 1.9.8 EN");
+    EXPECT_EQ(ShownTitle(Frame()), "Untitled - Kalvetto 1.9.8 EN");
     EXPECT_EQ(Doc().GetFrameCount(), 1);
     EXPECT_EQ(Doc().GetFrameSize(), CSize(160, 120));
     EXPECT_TRUE(prompts.asked.isEmpty());
@@ -112,6 +113,31 @@ TEST_F(ShellTest, TypingInTheDurationFieldIsOneStepThatUndoNames) {
     Frame().OnCommand(ID_EDIT_REDO);
     EXPECT_EQ(Doc().GetFrameTime(0), 25);
     EXPECT_EQ(Pane(*this, 0), "Redone: time of frame 1");
+}
+
+// A window of another size shows the middle of the picture in the middle of the canvas again,
+// also after the user has scrolled away from it.
+TEST_F(ShellTest, TheCanvasIsCentredAgainWhenTheWindowChangesSize) {
+    Start();
+    Doc().DeleteContents();
+    Doc().SetFrameSize(CSize(400, 300));
+    Doc().AddFrame();
+    View().OnInitialUpdate();  // zoom 2: 800 x 600 and the margins, more than the windows below
+    Frame().resize(700, 560);
+    Frame().show();
+    Idle();
+    CCanvasWidget& canvas = *parts->pCanvas;
+    for (const QSize size : {QSize(760, 600), QSize(640, 500), QSize(720, 580)}) {
+        canvas.horizontalScrollBar()->setValue(0);
+        canvas.verticalScrollBar()->setValue(0);
+        Frame().resize(size);
+        Idle();
+        const QSize client = canvas.viewport()->size();
+        const int nMiddleX = canvas.horizontalScrollBar()->value() + client.width() / 2;
+        const int nMiddleY = canvas.verticalScrollBar()->value() + client.height() / 2;
+        EXPECT_NEAR(nMiddleX, View().m_nMarginX + View().m_nZoom * 200, 1) << size.width();
+        EXPECT_NEAR(nMiddleY, View().m_nMarginY + View().m_nZoom * 150, 1) << size.height();
+    }
 }
 
 TEST_F(ShellTest, OnTheLastOfTwelveFramesTheCountPaneSaysSo) {

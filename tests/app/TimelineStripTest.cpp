@@ -189,3 +189,52 @@ TEST_F(TimelineStripTest, TheViewMenuItemShowsAndHidesTheBar) {
 }
 
 }  // namespace
+
+namespace {
+
+// While the backdrop is edited its own cell stands before frame 1, with the backdrop's picture;
+// the frames' cells move one place on and show the frames over it; editing ends, the cell goes.
+TEST_F(TimelineStripTest, TheBackdropCellLeadsTheFramesWhileTheBackdropIsEdited) {
+    StartWith(3);
+    const QRect first = Strip().CellViewRect(0);
+    const int nPitch = Strip().CellViewRect(1).left() - first.left();
+    const CSize size = Doc().GetFrameSize();
+    auto pBackdrop = std::make_unique<CFrame>(size.cx, size.cy);
+    for (int y = 0; y < size.cy / 2; ++y) {
+        for (int x = 0; x < size.cx / 2; ++x)
+            pBackdrop->m_dc.SetPixel(x, y, RGB(0, 0, 0));
+    }
+    Doc().SetBackdrop(std::move(pBackdrop));
+    Commands().OnCommand(ID_FRAME_EDIT_BACKDROP);
+    Idle();
+
+    EXPECT_EQ(Strip().CellViewRect(0).left(), first.left() + nPitch);
+    const QRect cell = Strip().CellViewRect(-1);
+    EXPECT_EQ(cell.left(), first.left());
+    EXPECT_LT(cell.right(), Strip().CellViewRect(0).left());
+    // Each thumbnail dark in its top-left quarter (the backdrop's black) and white elsewhere.
+    const QImage shot = Strip().viewport()->grab().toImage();
+    for (int nCell : {-1, 0, 2}) {
+        const CRect t = Strip().Model().Layout().ThumbRect(nCell);
+        const QRect rc(t.left - Strip().ScrollX(), t.top, t.Width(), t.Height());
+        const QPoint dark(rc.left() + rc.width() / 4, rc.top() + rc.height() / 4);
+        const QPoint light(rc.left() + rc.width() * 3 / 4, rc.top() + rc.height() * 3 / 4);
+        EXPECT_LT(qGray(shot.pixel(dark)), 60) << "cell " << nCell;
+        EXPECT_GT(qGray(shot.pixel(light)), 200) << "cell " << nCell;
+    }
+    // The cell's label is drawn in the text colour below the thumbnail.
+    const CRect t = Strip().Model().Layout().ThumbRect(-1);
+    bool bLabel = false;
+    const QColor text = Strip().palette().color(QPalette::Text);
+    for (int y = t.bottom + 2; y < cell.bottom() - 2 && !bLabel; ++y) {
+        for (int x = cell.left() + 3; x < cell.left() + 40 && !bLabel; ++x)
+            bLabel = QColor(shot.pixel(x, y)) == text;
+    }
+    EXPECT_TRUE(bLabel);
+
+    Commands().OnCommand(ID_FRAME_EDIT_BACKDROP);
+    Idle();
+    EXPECT_EQ(Strip().CellViewRect(0), first);
+}
+
+}  // namespace

@@ -81,7 +81,13 @@ TEST_F(ExportCommands, EachWritesItsFiles) {
         {{"export-png", P("a.klv"), P("w.png")},
          {"w0000.png", "w0001.png", "w0002.png", "w0003.png", "w0004.png"},
          "\x89PNG"},
+        {{"export-png", "--compress", "best", P("a.klv"), P("b.png")},
+         {"b0000.png", "b0001.png", "b0002.png", "b0003.png", "b0004.png"},
+         "\x89PNG"},
         {{"export-sheet", P("a.klv"), P("s.png")}, {"s.json", "s.png"}, "{ \"frames\": ["},
+        {{"export-sheet", P("a.klv"), P("t.png"), "--compress", "best"},
+         {"t.json", "t.png"},
+         "{ \"frames\": ["},
         {{"export-xbm", P("a.klv"), P("x.xbm")}, {"x.xbm"}, "#define x_width 10\n"},
         {{"export-c", P("a.klv"), P("c.h")}, {"c.h"}, "/* c: 5 frames of 10 x 9"},
     };
@@ -154,6 +160,28 @@ TEST_F(ExportCommands, OptionsShapeTheOutput) {
     EXPECT_NE(ReadText(P("u.json")).find("\"frame\": { \"x\": 14, \"y\": 2, \"w\": 10, \"h\": 9 }"),
               std::string::npos);
 
+    // --compress best searches for the smallest file, the default writes fast: on slanted
+    // lines the search saves bytes.
+    CKalvettoDoc lines;
+    lines.m_sizeFrame = CSize(64, 48);
+    lines.AddFrame();
+    CBitmap& bm = lines.GetFrames()[0]->m_bitmap;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            if ((x + 2 * y) % 7 == 0)
+                bm.GetBits()[y * bm.GetStride() + x / 8] &= static_cast<BYTE>(~(0x80 >> x % 8));
+        }
+    }
+    SaveDocumentFile(lines, P("lines.klv"));
+    for (const char* pszCommand : {"export-png", "export-sheet"}) {
+        ASSERT_EQ(Run({pszCommand, P("lines.klv"), P("fast.png")}).nExit, 0);
+        ASSERT_EQ(Run({pszCommand, "--compress", "best", P("lines.klv"), P("best.png")}).nExit, 0);
+        const bool bSeries = std::string(pszCommand) == "export-png";
+        EXPECT_LT(fs::file_size(P(bSeries ? "best0000.png" : "best.png")),
+                  fs::file_size(P(bSeries ? "fast0000.png" : "fast.png")))
+            << pszCommand;
+    }
+
     // 10 columns of 9 rows: 20 bytes a frame in rows, 20 in pages (two pages of 10 columns).
     ASSERT_EQ(Run({"export-c", "--layout", "pages", "--invert", P("a.klv"), P("p.h")}).nExit, 0);
     const std::string pages = ReadText(P("p.h"));
@@ -197,6 +225,9 @@ TEST_F(ExportCommands, FailuresPrintOneLineAndLeaveNothing) {
         {{"export-sheet", "--padding", "-1", P("a.klv"), P("o.png")}, 2, "--padding"},
         {{"export-sheet", "--padding", "1025", P("a.klv"), P("o.png")}, 2, "--padding"},
         {{"export-sheet", P("a.klv"), P("o.png"), "--padding"}, 2, "--padding"},
+        {{"export-png", "--compress", "max", P("a.klv"), P("o.png")}, 2, "--compress takes best"},
+        {{"export-png", P("a.klv"), P("o.png"), "--compress"}, 2, "--compress needs best"},
+        {{"export-sheet", "--compress", "rle", P("a.klv"), P("o.png")}, 2, "--compress"},
         {{"export-xbm", P("a.klv"), P("no-such-folder/o.xbm")}, 1, "o.xbm"},
         {{"export-c", "--layout", "columns", P("a.klv"), P("o.h")}, 2, "--layout"},
         {{"export-c", P("a.klv"), P("o.h"), P("p.h")}, 2, "export-c"},

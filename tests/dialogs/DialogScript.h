@@ -1,6 +1,7 @@
 #pragma once
 // Drives a modal dialog from inside its own event loop: each step runs on the dialog in turn,
-// and every message box that comes up is recorded and closed.
+// and every message box that comes up is recorded and closed, or, with AnswerMessageBoxes,
+// taken by the next step like any dialog.
 
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +19,9 @@ class DialogScript {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
         m_timer.start();
     }
+
+    // Message boxes become steps too (a QMessageBox is a QDialog), for the answers they take.
+    void AnswerMessageBoxes() { m_bAnswerBoxes = true; }
 
     const std::vector<QString>& Messages() const { return m_messages; }
     bool Finished() const { return m_nNext == m_steps.size(); }
@@ -39,7 +43,7 @@ class DialogScript {
 
     void Act(QWidget* pActive) {
         m_bBusy = false;
-        if (auto* pBox = qobject_cast<QMessageBox*>(pActive)) {
+        if (auto* pBox = qobject_cast<QMessageBox*>(pActive); pBox && !m_bAnswerBoxes) {
             m_messages.push_back(pBox->text());
             pBox->accept();
             return;
@@ -52,6 +56,7 @@ class DialogScript {
     std::vector<Step> m_steps;
     std::size_t m_nNext = 0;
     bool m_bBusy = false;
+    bool m_bAnswerBoxes = false;
     std::vector<QString> m_messages;
     QTimer m_timer;
 };

@@ -98,14 +98,14 @@ TEST(QtViewDialogs, LongWorkShowsAProgressDialogThatRealInputCancels) {
     }
 }
 
-TEST(QtViewDialogs, NewGivesThePresetsAfterCancelAndTheCheckedSizeAfterOk) {
+TEST(QtViewDialogs, NewGivesNoSizeAfterCancelAndTheCheckedSizeAfterOk) {
     CQtViewDialogs port;
     {
         DialogScript script({[](QDialog& d) {
             qobject_cast<QLineEdit*>(FindControl(&d, 1000))->setText("300");
             qobject_cast<QPushButton*>(FindControl(&d, IDCANCEL))->click();
         }});
-        EXPECT_EQ(port.RunNewOptionDlg(CSize(160, 120)), CSize(160, 120));
+        EXPECT_EQ(port.RunNewOptionDlg(CSize(160, 120)), std::nullopt);
     }
     {
         DialogScript script({[](QDialog& d) {
@@ -113,7 +113,7 @@ TEST(QtViewDialogs, NewGivesThePresetsAfterCancelAndTheCheckedSizeAfterOk) {
             qobject_cast<QLineEdit*>(FindControl(&d, 1001))->setText("8");
             qobject_cast<QPushButton*>(FindControl(&d, IDOK))->click();
         }});
-        EXPECT_EQ(port.RunNewOptionDlg(CSize(160, 120)), CSize(300, 8));
+        EXPECT_EQ(port.RunNewOptionDlg(CSize(160, 120)), std::optional<CSize>(CSize(300, 8)));
     }
 }
 

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -189,6 +191,24 @@ TEST(AnimPropertyDlg, ChecksTheTimeRangeAndText) {
     EXPECT_EQ(script.Messages()[1], "Enter an integer.");
     EXPECT_EQ(script.Messages()[2], "Enter an integer.");
     EXPECT_EQ(dlg.m_nDefaultTime, 65535);
+}
+
+// The default time is in hundredths of a second as stored: its unit stands under the field,
+// flush with its right edge, clear of the buttons and inside the dialog.
+TEST(AnimPropertyDlg, NamesTheUnitOfItsTimeUnderTheField) {
+    CAnimPropertyDlg dlg;
+    auto* unit = qobject_cast<QLabel*>(FindControl(&dlg, CAnimPropertyDlg::IDC_TIME_UNIT));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->text(), QString::fromUtf8("\u00d7 10 ms"));
+    const QRect field = Field(dlg, 1003)->geometry();
+    const QRect rc = unit->geometry();
+    EXPECT_GT(rc.top(), field.bottom());
+    EXPECT_LE(std::abs(rc.right() - field.right()), 1);
+    EXPECT_GE(rc.width(), unit->fontMetrics().horizontalAdvance(unit->text()));
+    EXPECT_GE(rc.height(), unit->fontMetrics().height());
+    EXPECT_TRUE(QRect(QPoint(0, 0), dlg.size()).contains(rc));
+    for (int nID : {IDOK, IDCANCEL})
+        EXPECT_FALSE(rc.intersects(Button(dlg, nID)->geometry())) << nID;
 }
 
 TEST(SettingsDialogs, CaptionsTabOrderAndLayoutInDialogUnits) {

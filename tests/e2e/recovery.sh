@@ -48,10 +48,12 @@ sleep 0.5
 import -window root "$dir/recover-dialog.png"
 xdotool windowfocus --sync "$dlg" 2>/dev/null || true
 xdotool key Return
-win="$(wait_window "^anim\.klv - Kalvetto 1\.9\.8 EN$")"
+# Recovered work is unsaved: the title carries the mark, until the save.
+win="$(wait_window "^anim\.klv\* - Kalvetto 1\.9\.8 EN$")"
 sleep 0.5
 xdotool windowfocus --sync "$win" || true
 xdotool key --window "$win" ctrl+s
+wait_window "^anim\.klv - Kalvetto 1\.9\.8 EN$" >/dev/null
 for _ in $(seq 1 100); do
     $py "$here/klv_tool.py" check-stroke "$dir/anim.klv" 30 20 100 1 >/dev/null 2>&1 && break
     sleep 0.1

@@ -4,34 +4,23 @@
 // than its time × 10 ms it stayed up. Also reports the CPU the process used while playing.
 //
 //   xvfb-run -a kalvetto-player-timing [frames]
-//   xvfb-run -a -s "-screen 0 1280x1024x24" kalvetto-player-timing --canvas [frames]
 //
-// With --canvas, frames of 1024 × 1024 are played twice in one run: in the preview dialog at
-// zoom 2 (reduced as it must be to fit the screen), then in the canvas of the whole editor at
-// zoom 2 with the Timeline shown, so that the two lateness figures come from one machine state.
+// Play in the canvas is set against the player by bench/shell_play_lateness.cpp.
 
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include <QMainWindow>
-#include <QScreen>
-#include <cstring>
-
-#include "app/AppCommands.h"
-#include "app/CanvasPlayer.h"
-#include "app/CommandActions.h"
-#include "app/CompositionRoot.h"
-#include "app/MainFrame.h"
+#include "PlaybackLateness.h"
 #include "dialogs/CPlayDlg.h"
 #include "document/KalvettoDoc.h"
-#include "view/KalvettoView.h"
+
+using namespace playback_timing;
 
 namespace {
 
@@ -40,13 +29,6 @@ double CpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const std::size_t i =
-        std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5));
-    return v[i];
 }
 
 // The system's clock, remembering every reading: the player reads it at every tick.
@@ -63,110 +45,10 @@ class CRecordingClock : public IPreviewClock {
     std::vector<std::int64_t> m_reads;
 };
 
-// Frames that differ, so that every frame is really drawn: a diagonal band that moves.
-void MakeFrames(CKalvettoDoc& doc, int nFrames, CSize sizeFrame) {
-    const int times[] = {1, 2, 5, 25};
-    doc.SetFrameSize(sizeFrame);
-    for (int i = 0; i < nFrames; ++i) {
-        doc.AddFrame();
-        doc.SetFrameTime(i, times[i % 4]);
-        BitmapData& d = *doc.GetFrameBitmap(i)->Data();
-        for (int y = 0; y < d.height; ++y) {
-            for (int x = 0; x < d.width; ++x) {
-                if ((x + y + 3 * i) % 40 < 12) {
-                    d.MonoRow(y)[x >> 3] &= static_cast<BYTE>(~(0x80u >> (x & 7)));
-                }
-            }
-        }
-    }
-}
-
-// Lateness of each interval between two frames shown: how much longer than its time the
-// earlier one stayed up.
-std::vector<double> Lateness(const std::vector<std::int64_t>& shownMicros,
-                             const std::vector<int>& times) {
-    std::vector<double> lateness;
-    for (std::size_t k = 0; k + 1 < shownMicros.size(); ++k)
-        lateness.push_back((shownMicros[k + 1] - shownMicros[k]) / 1000.0 - 10.0 * times[k]);
-    return lateness;
-}
-
-void PrintLateness(const char* label, const std::vector<double>& lateness) {
-    const auto nOver = [&](double dMs) {
-        return std::count_if(lateness.begin(), lateness.end(), [&](double d) { return d > dMs; });
-    };
-    std::printf("%s: %zu frames, lateness ms: median %.3f  p95 %.3f  max %.3f; later than 1 ms: "
-                "%td, later than 5 ms: %td\n",
-                label, lateness.size(), Percentile(lateness, 0.5), Percentile(lateness, 0.95),
-                Percentile(lateness, 1.0), nOver(1.0), nOver(5.0));
-}
-
-// The player and the canvas on 1024 × 1024 frames at zoom 2, one after the other.
-int CompareWithCanvas(int nFrames) {
-    const CSize sizeFrame(1024, 1024);
-    CKalvettoDoc doc;
-    MakeFrames(doc, nFrames, sizeFrame);
-    std::vector<std::int64_t> shown;
-    std::vector<int> times;
-    {
-        CPlayDlg dlg(nullptr, &doc, 2, 0, nFrames - 1);
-        dlg.SetShownCallback([&](int nIndex) {
-            shown.push_back(dlg.GetSequence().GetLastTick());
-            times.push_back(doc.GetFrameTime(nIndex));
-            if (static_cast<int>(shown.size()) > nFrames)
-                dlg.done(0);
-        });
-        dlg.DoModal();
-        std::printf("player at zoom 2, shown at 1:%d\n",
-                    1024 / std::max(1, dlg.GetLayout().rcFrame.Width()));
-        PrintLateness("player", Lateness(shown, times));
-    }
-
-    std::unique_ptr<CShellParts> shell = ComposeShell();
-    CKalvettoDoc copy;
-    MakeFrames(copy, nFrames, sizeFrame);
-    shell->pCommands->TakeRecovered(copy, "", DocumentFormat::Klv001);
-    // As large as the screen lets it be, as a user playing a big frame would have it.
-    shell->pFrame->resize(QGuiApplication::primaryScreen()->availableGeometry().size());
-    shell->pFrame->show();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    CKalvettoView& view = *shell->pView;
-    shown.clear();
-    times.clear();
-    bool bDone = false;
-    const double dCpuStart = CpuSeconds();
-    shell->pCanvasPlayer->SetShownCallback([&](int nIndex) {
-        shell->pFrame->ScheduleIdleUpdate();
-        shown.push_back(shell->pCanvasPlayer->Clock().GetTickMicros());
-        times.push_back(doc.GetFrameTime(nIndex));
-        if (static_cast<int>(shown.size()) > nFrames && !bDone) {
-            bDone = true;
-            view.StopPlayingInCanvas();
-            // Quitting closes the window, which would ask to save the animation.
-            shell->pDoc->SetModifiedFlag(false);
-            QTimer::singleShot(0, qApp, [] { qApp->quit(); });
-        }
-    });
-    // The times of the frames before each shown one: the canvas starts at frame 0.
-    view.m_nCurFrame = 0;
-    shell->pFrame->Actions().Send(ID_VIEW_PLAY_IN_CANVAS);
-    QApplication::exec();
-    const double dCpu = CpuSeconds() - dCpuStart;
-    std::printf("canvas at zoom %d, Timeline %s, window %dx%d\n", view.m_nZoom,
-                shell->pTimeline != nullptr ? "shown" : "absent", shell->pFrame->width(),
-                shell->pFrame->height());
-    PrintLateness("canvas", Lateness(shown, times));
-    std::printf("CPU while the canvas played: %.2f s\n", dCpu);
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--canvas") == 0)
-        return CompareWithCanvas(argc > 2 ? std::max(2, std::atoi(argv[2])) : 200);
     const int nFrames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
 
     CKalvettoDoc doc;
@@ -229,16 +111,13 @@ int main(int argc, char** argv) {
     }
     const double dMin = *std::min_element(lateness.begin(), lateness.end());
     const double dMax = *std::max_element(lateness.begin(), lateness.end());
-    const auto nOver = [&](double dMs) {
-        return std::count_if(lateness.begin(), lateness.end(), [&](double d) { return d > dMs; });
-    };
     std::printf("frames measured: %zu (times 1, 2, 5, 25 hundredths in turn, zoom 3)\n",
                 lateness.size());
     std::printf("lateness per frame, ms: min %.3f  median %.3f  p95 %.3f  p99 %.3f  max %.3f\n",
                 dMin, Percentile(lateness, 0.5), Percentile(lateness, 0.95),
                 Percentile(lateness, 0.99), dMax);
     std::printf("frames later than 1 ms: %td, later than 5 ms: %td, shorter than their time: %td\n",
-                nOver(1.0), nOver(5.0),
+                CountOver(lateness, 1.0), CountOver(lateness, 5.0),
                 std::count_if(lateness.begin(), lateness.end(), [](double d) { return d < 0; }));
     // The tick that ended each frame against the moment it was due, and from there to the new
     // frame on the screen (the player reads the clock once more when it is).

@@ -17,17 +17,19 @@ std::string GetPngSeriesFileName(const std::string& strBaseName, int nFrame) {
 std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
                                                     const std::string& strPath,
                                                     const ExportProgress& progress, int nThreads,
-                                                    BackdropUse backdrop) {
+                                                    BackdropUse backdrop,
+                                                    PngCompression compression) {
     const CExportFrames frames(doc, backdrop);
     return PrepareFrameFiles(
         frames, GetSeriesFileNames(strPath, frames.GetFrames().size(), GetPngSeriesFileName),
         [&](CArchive& ar, const FrameBits& frame) {
-            WriteMonoPng(ar, frame.pBits, frames.GetSize(), frames.GetStride());
+            WriteMonoPng(ar, frame.pBits, frames.GetSize(), frames.GetStride(), compression);
         },
         progress, nThreads);
 }
 
 void ExportPngSeries(const CKalvettoDoc& doc, const std::string& strPath,
-                     const ExportProgress& progress, int nThreads, BackdropUse backdrop) {
-    PreparePngSeries(doc, strPath, progress, nThreads, backdrop)->Commit();
+                     const ExportProgress& progress, int nThreads, BackdropUse backdrop,
+                     PngCompression compression) {
+    PreparePngSeries(doc, strPath, progress, nThreads, backdrop, compression)->Commit();
 }

@@ -7,6 +7,7 @@
 
 #include "document/io/AtomicFileSeries.h"
 #include "document/export/ExportFrames.h"
+#include "document/export/PngWriter.h"
 
 class CKalvettoDoc;
 
@@ -16,10 +17,12 @@ std::string GetPngSeriesFileName(const std::string& strBaseName, int nFrame);
 // CFileException naming the file that could not be written, CExportCancelled.
 void ExportPngSeries(const CKalvettoDoc& doc, const std::string& strPath,
                      const ExportProgress& progress = {}, int nThreads = GetWorkerThreads(),
-                     BackdropUse backdrop = BackdropUse::Include);
+                     BackdropUse backdrop = BackdropUse::Include,
+                     PngCompression compression = PngCompression::Fast);
 // The same, with the files left under their temporary names until the caller commits them.
 std::unique_ptr<CAtomicFileSeries> PreparePngSeries(const CKalvettoDoc& doc,
                                                     const std::string& strPath,
                                                     const ExportProgress& progress = {},
                                                     int nThreads = GetWorkerThreads(),
-                                                    BackdropUse backdrop = BackdropUse::Include);
+                                                    BackdropUse backdrop = BackdropUse::Include,
+                                                    PngCompression compression = PngCompression::Fast);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/export/PngSmallest.h"
 #include "document/io/Archive.h"
 
 namespace {
@@ -48,10 +49,13 @@ void Check(int nResult, const StreamState& state) {
 
 }  // namespace
 
-void WriteMonoPng(CArchive& ar, CSize size, const MonoRowSource& row) {
+void WriteMonoPng(CArchive& ar, CSize size, const MonoRowSource& row,
+                  PngCompression compression) {
     // PNG dimensions are 1 to 2^31 - 1.
     if (size.cx <= 0 || size.cy <= 0)
         throw CArchiveException(CArchiveException::Cause::BadFormat);
+    if (compression == PngCompression::Best)
+        return WriteSmallestMonoPng(ar, size, row);
     const std::unique_ptr<spng_ctx, SpngDeleter> pCtx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!pCtx)
         throw std::bad_alloc();
@@ -82,9 +86,10 @@ void WriteMonoPng(CArchive& ar, CSize size, const MonoRowSource& row) {
     }
 }
 
-void WriteMonoPng(CArchive& ar, const BYTE* pBits, CSize size, std::size_t nStride) {
+void WriteMonoPng(CArchive& ar, const BYTE* pBits, CSize size, std::size_t nStride,
+                  PngCompression compression) {
     const std::size_t nRow = (static_cast<std::size_t>(size.cx > 0 ? size.cx : 0) + 7) / 8;
     WriteMonoPng(ar, size, [&](int y, BYTE* pRow) {
         std::memcpy(pRow, pBits + static_cast<std::size_t>(y) * nStride, nRow);
-    });
+    }, compression);
 }

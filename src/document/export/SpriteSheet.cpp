@@ -127,7 +127,8 @@ std::string GetSpriteSheetJsonPath(const std::string& strPngPath) {
 }
 
 void WriteSpriteSheetPng(CArchive& ar, const CExportFrames& frames,
-                         const SpriteSheetLayout& layout, const ExportProgress& progress) {
+                         const SpriteSheetLayout& layout, const ExportProgress& progress,
+                         PngCompression compression) {
     const auto cells = frames.GetFrames();
     const int h = layout.sizeFrame.cy;
     const int nPad = layout.nPadding;
@@ -152,7 +153,7 @@ void WriteSpriteSheetPng(CArchive& ar, const CExportFrames& frames,
         // One step a row of frames, told once it is done.
         if (progress && nFrameRow == h - 1 && !progress(nCellRow + 1, layout.nRows))
             throw CExportCancelled();
-    });
+    }, compression);
 }
 
 std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLayout& layout,
@@ -192,7 +193,8 @@ std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLay
 std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
                                                       const std::string& strPath, int nColumns,
                                                       const ExportProgress& progress,
-                                                      BackdropUse backdrop, int nPadding) {
+                                                      BackdropUse backdrop, int nPadding,
+                                                      PngCompression compression) {
     const std::string strJsonPath = GetSpriteSheetJsonPath(strPath);
     if (strJsonPath == strPath)
         throw std::invalid_argument("The sheet \"" + strPath +
@@ -214,14 +216,17 @@ std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
     const std::string strJson = GetSpriteSheetJson(frames, layout, strImage);
     auto pFiles = std::make_unique<CAtomicFileSeries>(
         std::vector<std::string>{strPath, strJsonPath});
-    pFiles->Write(0, [&](CArchive& ar) { WriteSpriteSheetPng(ar, frames, layout, progress); });
+    pFiles->Write(0, [&](CArchive& ar) { WriteSpriteSheetPng(ar, frames, layout, progress, compression);
+    });
     pFiles->Write(1, [&](CArchive& ar) { ar.Write(strJson.data(), strJson.size()); });
     return pFiles;
 }
 
 void ExportSpriteSheet(const CKalvettoDoc& doc, const std::string& strPath, int nColumns,
-                       const ExportProgress& progress, BackdropUse backdrop, int nPadding) {
-    PrepareSpriteSheet(doc, strPath, nColumns, progress, backdrop, nPadding)->Commit();
+                       const ExportProgress& progress, BackdropUse backdrop, int nPadding,
+                       PngCompression compression) {
+    PrepareSpriteSheet(doc, strPath, nColumns, progress, backdrop, nPadding, compression)
+        ->Commit();
 }
 
 std::string JsonQuoted(const std::string& str) {

@@ -9,6 +9,7 @@
 
 #include "document/io/AtomicFileSeries.h"
 #include "document/export/ExportFrames.h"
+#include "document/export/PngWriter.h"
 
 class CArchive;
 class CKalvettoDoc;
@@ -35,7 +36,8 @@ SpriteSheetLayout GetSpriteSheetLayout(int nFrames, CSize sizeFrame, int nColumn
 std::string GetSpriteSheetJsonPath(const std::string& strPngPath);
 
 void WriteSpriteSheetPng(CArchive& ar, const CExportFrames& frames,
-                         const SpriteSheetLayout& layout, const ExportProgress& progress = {});
+                         const SpriteSheetLayout& layout, const ExportProgress& progress = {},
+                         PngCompression compression = PngCompression::Fast);
 // strImage is the PNG's file name as meta.image names it; frame i is called "<stem> <i>".
 std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLayout& layout,
                                const std::string& strImage);
@@ -45,14 +47,17 @@ std::string GetSpriteSheetJson(const CExportFrames& frames, const SpriteSheetLay
 // is the JSON's, CExportCancelled.
 void ExportSpriteSheet(const CKalvettoDoc& doc, const std::string& strPath, int nColumns = 0,
                        const ExportProgress& progress = {},
-                       BackdropUse backdrop = BackdropUse::Include, int nPadding = 0);
+                       BackdropUse backdrop = BackdropUse::Include, int nPadding = 0,
+                       PngCompression compression = PngCompression::Fast);
 // The same, with the files left under their temporary names until the caller commits them.
 std::unique_ptr<CAtomicFileSeries> PrepareSpriteSheet(const CKalvettoDoc& doc,
                                                       const std::string& strPath,
                                                       int nColumns = 0,
                                                       const ExportProgress& progress = {},
                                                       BackdropUse backdrop = BackdropUse::Include,
-                                                      int nPadding = 0);
+                                                      int nPadding = 0,
+                                                      PngCompression compression =
+                                                          PngCompression::Fast);
 
 // A string as a JSON string literal, quotes included. Bytes that are not UTF-8 become U+FFFD.
 std::string JsonQuoted(const std::string& str);

@@ -37,6 +37,10 @@ void SilenceLibraries() {
 
 constexpr int kMemoryBufferBytes = 1 << 16;
 
+// Each of the decoder's frame threads keeps a decoder state and pictures of its own, some 2 MB
+// at 640 x 360: on 15 cores, 15 threads decode no faster than 8 and take 12 MB more.
+constexpr int kMaxDecoderThreads = 8;
+
 }  // namespace
 
 struct CVideoReader::CState {
@@ -182,7 +186,7 @@ void CVideoReader::Open(const std::string& strUrl) {
     // The decoder refuses pictures larger than the budget leaves, whatever the stream says later.
     s.pCodec->max_pixels = static_cast<std::int64_t>(
         std::min<std::uint64_t>(m_nMaxPixels, std::numeric_limits<std::int64_t>::max()));
-    s.pCodec->thread_count = GetWorkerThreads();
+    s.pCodec->thread_count = std::min(GetWorkerThreads(), kMaxDecoderThreads);
     if ((r = avcodec_open2(s.pCodec, pDecoder, nullptr)) < 0)
         Fail("its pictures cannot be decoded (" + AvError(r) + ")");
 }

@@ -23,6 +23,7 @@
 #include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
 #include "view/KalvettoView.h"
+#include "view/exchange/WrittenFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -126,6 +127,7 @@ void CKalvettoView::OnFileExportBmp() {
 
 // Every export runs under the progress dialog and commits its files only once it has ended
 // without a Cancel or a failure; after a Cancel the temporary files go with the staged series.
+// Once they are in place the message pane says what was written.
 void CKalvettoView::RunExport(const std::string& strCaption, const ExportRequest& request) {
     std::unique_ptr<CAtomicFileSeries> pFiles;
     std::exception_ptr error;
@@ -143,12 +145,19 @@ void CKalvettoView::RunExport(const std::string& strCaption, const ExportRequest
     if (!error) {
         try {
             pFiles->Commit();
-            return;
         } catch (...) {
             error = std::current_exception();
         }
     }
-    m_pPrompts->MessageBox(GetExportFailureMessage(request.strPath, error), kErrorCaption);
+    if (error) {
+        m_pPrompts->MessageBox(GetExportFailureMessage(request.strPath, error), kErrorCaption);
+        return;
+    }
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < pFiles->GetCount(); ++i)
+        written.push_back(pFiles->GetTargetPath(i));
+    m_pFrameWnd->FlashStatusMessage(
+        DescribeWrittenFiles("Exported", written, m_pDoc->GetFrameCount()));
 }
 
 // The frames of an imported GIF take the animation's size: a GIF of another size is cropped or

@@ -34,7 +34,21 @@ struct SeriesKind {
                                                   const ExportProgress&, int, BackdropUse);
 };
 
-const SeriesKind kKinds[] = {{"Bmp", ".bmp", PrepareBmpSeries}, {"Png", ".png", PreparePngSeries}};
+const SeriesKind kKinds[] = {
+    {"Bmp", ".bmp", PrepareBmpSeries},
+    {"Png", ".png",
+     [](const CKalvettoDoc& doc, const std::string& strPath, const ExportProgress& progress,
+        int nThreads, BackdropUse backdrop) {
+         return PreparePngSeries(doc, strPath, progress, nThreads, backdrop);
+     }},
+    // The smallest PNG writes its own chunks: the same faults must surface from them.
+    {"PngBest", ".png",
+     [](const CKalvettoDoc& doc, const std::string& strPath, const ExportProgress& progress,
+        int nThreads, BackdropUse backdrop) {
+         return PreparePngSeries(doc, strPath, progress, nThreads, backdrop,
+                                 PngCompression::Best);
+     }},
+};
 
 struct Fault {
     const char* pszName;

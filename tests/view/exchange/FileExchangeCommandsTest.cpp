@@ -12,6 +12,7 @@
 #include "view/PlayerViewFakes.h"
 #include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
+#include "view/exchange/WrittenFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -313,6 +314,46 @@ TEST(Exports, EachTellsItsProgressAndStopsAtTheFirstCancel) {
                 EXPECT_FALSE(fs::is_empty(dir.Path())) << nID;
             }
         }
+    }
+}
+
+// Once its files are in place, each export says in the message pane what it wrote: the file
+// or the ends of the series, the frames and the size of all it wrote. A Cancel or a failure
+// says nothing there.
+TEST(Exports, EachSaysWhatItWroteOnceItIsInPlace) {
+    const struct {
+        UINT nID;
+        const char* pszName;
+        const char* pszFiles;
+    } exports[] = {
+        {ID_FILE_EXPORT_GIF, "a.gif", "a.gif"},
+        {ID_FILE_EXPORT_BMP, "a.bmp", "3 files, a0000.bmp to a0002.bmp"},
+        {ID_FILE_EXPORT_PNG, "a.png", "3 files, a0000.png to a0002.png"},
+        {ID_FILE_EXPORT_SHEET, "s.png", "s.png and s.json"},
+        {ID_FILE_EXPORT_XBM, "a.xbm", "a.xbm"},
+        {ID_FILE_EXPORT_C, "a.h", "a.h"},
+    };
+    for (const auto& e : exports) {
+        ScratchDir dir;
+        PlayerFixture f(3);
+        f.dialogs.paths = {dir / e.pszName};
+        f.view->OnCommand(e.nID);
+        std::uintmax_t nBytes = 0;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            nBytes += entry.file_size();
+        EXPECT_EQ(f.frameWnd.flashed, std::vector<std::string>{std::string("Exported ") +
+                                                               e.pszFiles + ": 3 frames, " +
+                                                               FormatFileSize(nBytes)});
+
+        PlayerFixture cancelled(3);
+        cancelled.dialogs.paths = {dir / e.pszName};
+        cancelled.dialogs.bCancel = true;
+        cancelled.view->OnCommand(e.nID);
+        PlayerFixture failed(3);
+        failed.dialogs.paths = {dir / ("no-such-folder/" + std::string(e.pszName))};
+        failed.view->OnCommand(e.nID);
+        EXPECT_TRUE(cancelled.frameWnd.flashed.empty()) << e.pszName;
+        EXPECT_TRUE(failed.frameWnd.flashed.empty()) << e.pszName;
     }
 }
 
