@@ -16,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "document/KalvettoDoc.h"
 #include "view/KalvettoView.h"
+#include "shell_bench_events.h"
 #include "shell_bench_main.h"
 
 namespace {
@@ -60,15 +61,9 @@ struct Shell {
         Settle();
         counter.nPaints = counter.nPixels = 0;
     }
-    static void Settle() {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
+    static void Settle() { SettleEvents(); }
     void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QWidget* vp = Canvas().viewport();
-        QMouseEvent e(type, QPointF(p), QPointF(vp->mapToGlobal(p)), button, buttons,
-                      Qt::NoModifier);
-        QApplication::sendEvent(vp, &e);
+        SendMouse(Canvas().viewport(), type, p, button, buttons);
     }
 };
 

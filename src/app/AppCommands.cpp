@@ -178,6 +178,19 @@ bool CAppCommands::OnFileNew() {
     return true;
 }
 
+void CAppCommands::OpenAsNewAnimation(CKalvettoDoc& imported) {
+    m_doc.TakeContents(imported);
+    m_doc.SetPathName(std::string());
+    m_doc.SetDocumentFormat(DocumentFormat::None);
+    // Nothing of it is on disk yet: closing asks to save it.
+    m_doc.SetModifiedFlag(true);
+    AfterLoad();
+    TellAnimationChange(AnimationChange::New, QString());
+    // The animation the save prompt let go needs no recovery copy any more.
+    if (m_onSettled)
+        m_onSettled();
+}
+
 void CAppCommands::TakeRecovered(CKalvettoDoc& recovered, const std::string& strOriginalPath,
                                  DocumentFormat format) {
     m_doc.TakeContents(recovered);

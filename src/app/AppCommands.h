@@ -13,6 +13,7 @@
 #include "app/MainFrame.h"
 #include "app/RecentFileList.h"
 #include "document/KalvettoDocPort.h"
+#include "view/ports/NewAnimationPort.h"
 
 class CKalvettoDoc;
 enum class DocumentFormat;
@@ -23,7 +24,7 @@ class QSettings;
 // What became of the animation open in the window, for what the shell keeps with its file.
 enum class AnimationChange { New, Opened, Saved };
 
-class CAppCommands : public ICommandTarget, public INewDocumentPort {
+class CAppCommands : public ICommandTarget, public INewDocumentPort, public INewAnimationPort {
   public:
     CAppCommands(CKalvettoDoc& doc, CKalvettoView& view, CMainFrame& frame, IShellPrompts& prompts);
 
@@ -70,7 +71,9 @@ class CAppCommands : public ICommandTarget, public INewDocumentPort {
     void OnDropFiles(const QStringList& paths);
     // Asks "Save changes to %1?" for a modified animation; false when the user cancels or the
     // save fails.
-    bool SaveModified();
+    bool SaveModified() override;
+    // An import's frames as a new animation: untitled, modified, the view started afresh.
+    void OpenAsNewAnimation(CKalvettoDoc& imported) override;
     void OnAppAbout();
 
     // Called after every save, New and open that succeeded: the animation on disk, or a fresh

@@ -10,6 +10,7 @@
 #include "app/QtFontPort.h"
 #include "app/QtGlyphSource.h"
 #include "app/QtImageImport.h"
+#include "app/QtVideoImport.h"
 #include "app/QtPrompts.h"
 #include "app/QtSelectionMarks.h"
 #include "app/QtViewDialogs.h"
@@ -93,6 +94,10 @@ std::unique_ptr<CShellParts> ComposeShell(IShellPrompts* pShellPrompts) {
 
     parts->pImageImport = std::make_unique<CQtImageImport>(parts->pFrame.get());
     parts->pView->SetImageImportPort(parts->pImageImport.get());
+    parts->pVideoImport = std::make_unique<CQtVideoImport>(parts->pFrame.get());
+    parts->pView->SetVideoImportPort(parts->pVideoImport.get());
+    // An import as new animation asks the file commands' save prompt and takes their place.
+    parts->pView->SetNewAnimationPort(parts->pCommands.get());
 
     parts->pReference = std::make_unique<CReferenceShell>(*parts->pView, parts->pFrame.get());
     parts->pCommands->SetMoreCommands(parts->pReference.get());

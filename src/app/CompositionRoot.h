@@ -14,6 +14,7 @@ class CQtClipboard;
 class CQtFontPort;
 class CQtGlyphSource;
 class CQtImageImport;
+class CQtVideoImport;
 class CQtPictureFile;
 class CQtPrompts;
 class CQtSelectionMarks;
@@ -55,6 +56,7 @@ struct CShellParts {
 
     // "Import image sequence...": its file and options dialogs and Qt's picture decoders.
     std::unique_ptr<CQtImageImport> pImageImport;
+    std::unique_ptr<CQtVideoImport> pVideoImport;
 
     // The picture to trace under the canvas, kept with each animation's file.
     std::unique_ptr<CReferenceShell> pReference;

@@ -34,6 +34,7 @@ const MenuDef kMenus[] = {
       {ID_FILE_IMPORT_KLV, "klv"},
       {ID_FILE_IMPORT_GIF, "gif"},
       {ID_FILE_IMPORT_IMAGES, "Import image sequence..."},
+      {ID_FILE_IMPORT_VIDEO, "Video..."},
       {kEnd, nullptr},
       {kSubmenu, "Export"},
       {ID_FILE_EXPORT_GIF, "Animated GIF"},

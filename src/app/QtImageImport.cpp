@@ -39,5 +39,6 @@ std::optional<CImageImportChoice> CQtImageImport::AskImageImport(CSize sizeFrame
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     m_settings = dlg.GetSettings();
-    return CImageImportChoice{dlg.GetFiles(), m_settings};
+    return CImageImportChoice{dlg.GetFiles(), m_settings, dlg.IsNewAnimation(),
+                              dlg.GetFrameSize()};
 }

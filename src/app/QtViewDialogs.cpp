@@ -51,13 +51,15 @@ bool CQtViewDialogs::DoAnimPropertyDlg(int& nDefaultTime) {
     return true;
 }
 
-bool CQtViewDialogs::DoSheetOptionDlg(int& nColumns, int nFrames) {
+bool CQtViewDialogs::DoSheetOptionDlg(int& nColumns, int& nPadding, int nFrames) {
     CSheetOptionDlg dlg(m_pParent);
     dlg.m_nColumns = nColumns;
     dlg.m_nMaxColumns = nFrames;
+    dlg.m_nPadding = nPadding;
     if (dlg.DoModal() != IDOK)
         return false;
     nColumns = dlg.m_nColumns;
+    nPadding = dlg.m_nPadding;
     return true;
 }
 

@@ -27,7 +27,7 @@ class CQtViewDialogs : public IViewDialogsPort {
     bool DoGifOptionsDlg(GifExportOptions& options) override;
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override;
-    bool DoSheetOptionDlg(int& nColumns, int nFrames) override;
+    bool DoSheetOptionDlg(int& nColumns, int& nPadding, int nFrames) override;
     bool DoCArrayOptionDlg(CArrayOptions& options) override;
     bool DoBackdropOptionDlg(BackdropUse& use) override;
 

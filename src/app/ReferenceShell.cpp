@@ -21,8 +21,16 @@ CReferenceShell::CReferenceShell(CKalvettoView& view, QWidget* pParent)
     m_dialog = [this](const std::optional<CReferenceOptions>& current)
         -> std::optional<std::optional<CReferenceOptions>> {
         CReferenceDlg dlg(m_pParent, current);
-        if (dlg.exec() != QDialog::Accepted)
+        dlg.SetPreview([this](const CReferenceOptions& options) {
+            m_reference.SetOptions(options);
+            m_view.OnReferenceChanged();
+        });
+        if (dlg.exec() != QDialog::Accepted) {
+            // What the slider showed goes back.
+            m_reference.SetOptions(current);
+            m_view.OnReferenceChanged();
             return std::nullopt;
+        }
         return dlg.GetOptions();
     };
     m_view.SetReferencePicture(&m_reference);
@@ -48,7 +56,9 @@ void CReferenceShell::Report(const QString& strMessage) {
 
 bool CReferenceShell::OnCommand(UINT nID) {
     if (nID == ID_FILE_REFERENCE) {
-        if (const auto chosen = m_dialog(m_reference.GetOptions())) {
+        // A copy: the dialog's preview changes the reference while it is open.
+        const std::optional<CReferenceOptions> current = m_reference.GetOptions();
+        if (const auto chosen = m_dialog(current)) {
             Apply(*chosen);
             Store();
         }
@@ -79,6 +89,8 @@ bool CReferenceShell::OnUpdateCommand(UINT nID, CCmdUI& ui) {
 }
 
 void CReferenceShell::Apply(const std::optional<CReferenceOptions>& options) {
+    // Read afresh, so that a picture chosen again is looked at again (and a failure told again).
+    m_reference.SetOptions(std::nullopt);
     m_reference.SetOptions(options);
     m_view.OnReferenceChanged();
 }

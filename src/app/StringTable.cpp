@@ -114,6 +114,7 @@ constexpr StringEntry kStrings[] = {
     {59143, "Frame: 0000/0000"},
     // Commands beyond the original set.
     {32950, "Import pictures as new frames, converted to black and white\nImport image sequence"},
+    {32951, "Import a stretch of a video as new frames, converted to black and white\nImport video"},
     {32870, "Insert copies of the selected frames after them (Ctrl+D)\nDuplicate (Ctrl+D)"},
     {61240, "Show/Hide the timeline of frames"},
     {33100, "Play the animation in the canvas; Enter, Escape or a click stops it (Enter)"},

@@ -6,7 +6,6 @@
 #include "cli/CliCommands.h"
 #include "cli/CliConversionOptions.h"
 #include "document/KalvettoDoc.h"
-#include "document/MemoryBudget.h"
 #include "document/import/VideoImport.h"
 
 namespace {
@@ -59,11 +58,7 @@ int ImportVideoCommand(const CliArgs& args) {
     OpenCliInput(doc, strBase);
     CKalvettoDoc imported;
     imported.SetFrameSize(doc.GetFrameSize());
-    // What the budget leaves beside the animation for one decoded picture (its planes, the
-    // decoder's references and the grey copy).
-    const std::uint64_t nNeed = GetAnimationMemoryNeed(doc.GetFrameCount() + 1, doc.GetFrameSize());
-    const std::uint64_t nBudget = GetMemoryBudget();
-    CVideoReader reader(strVideo, nNeed < nBudget ? (nBudget - nNeed) / kVideoBytesPerPixel : 0);
+    CVideoReader reader(strVideo, GetVideoPixelLimit(doc.GetFrameCount(), doc.GetFrameSize()));
     const CImageImportResult result =
         ImportVideo(imported, doc.GetFrameCount(), reader, settings, [](int, int) { return true; });
     if (result.outcome != CImageImportResult::Outcome::Imported)

@@ -20,6 +20,8 @@ CReferenceDlg::CReferenceDlg(QWidget* pParent, const std::optional<CReferenceOpt
     setWindowTitle(QStringLiteral("Reference picture"));
     const CReferenceOptions options = current.value_or(CReferenceOptions{});
     m_bShown = options.bShown;
+    if (current)
+        m_strShownPath = current->strPath;
 
     m_pPath = new QLineEdit(QString::fromStdString(options.strPath));
     m_pPath->setMinimumWidth(280);
@@ -64,7 +66,12 @@ CReferenceDlg::CReferenceDlg(QWidget* pParent, const std::optional<CReferenceOpt
         accept();
     });
     connect(pBrowse, &QPushButton::clicked, this, [this] { Browse(); });
-    connect(m_pOpacity, &QSlider::valueChanged, this, [this] { UpdateOpacityText(); });
+    connect(m_pOpacity, &QSlider::valueChanged, this, [this] {
+        UpdateOpacityText();
+        Preview();
+    });
+    connect(m_pPlacement, &QComboBox::currentIndexChanged, this, [this] { Preview(); });
+    connect(m_pSeries, &QCheckBox::toggled, this, [this] { Preview(); });
 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pForm);
@@ -85,6 +92,12 @@ void CReferenceDlg::Browse() {
 
 void CReferenceDlg::UpdateOpacityText() {
     m_pOpacityText->setText(QStringLiteral("%1 %").arg(m_pOpacity->value()));
+}
+
+void CReferenceDlg::Preview() {
+    const std::optional<CReferenceOptions> options = GetOptions();
+    if (m_preview && options && !m_strShownPath.empty() && options->strPath == m_strShownPath)
+        m_preview(*options);
 }
 
 std::optional<CReferenceOptions> CReferenceDlg::GetOptions() const {

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "view/ReferencePicture.h"
 
@@ -22,6 +24,12 @@ class CReferenceDlg : public QDialog {
 
     // The reference as chosen; none when the picture field is empty ("No reference").
     std::optional<CReferenceOptions> GetOptions() const;
+    // Told the options whenever the opacity, the placement or the series changes while the
+    // picture is the one shown when the dialog opened, so that the canvas shows the change at
+    // once.
+    void SetPreview(std::function<void(const CReferenceOptions&)> preview) {
+        m_preview = std::move(preview);
+    }
 
     QLineEdit* PathField() const { return m_pPath; }
     QSlider* OpacitySlider() const { return m_pOpacity; }
@@ -29,6 +37,7 @@ class CReferenceDlg : public QDialog {
   private:
     void Browse();
     void UpdateOpacityText();
+    void Preview();
 
     QLineEdit* m_pPath = nullptr;
     QCheckBox* m_pSeries = nullptr;
@@ -36,4 +45,6 @@ class CReferenceDlg : public QDialog {
     QSlider* m_pOpacity = nullptr;
     QLabel* m_pOpacityText = nullptr;
     bool m_bShown = true;
+    std::string m_strShownPath;  // the picture shown when the dialog opened; empty for none
+    std::function<void(const CReferenceOptions&)> m_preview;
 };

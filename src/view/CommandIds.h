@@ -24,6 +24,7 @@ constexpr UINT ID_FILE_EXPORT_SHEET = 32902;
 constexpr UINT ID_FILE_EXPORT_XBM = 32903;
 constexpr UINT ID_FILE_EXPORT_C = 32904;
 constexpr UINT ID_FILE_IMPORT_IMAGES = 32950;  // "Import image sequence..."
+constexpr UINT ID_FILE_IMPORT_VIDEO = 32951;   // "Video..."
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_APP_ABOUT = 57664;
 

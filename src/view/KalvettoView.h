@@ -40,6 +40,9 @@ class CReferencePicture;
 struct CGreyPicture;
 class IPictureFilePort;
 class IImageImportPort;
+class IVideoImportPort;
+struct CImageImportResult;
+class INewAnimationPort;
 class IFontPort;
 class IGlyphSource;
 class ISelectionMarksPort;
@@ -499,8 +502,10 @@ class CKalvettoView {
     void OnFileExportPicture(UINT nID);
     // Any export, under the progress dialog strCaption; a failure is shown.
     void RunExport(const std::string& strCaption, const ExportRequest& request);
-    // The C array's options of the last export, offered again by the next.
+    // The C array's options and the sheet's padding of the last export, offered again by the
+    // next.
     CArrayOptions m_cArrayOptions;
+    int m_nSheetPadding = 0;
     // Moves the frames an import read aside into the animation before the current frame, as
     // one step of the history: every import comes in through here. False, with a message, when
     // the animation would outgrow the memory budget.
@@ -509,6 +514,19 @@ class CKalvettoView {
     IImageImportPort* m_pImageImport = nullptr;
     void SetImageImportPort(IImageImportPort* pPort) { m_pImageImport = pPort; }
     void OnFileImportImages();
+    // A stretch of a video as new frames, the same way.
+    IVideoImportPort* m_pVideoImport = nullptr;
+    void SetVideoImportPort(IVideoImportPort* pPort) { m_pVideoImport = pPort; }
+    void OnFileImportVideo();
+    // An import "as new animation" replaces the animation through this port; without it such
+    // an import does nothing.
+    INewAnimationPort* m_pNewAnimation = nullptr;
+    void SetNewAnimationPort(INewAnimationPort* pPort) { m_pNewAnimation = pPort; }
+    // The end of a picture or video import that ran (bDone: not cancelled): its refusal shown,
+    // or the frames it read into imported inserted as InsertImportedFrames does, or made the
+    // new animation (the save prompt was answered before the import began).
+    void FinishImport(bool bDone, const CImageImportResult& result, CKalvettoDoc& imported,
+                      const std::string& strPath, bool bNewAnimation);
 
     // Timeline: the frame strip's selection and its edits of several frames.
     // Selected frames in the strip; SelectedFrames() falls back to the current frame alone when

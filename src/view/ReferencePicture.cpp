@@ -32,6 +32,7 @@ void ApplyReferenceOpacity(CGreyPicture& picture, int nOpacity) {
 void CReferencePicture::DropHeld() {
     m_nHeldIndex = -1;
     m_bHeldRead = false;
+    m_placed = {};
     m_held = {};
 }
 
@@ -44,6 +45,18 @@ void CReferencePicture::Fail(const std::string& strMessage) {
 }
 
 void CReferencePicture::SetOptions(const std::optional<CReferenceOptions>& options) {
+    // Another opacity, or shown or hidden, of the same picture: nothing is read again, so that
+    // the dialog's slider shows its effect as it moves.
+    if (options && m_options && options->strPath == m_options->strPath &&
+        options->bSeries == m_options->bSeries && options->placement == m_options->placement) {
+        m_options->bShown = options->bShown;
+        m_options->nOpacity = std::clamp(options->nOpacity, 0, kMaxReferenceOpacity);
+        if (m_bHeldRead) {
+            m_held = m_placed;
+            ApplyReferenceOpacity(m_held, m_options->nOpacity);
+        }
+        return;
+    }
     DropHeld();
     m_files.clear();
     m_options.reset();
@@ -100,11 +113,12 @@ const CGreyPicture* CReferencePicture::ForFrame(int nFrame, CSize sizeFrame,
                               });
         if (picture.nWidth <= 0 || picture.nHeight <= 0)
             throw CPictureReadError("\"" + strPath + "\" holds no picture.");
-        m_held = PlacePicture(picture, sizeFrame, m_options->placement);
+        m_placed = PlacePicture(picture, sizeFrame, m_options->placement);
     } catch (const std::exception& e) {
         Fail(std::string(e.what()) + " The reference picture is not shown.");
         return nullptr;
     }
+    m_held = m_placed;
     ApplyReferenceOpacity(m_held, m_options->nOpacity);
     m_bHeldRead = true;
     return &m_held;

@@ -39,7 +39,8 @@ class CReferencePicture {
     explicit CReferencePicture(IPictureReader& reader) : m_reader(reader) {}
 
     // A new reference (its series spelled out now), or none. A missing picture is told to the
-    // failure handler and leaves no reference.
+    // failure handler and leaves no reference. Options that change only the opacity or whether
+    // it is shown keep the picture read.
     void SetOptions(const std::optional<CReferenceOptions>& options);
     const std::optional<CReferenceOptions>& GetOptions() const { return m_options; }
     // Shown or hidden, keeping the picture.
@@ -69,9 +70,11 @@ class CReferencePicture {
     std::vector<std::string> m_files;
     std::function<void(const std::string&)> m_onFailure;
     bool m_bFailureTold = false;
-    // The one picture held: its index, the frame size it was placed in, and whether it was read.
+    // The one picture held: its index, the frame size it was placed in, whether it was read,
+    // and its greys as placed and at the opacity.
     int m_nHeldIndex = -1;
     CSize m_sizeHeld;
     bool m_bHeldRead = false;
+    CGreyPicture m_placed;
     CGreyPicture m_held;
 };

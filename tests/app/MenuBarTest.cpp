@@ -53,6 +53,7 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
                            "  32823 klv",
                            "  148 gif",
                            "  32950 Import image sequence...",
+                          "  32951 Video...",
                            ">Export",
                            "  32771 Animated GIF",
                            "  32810 BMP",

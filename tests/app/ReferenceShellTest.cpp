@@ -12,6 +12,7 @@
 #include "app/ReferenceSettings.h"
 #include "app/ReferenceShell.h"
 #include "dialogs/CReferenceDlg.h"
+#include "dialogs/DialogScript.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -154,6 +155,46 @@ TEST_F(ReferenceShellTest, AMissingPictureIsToldOnceAndTheAnimationOpensWithoutI
     Picture("soon gone.png", 0);
     ASSERT_TRUE(f.Commands().OpenDocumentFile(path));
     EXPECT_EQ(WorkPixel(80, 60), RGB(0, 0, 0));
+}
+
+// The dialog of the shell itself: the slider shows its effect on the canvas as it moves, and
+// Cancel takes it back.
+TEST(ReferenceShellDialog, TheSliderPreviewsOnTheCanvasAndCancelTakesItBack) {
+    ShellFixture f;
+    f.Start();
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(qRgb(0, 0, 0));
+    const QString path = f.Path("black.png");
+    ASSERT_TRUE(image.save(path, "PNG"));
+    const auto pixel = [&f] {
+        return PixelToColorRef(f.View().m_pbmWork->Data()->ColourRow(60)[80]);
+    };
+    CReferenceShell& shell = *f.parts->pReference;
+    {
+        DialogScript script({[&](QDialog& d) {
+                                 auto* pDlg = qobject_cast<CReferenceDlg*>(&d);
+                                 ASSERT_NE(pDlg, nullptr);
+                                 pDlg->PathField()->setText(path);
+                                 // Not the picture shown: nothing to preview yet.
+                                 pDlg->OpacitySlider()->setValue(20);
+                                 EXPECT_EQ(pixel(), RGB(255, 255, 255));
+                             },
+                             [](QDialog& d) { d.accept(); }});
+        f.Commands().OnCommand(ID_FILE_REFERENCE);
+    }
+    EXPECT_EQ(pixel(), RGB(204, 204, 204));
+    {
+        DialogScript script({[&](QDialog& d) {
+                                 auto* pDlg = qobject_cast<CReferenceDlg*>(&d);
+                                 pDlg->OpacitySlider()->setValue(100);
+                                 EXPECT_EQ(pixel(), RGB(0, 0, 0));
+                             },
+                             [](QDialog& d) { d.reject(); }});
+        f.Commands().OnCommand(ID_FILE_REFERENCE);
+    }
+    EXPECT_EQ(pixel(), RGB(204, 204, 204));
+    ASSERT_TRUE(shell.Reference().GetOptions().has_value());
+    EXPECT_EQ(shell.Reference().GetOptions()->nOpacity, 20);
 }
 
 TEST(ReferenceDlgTest, TheFieldsMakeTheOptionsAndAnEmptyPictureIsNone) {

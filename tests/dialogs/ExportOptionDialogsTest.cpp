@@ -44,6 +44,36 @@ TEST(SheetOptionDlg, ColumnsRunFromOneToTheFrameCount) {
     EXPECT_EQ(dlg.m_nColumns, 5);
 }
 
+TEST(SheetOptionDlg, PaddingRunsFromNoneTo1024AndIsTakenWithTheColumns) {
+    CSheetOptionDlg dlg;
+    dlg.m_nColumns = 2;
+    dlg.m_nMaxColumns = 4;
+    dlg.m_nPadding = 3;
+    const int nColumns = CSheetOptionDlg::IDC_COLUMNS;
+    const int nPadding = CSheetOptionDlg::IDC_PADDING;
+    const auto set = [](int nID, const char* psz) {
+        return [=](QDialog& d) { Control<QLineEdit>(d, nID)->setText(QString::fromUtf8(psz)); };
+    };
+    {
+        // Good columns with a bad padding take neither, and Cancel leaves both.
+        DialogScript refused({[&](QDialog& d) {
+                                  EXPECT_EQ(Control<QLineEdit>(d, nPadding)->text(), "3");
+                              },
+                              set(nColumns, "4"), set(nPadding, "1025"), Click(IDOK),
+                              set(nPadding, "-1"), Click(IDOK), Click(IDCANCEL)});
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        ASSERT_EQ(refused.Messages().size(), 2u);
+        for (const QString& strMessage : refused.Messages())
+            EXPECT_EQ(strMessage, "Enter an integer between 0 and 1024.");
+        EXPECT_EQ(dlg.m_nColumns, 2);
+        EXPECT_EQ(dlg.m_nPadding, 3);
+    }
+    DialogScript taken({set(nColumns, "4"), set(nPadding, "1024"), Click(IDOK)});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nColumns, 4);
+    EXPECT_EQ(dlg.m_nPadding, 1024);
+}
+
 TEST(CArrayOptionDlg, ShowsTheOptionsAndTakesTheChoiceOnOkOnly) {
     CCArrayOptionDlg dlg;
     dlg.m_options = {CArrayLayout::Pages, CArraySetBits::White};

@@ -15,6 +15,7 @@
 #include "app/QtViewDialogs.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogScript.h"
+#include "dialogs/ProgressCancels.h"
 
 namespace {
 
@@ -41,28 +42,7 @@ TEST(QtViewDialogs, QuickWorkShowsNoDialog) {
 // Cancel through the window system, as the user does it: a mouse click or Escape that reaches
 // the dialog's window first; meanwhile the application's other windows take no input.
 TEST(QtViewDialogs, LongWorkShowsAProgressDialogThatRealInputCancels) {
-    const struct {
-        const char* name;
-        std::function<void(QProgressDialog&)> cancel;
-    } cases[] = {
-        {"mouse",
-         [](QProgressDialog& d) {
-             QPushButton* pCancel = d.findChild<QPushButton*>();
-             ASSERT_NE(pCancel, nullptr);
-             QTest::mouseClick(d.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                               pCancel->mapTo(&d, pCancel->rect().center()));
-         }},
-        {"mouse on the button",
-         [](QProgressDialog& d) {
-             QPushButton* pCancel = d.findChild<QPushButton*>();
-             ASSERT_NE(pCancel, nullptr);
-             QTest::mouseClick(pCancel, Qt::LeftButton);
-         }},
-        // Escape is a shortcut of the dialog's, not a widget: it must pass the input blocker.
-        {"Escape", [](QProgressDialog& d) { QTest::keyClick(d.windowHandle(), Qt::Key_Escape); }},
-        {"Escape on the dialog", [](QProgressDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
-    };
-    for (const auto& c : cases) {
+    for (const ProgressCancel& c : RealProgressCancels()) {
         SCOPED_TRACE(c.name);
         CQtViewDialogs dialogs;
         dialogs.SetProgressDelay(20);

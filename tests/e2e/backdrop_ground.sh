@@ -51,20 +51,8 @@ key Right
 drag 102 62 118 78
 import -window root "$dir/frames.png"
 
-# File, Export, Animated GIF; the file name, the GIF options, then the backdrop question, all
-# taken as they come.
-xdotool windowfocus --sync "$win" || true
-open_file_menu "$win"
-for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.05; done
-xdotool key Right Return
-dialog="$(wait_window "^(Save|Export)")"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-xdotool key ctrl+a
-xdotool type --delay 10 "$dir/bounce.gif"
-xdotool key Return
-options="$(wait_window "^Animated GIF options")"
-xdotool windowfocus --sync "$options" 2>/dev/null || true
-xdotool key Return
+# File, Export, Animated GIF; then the backdrop question, taken as it comes (the backdrop in).
+export_gif "$win" "$dir/bounce.gif"
 question="$(wait_window "^Export options$")"
 xdotool windowfocus --sync "$question" 2>/dev/null || true
 xdotool key Return

@@ -72,21 +72,7 @@ wait_file "$dir/journey.klv"
 wait_window "^journey\.klv - Kalvetto" >/dev/null
 
 # File, Export, Animated GIF, from the keyboard (the menu bar answers only the active window).
-xdotool windowfocus --sync "$win" || true
-open_file_menu "$win"
-for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.05; done
-xdotool key Right Return
-sleep 0.5
-dialog="$(wait_window "^(Open|Save|Export)")"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-# The name field proposes the animation's name; the path typed replaces it.
-xdotool key ctrl+a
-xdotool type --delay 10 "$dir/journey.gif"
-xdotool key Return
-# Then the options, taken as they come (optimised, looping for ever).
-options="$(wait_window "^Animated GIF options")"
-xdotool windowfocus --sync "$options" 2>/dev/null || true
-xdotool key Return
+export_gif "$win" "$dir/journey.gif"
 wait_file "$dir/journey.gif"
 sleep 0.5
 import -window root "$dir/end.png"

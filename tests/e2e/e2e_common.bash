@@ -89,6 +89,55 @@ open_file_menu() {  # window id: opens the File menu and waits until its popup i
     return 1
 }
 
+export_gif() {  # window id, path: File, Export, Animated GIF; the path typed into the save dialog
+    # (it replaces the name proposed), the GIF options taken as they come (optimised, looping)
+    local dialog options
+    xdotool windowfocus --sync "$1" || true
+    open_file_menu "$1"
+    for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.05; done
+    xdotool key Right Return
+    sleep 0.5
+    dialog="$(wait_window "^(Open|Save|Export)")"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$2"
+    xdotool key Return
+    options="$(wait_window "^Animated GIF options")"
+    xdotool windowfocus --sync "$options" 2>/dev/null || true
+    xdotool key Return
+}
+
+import_file() {  # window id, item (1-based in File > Import), file dialog title, path: opens
+    # that import's file dialog from the menu and chooses path
+    local dialog
+    open_file_menu "$1"
+    for _ in 1 2 3 4; do xdotool key Down; sleep 0.05; done
+    xdotool key Right
+    sleep 0.2
+    for _ in $(seq 2 "$2"); do xdotool key Down; done
+    xdotool key Return
+    dialog="$(wait_window "$3")"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    xdotool type --delay 10 "$4"
+    xdotool key Return
+}
+
+save_until() {  # window id, check command...: saves with Ctrl+S until the check passes (at most
+    # 15 s). The import has ended once its dialogs are gone; a save asked for while a progress
+    # dialog still holds the input back is asked for again.
+    local win="$1"
+    shift
+    for i in $(seq 0 149); do
+        if [ $((i % 30)) -eq 0 ]; then
+            xdotool windowfocus --sync "$win" 2>/dev/null || true
+            xdotool key --window "$win" ctrl+s
+        fi
+        sleep 0.1
+        "$@" >/dev/null 2>&1 && return 0
+    done
+    return 0
+}
+
 box_shown() {  # window id: true while that message box is on the screen
     xdotool search --onlyvisible --name "^Kalvetto$" 2>/dev/null | grep -x "$1" >/dev/null
 }

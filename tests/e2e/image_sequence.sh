@@ -16,36 +16,13 @@ win="$(wait_window "^film\.klv - Kalvetto")"
 sleep 1
 xdotool windowfocus --sync "$win" || true
 
-# File, Import, the third item.
-open_file_menu "$win"
-for _ in 1 2 3 4; do xdotool key Down; sleep 0.05; done
-xdotool key Right
-sleep 0.2
-xdotool key Down Down Return
-dialog="$(wait_window "^Choose pictures to import")"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-xdotool type --delay 10 "$dir/shots/shot_001.png"
-xdotool key Return
+import_file "$win" 3 "^Choose pictures to import" "$dir/shots/shot_001.png"
 options="$(wait_window "^Import image sequence$")"
 sleep 0.5
 import -window root "$dir/options.png" || true
 xdotool windowfocus --sync "$options" 2>/dev/null || true
 xdotool key Return
-# The import has ended once the options dialog is gone; a save asked for while a progress
-# dialog still holds the input back is asked for again.
-saved=""
-for i in $(seq 0 149); do
-    if [ $((i % 30)) -eq 0 ]; then
-        xdotool windowfocus --sync "$win" 2>/dev/null || true
-        xdotool key --window "$win" ctrl+s
-    fi
-    sleep 0.1
-    if $py "$here/image_sequence.py" check "$dir/film.klv" >/dev/null 2>&1; then
-        saved=yes
-        break
-    fi
-done
+save_until "$win" $py "$here/image_sequence.py" check "$dir/film.klv"
 import -window root "$dir/end.png" || true
-[ -n "$saved" ] || $py "$here/image_sequence.py" check "$dir/film.klv"
 $py "$here/image_sequence.py" check "$dir/film.klv"
 echo "e2e image sequence: passed"

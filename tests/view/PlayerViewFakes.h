@@ -73,9 +73,14 @@ class FakeViewDialogs : public IViewDialogsPort {
             paths.pop_front();
         return path;
     }
-    bool DoSheetOptionDlg(int& nColumns, int nFrames) override {
+    bool DoSheetOptionDlg(int& nColumns, int& nPadding, int nFrames) override {
         sheetPresets.push_back({nColumns, nFrames});
-        return answers.empty() || Answer(nColumns);  // none left: OK as offered
+        sheetPaddings.push_back(nPadding);
+        if (!answers.empty() && !Answer(nColumns))
+            return false;
+        if (sheetPaddingAnswer)
+            nPadding = *sheetPaddingAnswer;
+        return true;  // none left: OK as offered
     }
     bool DoCArrayOptionDlg(CArrayOptions& options) override {
         cArrayPresets.push_back(options);
@@ -112,6 +117,8 @@ class FakeViewDialogs : public IViewDialogsPort {
     std::vector<std::pair<int, int>> steps;  // what the work told the progress dialog
     std::deque<std::optional<CArrayOptions>> cArrayAnswers;  // none left: OK as offered
     std::vector<std::pair<int, int>> sheetPresets;  // columns offered, frame count
+    std::vector<int> sheetPaddings;                 // padding offered
+    std::optional<int> sheetPaddingAnswer;          // taken on OK; unset: as offered
     std::vector<CArrayOptions> cArrayPresets;
     std::deque<std::optional<BackdropUse>> backdropAnswers;  // none left: OK as offered
     std::vector<BackdropUse> backdropPresets;

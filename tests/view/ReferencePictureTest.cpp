@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ViewFakes.h"
+#include "document/export/ExportTestSupport.h"
 #include "document/MemoryBudget.h"
 #include "document/import/PictureReader.h"
 #include "view/CanvasBlit.h"
@@ -112,17 +113,12 @@ class FakeReader : public IPictureReader {
     std::vector<std::uint64_t> limits;
 };
 
-class ReferencePictureTest : public ::testing::Test {
+class ReferencePictureTest : public exporttest::ScratchFolder {
   protected:
     void SetUp() override {
-        m_dir = fs::path(::testing::TempDir()) /
-                ("reference_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        ScratchFolder::SetUp();
         reference.SetFailureHandler([this](const std::string& s) { told.push_back(s); });
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // A file on disk (its bytes are the fake reader's business) and its picture: one grey.
     std::string Add(const std::string& name, int w, int h, BYTE nGrey) {
@@ -138,7 +134,6 @@ class ReferencePictureTest : public ::testing::Test {
         return o;
     }
 
-    fs::path m_dir;
     FakeReader reader;
     CReferencePicture reference{reader};
     std::vector<std::string> told;
@@ -196,6 +191,22 @@ TEST_F(ReferencePictureTest, PlacedAsTheImportPlacesThenLightenedByTheOpacity) {
                 << "placement " << static_cast<int>(placement) << ", pixel " << i;
         }
     }
+}
+
+TEST_F(ReferencePictureTest, AnotherOpacityOfTheSamePictureReadsNothingAgain) {
+    CReferenceOptions o = Options(Add("a.png", 2, 2, 0));
+    reference.SetOptions(o);
+    ASSERT_EQ(reference.ForFrame(0, CSize(2, 2), 1)->At(0, 0), 0);
+    for (int nOpacity : {40, 0, 100}) {
+        o.nOpacity = nOpacity;
+        reference.SetOptions(o);
+        ASSERT_EQ(reference.ForFrame(0, CSize(2, 2), 1)->At(0, 0), ReferenceLevel(0, nOpacity));
+    }
+    EXPECT_EQ(reader.reads.size(), 1u);
+    o.placement = Placement::Stretch;  // another placement is another picture
+    reference.SetOptions(o);
+    reference.ForFrame(0, CSize(2, 2), 1);
+    EXPECT_EQ(reader.reads.size(), 2u);
 }
 
 TEST_F(ReferencePictureTest, HiddenShowsNothingAndKeepsThePicture) {

@@ -26,7 +26,7 @@ std::unique_ptr<CAtomicFileSeries> PrepareExport(const CKalvettoDoc& doc,
                                     request.backdrop);
         case ExportFormat::SpriteSheet:
             return PrepareSpriteSheet(doc, request.strPath, request.nColumns, progress,
-                                      request.backdrop);
+                                      request.backdrop, request.nPadding);
         case ExportFormat::Xbm:
             return PrepareXbm(doc, request.strPath, progress, request.backdrop);
         case ExportFormat::CArray: {

@@ -21,6 +21,7 @@ struct ExportRequest {
     std::string strPath;       // the file chosen; a series numbers its files after it
     GifExportOptions gif;      // Gif
     int nColumns = 0;          // SpriteSheet: 0 for the squarest grid
+    int nPadding = 0;          // SpriteSheet: white pixels between the cells and around them
     CArrayOptions cArray;      // CArray
     BackdropUse backdrop = BackdropUse::Include;  // every format: the frames over the backdrop
 };

@@ -167,6 +167,14 @@ CImageImportResult ImportVideo(CKalvettoDoc& into, int nExistingFrames, CVideoRe
     return {Outcome::Imported, {}};
 }
 
+std::uint64_t GetVideoPixelLimit(int nExistingFrames, CSize sizeFrame) {
+    const std::uint64_t nNeed =
+        GetAnimationMemoryNeed(static_cast<std::uint64_t>(std::max(nExistingFrames, 0)) + 1,
+                               sizeFrame);
+    const std::uint64_t nBudget = GetMemoryBudget();
+    return nNeed < nBudget ? (nBudget - nNeed) / kVideoBytesPerPixel : 0;
+}
+
 CGreyPicture ReadVideoPreview(CVideoReader& reader, const CVideoImportSettings& settings) {
     const double dStart = std::max(settings.dStart, 0.0);
     std::optional<CGreyPicture> shown;

@@ -43,5 +43,10 @@ CImageImportResult ImportVideo(CKalvettoDoc& into, int nExistingFrames, CVideoRe
                                const CVideoImportSettings& settings,
                                const std::function<bool(int, int)>& progress);
 
+// The largest picture the reader may decode beside an animation of nExistingFrames frames of
+// sizeFrame and one frame more: what the memory budget leaves for its planes, the decoder's
+// references and the grey copy.
+std::uint64_t GetVideoPixelLimit(int nExistingFrames, CSize sizeFrame);
+
 // The first picture shown at settings.dStart, for a preview.
 CGreyPicture ReadVideoPreview(CVideoReader& reader, const CVideoImportSettings& settings);

@@ -79,6 +79,8 @@ CKalvettoView::CommandMap CKalvettoView::FileExchangeCommandMap() {
          &CKalvettoView::OnUpdateAlwaysEnabled},
         {ID_FILE_IMPORT_IMAGES, &CKalvettoView::OnFileImportImages,
          &CKalvettoView::OnUpdateAlwaysEnabled},
+        {ID_FILE_IMPORT_VIDEO, &CKalvettoView::OnFileImportVideo,
+         &CKalvettoView::OnUpdateAlwaysEnabled},
     };
     return kMap;
 }

@@ -65,8 +65,10 @@ void CKalvettoView::OnFileExportPicture(UINT nID) {
     if (nID == ID_FILE_EXPORT_SHEET) {
         const int nFrames = m_pDoc->GetFrameCount();
         request.nColumns = GetSpriteSheetLayout(nFrames > 0 ? nFrames : 1, CSize(1, 1), 0).nColumns;
-        if (!m_pViewDialogs->DoSheetOptionDlg(request.nColumns, nFrames))
+        request.nPadding = m_nSheetPadding;
+        if (!m_pViewDialogs->DoSheetOptionDlg(request.nColumns, request.nPadding, nFrames))
             return;
+        m_nSheetPadding = request.nPadding;
     } else if (nID == ID_FILE_EXPORT_C) {
         if (!m_pViewDialogs->DoCArrayOptionDlg(request.cArray))
             return;

@@ -14,6 +14,8 @@ class IPictureReader;
 struct CImageImportChoice {
     std::vector<std::string> files;  // in frame order; a numbered series already spelled out
     CImageImportSettings settings;
+    bool bNewAnimation = false;  // the frames replace the animation instead of joining it
+    CSize sizeFrame;             // of the new animation; unused otherwise
 };
 
 class IImageImportPort {

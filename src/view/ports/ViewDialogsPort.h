@@ -59,9 +59,10 @@ class IViewDialogsPort {
     // throws the results away.
     virtual bool RunWithProgress(const std::string& strCaption,
                                  const std::function<void(IProgressSink&)>& work) = 0;
-    // The options of the sprite sheet (columns, 1 to nFrames) and of the C array, asked before
-    // their file dialog. True on OK with the options changed, false on Cancel.
-    virtual bool DoSheetOptionDlg(int& nColumns, int nFrames) = 0;
+    // The options of the sprite sheet (columns, 1 to nFrames; padding, 0 to kMaxSheetPadding
+    // pixels) and of the C array, asked before their file dialog. True on OK with the options
+    // changed, false on Cancel.
+    virtual bool DoSheetOptionDlg(int& nColumns, int& nPadding, int nFrames) = 0;
     virtual bool DoCArrayOptionDlg(CArrayOptions& options) = 0;
     // "Export options" of an animation with a backdrop, asked by every export after its own
     // options: whether to leave the backdrop out. True on OK with use changed, false on Cancel.

@@ -51,7 +51,7 @@ struct ImportFixture : PlayerFixture {
         wnd.invalidates.clear();
     }
     void Choose(std::vector<std::string> files) {
-        port.choice = CImageImportChoice{std::move(files), {}};
+        port.choice = CImageImportChoice{std::move(files), {}, false, {}};
         port.choice->settings.nFrameTime = 9;
     }
     FakeImageImport port;

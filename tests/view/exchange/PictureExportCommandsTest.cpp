@@ -130,6 +130,18 @@ TEST(PictureExports, TheSheetAsksForItsColumnsAndTheCArrayForItsLayout) {
     std::ifstream json(dir / "sheet.json");
     const std::string strJson{std::istreambuf_iterator<char>(json), {}};
     EXPECT_NE(strJson.find("\"size\": { \"w\": 100, \"h\": 10 }"), std::string::npos) << strJson;
+    // A padding chosen goes between the cells and around them, and is offered again.
+    f.dialogs.answers = {5};
+    f.dialogs.sheetPaddingAnswer = 2;
+    f.dialogs.paths = {dir / "padded.png"};
+    f.view->OnCommand(ID_FILE_EXPORT_SHEET);
+    f.dialogs.answers = {std::nullopt};
+    f.view->OnCommand(ID_FILE_EXPORT_SHEET);
+    EXPECT_EQ(f.dialogs.sheetPaddings, (std::vector<int>{0, 0, 0, 2}));
+    std::ifstream padded(dir / "padded.json");
+    const std::string strPadded{std::istreambuf_iterator<char>(padded), {}};
+    EXPECT_NE(strPadded.find("\"size\": { \"w\": 112, \"h\": 14 }"), std::string::npos)
+        << strPadded;
 
     const CArrayOptions pages{CArrayLayout::Pages, CArraySetBits::White};
     f.dialogs.cArrayAnswers = {std::nullopt, pages};
