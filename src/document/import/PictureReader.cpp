@@ -4,8 +4,12 @@ CFile OpenPictureFile(const std::string& strPath) {
     try {
         return CFile(strPath, CFile::OpenMode::Read);
     } catch (const CFileException& e) {
-        throw CPictureReadError("Cannot open the picture \"" + strPath +
-                                "\": " + FileFailureReason(e) + ".");
+        // "Cannot open "p": why" becomes the picture's own wording.
+        const std::string strWhat = e.what();
+        const std::size_t nWhy = strWhat.find("\": ");
+        const std::string strWhy =
+            nWhy == std::string::npos ? strWhat : strWhat.substr(nWhy + 3);
+        throw CPictureReadError("Cannot open the picture \"" + strPath + "\": " + strWhy + ".");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "document/import/VideoReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -12,7 +14,6 @@ extern "C" {
 }
 
 #include "document/WorkerThreads.h"
-#include "document/io/ArchiveFile.h"
 
 namespace {
 
@@ -104,11 +105,11 @@ struct CVideoReader::CState {
 CVideoReader::CVideoReader(const std::string& strPath, std::uint64_t nMaxPixels)
     : m_strName(strPath), m_nMaxPixels(nMaxPixels), m_pState(std::make_unique<CState>()) {
     // A pipe or a device would block or never end; only a file is a video here.
-    try {
-        CheckRegularFile(strPath);
-    } catch (const CFileException& e) {
-        Fail(FileFailureReason(e));
-    }
+    struct stat st {};
+    if (::stat(strPath.c_str(), &st) != 0)
+        Fail(std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        Fail(S_ISFIFO(st.st_mode) ? "it is a pipe, not a file" : "it is not a file");
     Open(strPath);
 }
 

@@ -34,12 +34,6 @@ const char* KindOf(mode_t mode) {
 
 }  // namespace
 
-std::string FileFailureReason(const CFileException& e) {
-    const std::string strWhat = e.what();
-    const std::size_t nWhy = strWhat.find("\": ");
-    return nWhy == std::string::npos ? strWhat : strWhat.substr(nWhy + 3);
-}
-
 void CheckRegularFile(const std::string& strPath) {
     struct stat st {};
     if (::stat(strPath.c_str(), &st) != 0)

@@ -20,10 +20,6 @@ class CFileException : public std::runtime_error {
     int m_nErrno;
 };
 
-// Why a file failed: its message without the leading "Cannot open "path": ", for readers that
-// say it in their own words.
-std::string FileFailureReason(const CFileException& e);
-
 // Throws CFileException, as opening it would, unless strPath names a regular file: a named
 // pipe would block whoever opens it until a writer came, and a device never ends. For readers
 // that open files by other means (libraries, the shell's image readers).

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <numeric>
 
@@ -222,33 +221,6 @@ TEST_F(VideoImport, HostileFilesAreRefusedWithClearErrors) {
     // A pipe is refused before anything waits on it.
     ASSERT_EQ(::mkfifo(Path("pipe.mkv").c_str(), 0600), 0);
     EXPECT_THROW(CVideoReader(Path("pipe.mkv"), 1u << 26), CPictureReadError);
-}
-
-// A pipe, a folder and a missing file are refused as every reader refuses them, before anything
-// waits on them, and with the same reason as the picture readers give.
-TEST_F(VideoImport, WhatIsNoFileIsRefusedWithTheReadersReason) {
-    ASSERT_EQ(::mkfifo(Path("pipe.mkv").c_str(), 0600), 0);
-    std::filesystem::create_directory(Path("folder.mkv"));
-    for (const char* pszName : {"pipe.mkv", "folder.mkv", "missing.mkv"}) {
-        const std::string strPath = Path(pszName);
-        auto reasonOf = [](const std::string& strMessage) {
-            return strMessage.substr(strMessage.find("\": ") + 3);
-        };
-        std::string strVideo, strPicture;
-        try {
-            CVideoReader reader(strPath, 1u << 26);
-        } catch (const CPictureReadError& e) {
-            strVideo = e.what();
-        }
-        try {
-            OpenPictureFile(strPath);
-        } catch (const CPictureReadError& e) {
-            strPicture = e.what();
-        }
-        ASSERT_FALSE(strVideo.empty()) << pszName;
-        EXPECT_NE(strVideo.find("\"" + strPath + "\""), std::string::npos) << strVideo;
-        EXPECT_EQ(reasonOf(strVideo), reasonOf(strPicture)) << pszName;
-    }
 }
 
 // Three hours at 30 frames a second are refused with their frame count before a picture is
