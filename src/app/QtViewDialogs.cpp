@@ -16,8 +16,8 @@
 #include "app/FileFolders.h"
 #include "app/GifExportSettings.h"
 #include "dialogs/CAnimPropertyDlg.h"
-#include "dialogs/CBackdropOptionDlg.h"
 #include "dialogs/CCArrayOptionDlg.h"
+#include "dialogs/CExportOptionDlg.h"
 #include "dialogs/CGifOptionsDlg.h"
 #include "dialogs/CNewOptionDlg.h"
 #include "dialogs/CPlayDlg.h"
@@ -63,12 +63,12 @@ bool CQtViewDialogs::DoSheetOptionDlg(int& nColumns, int& nPadding, int nFrames)
     return true;
 }
 
-bool CQtViewDialogs::DoBackdropOptionDlg(BackdropUse& use) {
-    CBackdropOptionDlg dlg(m_pParent);
-    dlg.m_backdrop = use;
+bool CQtViewDialogs::DoExportOptionDlg(ExportOptionChoice& choice) {
+    CExportOptionDlg dlg(m_pParent);
+    dlg.m_choice = choice;
     if (dlg.DoModal() != IDOK)
         return false;
-    use = dlg.m_backdrop;
+    choice = dlg.m_choice;
     return true;
 }
 

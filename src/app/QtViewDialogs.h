@@ -29,7 +29,7 @@ class CQtViewDialogs : public IViewDialogsPort {
                          const std::function<void(IProgressSink&)>& work) override;
     bool DoSheetOptionDlg(int& nColumns, int& nPadding, int nFrames) override;
     bool DoCArrayOptionDlg(CArrayOptions& options) override;
-    bool DoBackdropOptionDlg(BackdropUse& use) override;
+    bool DoExportOptionDlg(ExportOptionChoice& choice) override;
 
     // Where the choices of "Animated GIF options" are remembered; none: not remembered.
     void SetSettings(QSettings* pSettings) { m_pSettings = pSettings; }

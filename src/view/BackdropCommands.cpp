@@ -118,17 +118,6 @@ void CKalvettoView::OnFrameLiftBackdrop() {
     m_pWnd->Invalidate(EraseBackground::No);
 }
 
-bool CKalvettoView::AskExportBackdrop(BackdropUse& use) {
-    use = BackdropUse::Include;
-    if (!GetDocument()->HasBackdrop() || m_pViewDialogs == nullptr)
-        return true;
-    use = m_exportBackdrop;
-    if (!m_pViewDialogs->DoBackdropOptionDlg(use))
-        return false;
-    m_exportBackdrop = use;
-    return true;
-}
-
 CKalvettoView::CommandMap CKalvettoView::BackdropCommandMap() {
     static constexpr CommandEntry kMap[] = {
         {ID_FRAME_EDIT_BACKDROP, &CKalvettoView::OnFrameEditBackdrop,

@@ -500,6 +500,11 @@ class CKalvettoView {
     // PNG series, sprite sheet, XBM and C array: a save dialog, then the export under a
     // progress dialog.
     void OnFileExportPicture(UINT nID);
+    // "Export options" for request (its format, and for a series its path, set): an animation
+    // with a backdrop is asked whether to leave it out (the last answer offered again), a
+    // series over a longer one whether to remove the older files (no, unless the user says
+    // so); with nothing to ask, nothing is shown. False on Cancel.
+    bool AskExportOptions(ExportRequest& request);
     // Any export, under the progress dialog strCaption; a failure is shown.
     void RunExport(const std::string& strCaption, const ExportRequest& request);
     // The C array's options and the sheet's padding of the last export, offered again by the
@@ -572,9 +577,7 @@ class CKalvettoView {
     void OnUpdateFrameMergeBackdrop(CCmdUI& ui);
     // What is black in every frame joins the backdrop and leaves the frames.
     void OnFrameLiftBackdrop();
-    // Every export of an animation with a backdrop asks whether to leave it out (the last
-    // answer is offered again); without a backdrop it asks nothing. False on Cancel.
-    bool AskExportBackdrop(BackdropUse& use);
+    // The backdrop's answer of the last export, offered again by the next.
     BackdropUse m_exportBackdrop = BackdropUse::Include;
 
     // The picture to trace under the canvas (view/ReferencePicture.h), the shell's; null for none.

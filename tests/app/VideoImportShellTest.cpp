@@ -72,7 +72,7 @@ class WatchedDialogs : public IViewDialogsPort {
         return m_real.DoSheetOptionDlg(nColumns, nPadding, nFrames);
     }
     bool DoCArrayOptionDlg(CArrayOptions& o) override { return m_real.DoCArrayOptionDlg(o); }
-    bool DoBackdropOptionDlg(BackdropUse& use) override { return m_real.DoBackdropOptionDlg(use); }
+    bool DoExportOptionDlg(ExportOptionChoice& c) override { return m_real.DoExportOptionDlg(c); }
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override {
         return m_real.RunWithProgress(strCaption, [&](IProgressSink& sink) {

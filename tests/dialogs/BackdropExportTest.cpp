@@ -6,7 +6,7 @@
 
 #include "app/QtViewDialogs.h"
 #include "app/ShellFixture.h"
-#include "dialogs/CBackdropOptionDlg.h"
+#include "dialogs/CExportOptionDlg.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/DialogScript.h"
 #include "document/OpenDocument.h"
@@ -19,16 +19,16 @@ class ExportDialogs : public CQtViewDialogs {
   public:
     std::optional<std::string> DoFileDialog(const FileDialogOptions&) override { return path; }
     bool DoGifOptionsDlg(GifExportOptions&) override { return true; }
-    bool DoBackdropOptionDlg(BackdropUse& use) override {
+    bool DoExportOptionDlg(ExportOptionChoice& choice) override {
         ++nAsked;
-        return CQtViewDialogs::DoBackdropOptionDlg(use);
+        return CQtViewDialogs::DoExportOptionDlg(choice);
     }
     std::string path;
     int nAsked = 0;
 };
 
 QCheckBox* LeaveOut(QDialog& d) {
-    return qobject_cast<QCheckBox*>(FindControl(&d, CBackdropOptionDlg::IDC_LEAVE_OUT_BACKDROP));
+    return qobject_cast<QCheckBox*>(FindControl(&d, CExportOptionDlg::IDC_LEAVE_OUT_BACKDROP));
 }
 
 DialogScript::Step Press(int nID) {

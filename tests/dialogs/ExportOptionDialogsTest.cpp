@@ -1,13 +1,18 @@
-// The option dialogs of the sprite sheet and C array exports on the offscreen platform.
+// The option dialogs of the exports on the offscreen platform: the sprite sheet's, the C
+// array's, and "Export options".
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTest>
+#include <functional>
 
 #include "dialogs/CCArrayOptionDlg.h"
+#include "dialogs/CExportOptionDlg.h"
 #include "dialogs/CSheetOptionDlg.h"
 #include "dialogs/DialogScript.h"
 
@@ -108,6 +113,82 @@ TEST(CArrayOptionDlg, ShowsTheOptionsAndTakesTheChoiceOnOkOnly) {
     EXPECT_EQ(dlg.m_options.layout, CArrayLayout::Rows);
     EXPECT_EQ(dlg.m_options.setBits, CArraySetBits::Black);
     EXPECT_EQ(dlg.m_options.compression, CArrayCompression::Runs);
+}
+
+// Each question only where it applies; the older files stay unless the box is checked, with
+// the mouse or the space bar.
+TEST(ExportOptionDlg, AsksOnlyWhatAppliesAndRemovesOlderFilesOnlyWhenChecked) {
+    const auto older = [](QDialog& d) {
+        return Control<QCheckBox>(d, CExportOptionDlg::IDC_REMOVE_OLDER);
+    };
+    const auto backdrop = [](QDialog& d) {
+        return Control<QCheckBox>(d, CExportOptionDlg::IDC_LEAVE_OUT_BACKDROP);
+    };
+    const struct {
+        const char* name;
+        bool bAskBackdrop;
+        bool bOlder;
+        std::function<void(QDialog&)> act;  // before OK
+        bool bRemoveOlder;
+        BackdropUse backdrop;
+    } cases[] = {
+        {"older files, left", false, true, [](QDialog&) {}, false, BackdropUse::Include},
+        {"older files, clicked", false, true,
+         [&](QDialog& d) { QTest::mouseClick(older(d), Qt::LeftButton); }, true,
+         BackdropUse::Include},
+        {"older files, space", false, true,
+         [&](QDialog& d) {
+             older(d)->setFocus();
+             QTest::keyClick(older(d), Qt::Key_Space);
+         },
+         true, BackdropUse::Include},
+        {"backdrop only", true, false,
+         [&](QDialog& d) { QTest::mouseClick(backdrop(d), Qt::LeftButton); }, false,
+         BackdropUse::LeaveOut},
+        {"both", true, true,
+         [&](QDialog& d) { QTest::mouseClick(older(d), Qt::LeftButton); }, true,
+         BackdropUse::Include},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CExportOptionDlg dlg;
+        dlg.m_choice.bAskBackdrop = c.bAskBackdrop;
+        if (c.bOlder)
+            dlg.m_choice.strOlderFiles = "2 older files a0003.png \u2026 a0004.png remain";
+        DialogScript script({[&](QDialog& d) {
+                                 EXPECT_EQ(d.windowTitle(), "Export options");
+                                 ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+                                 EXPECT_EQ(backdrop(d)->isVisible(), c.bAskBackdrop);
+                                 EXPECT_EQ(older(d)->isVisible(), c.bOlder);
+                                 EXPECT_FALSE(older(d)->isChecked());
+                                 if (c.bOlder) {
+                                     const QString strText = QString::fromUtf8(
+                                         "2 older files a0003.png \u2026 a0004.png remain.");
+                                     bool bShown = false;
+                                     for (QLabel* pLabel : d.findChildren<QLabel*>())
+                                         bShown = bShown || (pLabel->isVisible() &&
+                                                             pLabel->text() == strText);
+                                     EXPECT_TRUE(bShown);
+                                     // Below the backdrop's question, inside the dialog.
+                                     EXPECT_LE(older(d)->geometry().bottom(), d.height());
+                                     if (c.bAskBackdrop) {
+                                         EXPECT_GT(older(d)->y(), backdrop(d)->y());
+                                     }
+                                 }
+                                 c.act(d);
+                             },
+                             Click(IDOK)});
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_choice.bRemoveOlder, c.bRemoveOlder);
+        EXPECT_EQ(dlg.m_choice.backdrop, c.backdrop);
+    }
+    // Cancel keeps the choice as it was.
+    CExportOptionDlg dlg;
+    dlg.m_choice.strOlderFiles = "1 older file a0001.png remains";
+    DialogScript script({[&](QDialog& d) { QTest::mouseClick(older(d), Qt::LeftButton); },
+                         Click(IDCANCEL)});
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(dlg.m_choice.bRemoveOlder);
 }
 
 }  // namespace

@@ -143,19 +143,23 @@ TEST_F(BackdropEdit, ExportsAskWhetherToLeaveItOutOnlyWithABackdrop) {
     FakeViewDialogs dialogs;
     view.SetViewDialogsPort(&dialogs);
     Choose(ID_FILE_EXPORT_XBM);  // the file dialog is cancelled: nothing written
-    EXPECT_TRUE(dialogs.backdropPresets.empty());
+    EXPECT_TRUE(dialogs.exportOptionsShown.empty());
     Choose(ID_FRAME_EDIT_BACKDROP);
     Stroke(30, 40, 50);
     Choose(ID_FRAME_EDIT_BACKDROP);
-    dialogs.backdropAnswers.push_back(BackdropUse::LeaveOut);
+    ExportOptionChoice leaveOut;
+    leaveOut.backdrop = BackdropUse::LeaveOut;
+    dialogs.exportOptionAnswers.push_back(leaveOut);
     Choose(ID_FILE_EXPORT_XBM);
-    ASSERT_EQ(dialogs.backdropPresets.size(), 1u);
-    EXPECT_EQ(dialogs.backdropPresets[0], BackdropUse::Include);
+    ASSERT_EQ(dialogs.exportOptionsShown.size(), 1u);
+    EXPECT_TRUE(dialogs.exportOptionsShown[0].bAskBackdrop);
+    EXPECT_EQ(dialogs.exportOptionsShown[0].backdrop, BackdropUse::Include);
     // The last answer is offered again; Cancel stops before the file dialog.
     dialogs.paths.push_back("never-written.bmp");  // BMP asks for its file first
-    dialogs.backdropAnswers.push_back(std::nullopt);
+    dialogs.exportOptionAnswers.push_back(std::nullopt);
     Choose(ID_FILE_EXPORT_BMP);
-    ASSERT_EQ(dialogs.backdropPresets.size(), 2u);
-    EXPECT_EQ(dialogs.backdropPresets[1], BackdropUse::LeaveOut);
+    ASSERT_EQ(dialogs.exportOptionsShown.size(), 2u);
+    EXPECT_EQ(dialogs.exportOptionsShown[1].backdrop, BackdropUse::LeaveOut);
+    EXPECT_TRUE(dialogs.exportOptionsShown[1].strOlderFiles.empty());
     EXPECT_TRUE(dialogs.progressCaptions.empty());
 }

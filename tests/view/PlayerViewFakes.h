@@ -92,14 +92,16 @@ class FakeViewDialogs : public IViewDialogsPort {
             options = *answer;
         return answer.has_value();
     }
-    bool DoBackdropOptionDlg(BackdropUse& use) override {
-        backdropPresets.push_back(use);
-        if (backdropAnswers.empty())
+    bool DoExportOptionDlg(ExportOptionChoice& choice) override {
+        exportOptionsShown.push_back(choice);
+        if (exportOptionAnswers.empty())
             return true;
-        const std::optional<BackdropUse> answer = backdropAnswers.front();
-        backdropAnswers.pop_front();
-        if (answer)
-            use = *answer;
+        const std::optional<ExportOptionChoice> answer = exportOptionAnswers.front();
+        exportOptionAnswers.pop_front();
+        if (answer) {
+            choice.backdrop = answer->backdrop;
+            choice.bRemoveOlder = answer->bRemoveOlder;
+        }
         return answer.has_value();
     }
     bool RunWithProgress(const std::string& strCaption,
@@ -120,8 +122,10 @@ class FakeViewDialogs : public IViewDialogsPort {
     std::vector<int> sheetPaddings;                 // padding offered
     std::optional<int> sheetPaddingAnswer;          // taken on OK; unset: as offered
     std::vector<CArrayOptions> cArrayPresets;
-    std::deque<std::optional<BackdropUse>> backdropAnswers;  // none left: OK as offered
-    std::vector<BackdropUse> backdropPresets;
+    // "Export options": the answer's backdrop and bRemoveOlder, or Cancel; none left: OK as
+    // offered.
+    std::deque<std::optional<ExportOptionChoice>> exportOptionAnswers;
+    std::vector<ExportOptionChoice> exportOptionsShown;
     // "Animated GIF options": OK with these choices (with what it showed when unset), or Cancel.
     std::optional<GifExportOptions> gifOptionsAnswer;
     bool bGifOptionsCancel = false;

@@ -3,15 +3,19 @@
 #include <cstring>
 
 #include "document/export/BmpSeries.h"
+#include "document/export/BmpSeriesWriter.h"
 #include "document/export/GifExport.h"
+#include "document/export/OlderSeriesFiles.h"
 #include "document/export/PngSeries.h"
 #include "document/export/SpriteSheet.h"
 #include "document/export/XbmWriter.h"
 #include "document/io/ArchiveFile.h"
 
-std::unique_ptr<CAtomicFileSeries> PrepareExport(const CKalvettoDoc& doc,
-                                                 const ExportRequest& request,
-                                                 const ExportProgress& progress) {
+namespace {
+
+std::unique_ptr<CAtomicFileSeries> PrepareFiles(const CKalvettoDoc& doc,
+                                                const ExportRequest& request,
+                                                const ExportProgress& progress) {
     switch (request.format) {
         case ExportFormat::Gif: {
             GifExportOptions options = request.gif;
@@ -36,6 +40,27 @@ std::unique_ptr<CAtomicFileSeries> PrepareExport(const CKalvettoDoc& doc,
         }
     }
     throw std::invalid_argument("Unknown export format.");
+}
+
+}  // namespace
+
+std::vector<std::string> FindOlderExportFiles(const ExportRequest& request, int nFrames) {
+    const char* pszExt = request.format == ExportFormat::BmpSeries   ? ".bmp"
+                         : request.format == ExportFormat::PngSeries ? ".png"
+                                                                     : nullptr;
+    if (pszExt == nullptr)
+        return {};
+    return FindOlderSeriesFiles(GetBmpSeriesBaseName(request.strPath), pszExt, nFrames);
+}
+
+std::unique_ptr<CAtomicFileSeries> PrepareExport(const CKalvettoDoc& doc,
+                                                 const ExportRequest& request,
+                                                 const ExportProgress& progress) {
+    std::unique_ptr<CAtomicFileSeries> pFiles = PrepareFiles(doc, request, progress);
+    if (request.bReplaceSeries)
+        pFiles->RemoveOnCommit(
+            FindOlderExportFiles(request, static_cast<int>(pFiles->GetCount())));
+    return pFiles;
 }
 
 std::string GetExportFailureMessage(const std::string& strChosen, const std::exception_ptr& error) {

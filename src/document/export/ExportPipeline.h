@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/export/CArrayWriter.h"
 #include "document/export/ExportFrames.h"
@@ -24,7 +25,13 @@ struct ExportRequest {
     int nPadding = 0;          // SpriteSheet: white pixels between the cells and around them
     CArrayOptions cArray;      // CArray
     BackdropUse backdrop = BackdropUse::Include;  // every format: the frames over the backdrop
+    // A series: the higher-numbered files of an older, longer series go with the commit.
+    bool bReplaceSeries = false;
 };
+
+// The files of an older, longer series that a series export of request.strPath with nFrames
+// frames would leave behind, in number order; none for the formats that are no series.
+std::vector<std::string> FindOlderExportFiles(const ExportRequest& request, int nFrames);
 
 // Throws CFileException naming the file that could not be written, CExportCancelled, and what
 // the format refuses (std::exception).

@@ -18,6 +18,7 @@
 #include "document/io/Archive.h"
 #include "document/io/ArchiveFile.h"
 #include "document/export/ExportPipeline.h"
+#include "document/export/OlderSeriesFiles.h"
 #include "document/gif/GifImport.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
@@ -100,11 +101,11 @@ void CKalvettoView::OnFileExportGif() {
     GifExportOptions options;
     options.optimize = GifOptimize::Yes;
     ExportRequest request;
-    if (!m_pViewDialogs->DoGifOptionsDlg(options) || !AskExportBackdrop(request.backdrop))
-        return;
-    CommitForOutput();
     request.format = ExportFormat::Gif;
     request.strPath = *path;
+    if (!m_pViewDialogs->DoGifOptionsDlg(options) || !AskExportOptions(request))
+        return;
+    CommitForOutput();
     request.gif = options;
     RunExport("Export animated GIF", request);
 }
@@ -119,12 +120,29 @@ void CKalvettoView::OnFileExportBmp() {
     if (!path)
         return;
     ExportRequest request;
-    if (!AskExportBackdrop(request.backdrop))
-        return;
-    CommitForOutput();
     request.format = ExportFormat::BmpSeries;
     request.strPath = *path;
+    if (!AskExportOptions(request))
+        return;
+    CommitForOutput();
     RunExport("Export BMP series", request);
+}
+
+bool CKalvettoView::AskExportOptions(ExportRequest& request) {
+    ExportOptionChoice choice;
+    choice.bAskBackdrop = GetDocument()->HasBackdrop();
+    choice.backdrop = choice.bAskBackdrop ? m_exportBackdrop : BackdropUse::Include;
+    choice.strOlderFiles =
+        DescribeOlderSeriesFiles(FindOlderExportFiles(request, GetDocument()->GetFrameCount()));
+    if ((choice.bAskBackdrop || !choice.strOlderFiles.empty()) && m_pViewDialogs != nullptr) {
+        if (!m_pViewDialogs->DoExportOptionDlg(choice))
+            return false;
+        if (choice.bAskBackdrop)
+            m_exportBackdrop = choice.backdrop;
+    }
+    request.backdrop = choice.bAskBackdrop ? choice.backdrop : BackdropUse::Include;
+    request.bReplaceSeries = !choice.strOlderFiles.empty() && choice.bRemoveOlder;
+    return true;
 }
 
 // Every export runs under the progress dialog and commits its files only once it has ended

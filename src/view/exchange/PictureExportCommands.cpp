@@ -74,7 +74,9 @@ void CKalvettoView::OnFileExportPicture(UINT nID) {
             return;
         m_cArrayOptions = request.cArray;
     }
-    if (!AskExportBackdrop(request.backdrop))
+    // A series asks once its file is chosen, since it tells of the older files there.
+    const bool bSeries = request.format == ExportFormat::PngSeries;
+    if (!bSeries && !AskExportOptions(request))
         return;
     FileDialogOptions options;
     options.kind = FileDialogKind::Save;
@@ -86,5 +88,7 @@ void CKalvettoView::OnFileExportPicture(UINT nID) {
     if (!path)
         return;
     request.strPath = *path;
+    if (bSeries && !AskExportOptions(request))
+        return;
     RunExport(pExport->pszCaption, request);
 }

@@ -27,6 +27,16 @@ struct FileDialogOptions {
     FileFolder folder = FileFolder::Export;
 };
 
+// What "Export options" asks: each question only where it applies.
+struct ExportOptionChoice {
+    bool bAskBackdrop = false;  // the animation has a backdrop: whether to leave it out
+    BackdropUse backdrop = BackdropUse::Include;
+    // A series over a longer one: the files that would remain ("95 older files anim0005.png …
+    // anim0099.png remain"), and whether to remove them; empty: nothing to ask.
+    std::string strOlderFiles;
+    bool bRemoveOlder = false;
+};
+
 // What a long export or import tells its progress dialog, and how it learns of a Cancel.
 class IProgressSink {
   public:
@@ -64,7 +74,7 @@ class IViewDialogsPort {
     // changed, false on Cancel.
     virtual bool DoSheetOptionDlg(int& nColumns, int& nPadding, int nFrames) = 0;
     virtual bool DoCArrayOptionDlg(CArrayOptions& options) = 0;
-    // "Export options" of an animation with a backdrop, asked by every export after its own
-    // options: whether to leave the backdrop out. True on OK with use changed, false on Cancel.
-    virtual bool DoBackdropOptionDlg(BackdropUse& use) = 0;
+    // "Export options", asked by every export of an animation with a backdrop and by a series
+    // written over a longer one. True on OK with the choice changed, false on Cancel.
+    virtual bool DoExportOptionDlg(ExportOptionChoice& choice) = 0;
 };

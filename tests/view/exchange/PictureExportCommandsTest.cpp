@@ -161,4 +161,62 @@ TEST(PictureExports, TheSheetAsksForItsColumnsAndTheCArrayForItsLayout) {
     EXPECT_EQ(f.dialogs.cArrayPresets[2].setBits, CArraySetBits::White);
 }
 
+std::string Content(const std::string& strPath) {
+    std::ifstream in(strPath);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A series of 3 frames over one of 5: "Export options" tells of the 2 older files, which stay
+// unless the user checks the box; with no older files nothing is asked.
+TEST(SeriesExports, OverALongerSeriesAskWhetherToRemoveTheOlderFiles) {
+    const struct {
+        UINT nID;
+        const char* pszExt;
+    } cases[] = {{ID_FILE_EXPORT_PNG, ".png"}, {ID_FILE_EXPORT_BMP, ".bmp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszExt);
+        const std::string ext = c.pszExt;
+        const auto older = [&](const Folder& dir) {
+            for (int i = 0; i < 5; ++i)
+                std::ofstream(dir / ("walk000" + std::to_string(i) + ext)) << "old";
+            std::ofstream(dir / ("walk0005" + ext + ".txt")) << "other";  // not of the series
+        };
+        ExportOptionChoice remove;
+        remove.bRemoveOlder = true;
+        const struct {
+            const char* name;
+            std::optional<ExportOptionChoice> answer;  // nothing: Cancel
+            bool bRemoved;
+        } answers[] = {{"as offered", ExportOptionChoice{}, false},
+                       {"removed", remove, true},
+                       {"cancelled", std::nullopt, false}};
+        for (const auto& a : answers) {
+            SCOPED_TRACE(a.name);
+            Folder dir;
+            older(dir);
+            PlayerFixture f(3, CSize(20, 10));
+            f.dialogs.paths = {dir / ("walk" + ext)};
+            f.dialogs.exportOptionAnswers = {a.answer};
+            f.view->OnCommand(c.nID);
+            ASSERT_EQ(f.dialogs.exportOptionsShown.size(), 1u);
+            const ExportOptionChoice& shown = f.dialogs.exportOptionsShown[0];
+            EXPECT_EQ(shown.strOlderFiles, "2 older files walk0003" + ext + " \u2026 walk0004" +
+                                               ext + " remain");
+            EXPECT_FALSE(shown.bRemoveOlder);
+            EXPECT_FALSE(shown.bAskBackdrop);
+            EXPECT_EQ(Content(dir / ("walk0000" + ext)) == "old", !a.answer.has_value());
+            for (const char* pszOlder : {"walk0003", "walk0004"})
+                EXPECT_EQ(fs::exists(dir / (pszOlder + ext)), !a.bRemoved) << pszOlder;
+            EXPECT_EQ(Content(dir / ("walk0005" + ext + ".txt")), "other");
+            EXPECT_TRUE(f.prompts.messages.empty());
+        }
+        Folder fresh;
+        PlayerFixture f(3, CSize(20, 10));
+        f.dialogs.paths = {fresh / ("walk" + ext)};
+        f.view->OnCommand(c.nID);
+        EXPECT_TRUE(f.dialogs.exportOptionsShown.empty());
+        EXPECT_EQ(fresh.Names().size(), 3u);
+    }
+}
+
 }  // namespace
