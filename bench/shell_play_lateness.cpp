@@ -93,7 +93,7 @@ std::vector<double> CanvasRound(CShellParts& shell, int nFrames) {
     view.m_nCurFrame = 0;
     shell.pFrame->Actions().Send(ID_VIEW_PLAY_IN_CANVAS);
     loop.exec();
-    shell.pCanvasPlayer->SetShownCallback(nullptr);
+    shell.pCanvasPlayer->SetShownCallback([&shell](int) { shell.pFrame->ScheduleIdleUpdate(); });
     return Lateness(shown, times);
 }
 

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -177,18 +178,32 @@ void CCanvasWidget::SetCursor(unsigned int nID) {
 
 void CCanvasWidget::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
-    p.fillRect(event->rect(), viewport()->palette().color(QPalette::Dark));
-    if (!m_pView || !m_pView->m_pbmWork)
+    const QColor groundColour = viewport()->palette().color(QPalette::Dark);
+    if (!m_pView || !m_pView->m_pbmWork) {
+        p.fillRect(event->rect(), groundColour);
         return;
+    }
     const CPoint scroll = GetScrollPosition();
-    p.translate(-scroll.x, -scroll.y);
-    CPainterTarget target(p);
+    const CRect frame = m_pView->FrameRect();
+    const CRect rcShown = m_pView->FrameToWindow(frame);
     if (m_bRecompose) {
+        p.fillRect(event->rect(), groundColour);
+        p.translate(-scroll.x, -scroll.y);
+        CPainterTarget target(p);
         m_bRecompose = false;
         m_pView->OnDraw(target);
     } else {
-        const CRect frame = m_pView->FrameRect();
-        target.StretchFromImage(m_pView->FrameToWindow(frame), *m_pView->m_pbmWork, frame);
+        // A colour picture is opaque: only what lies around it takes the ground, which matters
+        // when every frame of play in the canvas fills the window.
+        const CBitmap& image = *m_pView->m_pbmWork;
+        QRegion ground(event->rect());
+        if (!image.IsMonochrome() && image.GetBits())
+            ground -= ToQRect(rcShown).translated(-scroll.x, -scroll.y);
+        for (const QRect& r : ground)
+            p.fillRect(r, groundColour);
+        p.translate(-scroll.x, -scroll.y);
+        CPainterTarget target(p);
+        target.StretchFromImage(rcShown, image, frame);
     }
     if (m_overlayPainter)
         m_overlayPainter(p);

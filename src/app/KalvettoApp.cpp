@@ -11,6 +11,7 @@
 #include "app/FileFolders.h"
 #include "app/KeyMap.h"
 #include "app/MainFrame.h"
+#include "app/OnionSkinSettings.h"
 #include "app/QtViewDialogs.h"
 #include "app/RecoveryShell.h"
 #include "app/ReferenceShell.h"
@@ -33,11 +34,12 @@ CKalvettoApp::~CKalvettoApp() {
 bool CKalvettoApp::InitInstance() {
     InitKalvettoResources();
     setWindowIcon(AppIcon());
-    // The per-user settings hold the recent-file list, the memory limits and the folders the
-    // file dialogs start in.
+    // The per-user settings hold the recent-file list, the memory limits, the onion skin's
+    // options and the folders the file dialogs start in.
     m_pSettings = std::make_unique<QSettings>(organizationName(), applicationName());
     m_pShell = ComposeShell();
     ApplyResourceLimits(*m_pSettings, *m_pShell->pView);
+    ReadOnionSkinSettings(*m_pSettings, m_pShell->pView->m_onion);
     m_pShell->pCommands->SetSettings(m_pSettings.get());
     // The keys the user chose in "Keyboard shortcuts...".
     m_pShell->pFrame->Keys().Load(*m_pSettings);

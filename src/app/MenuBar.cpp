@@ -94,7 +94,8 @@ const MenuDef kMenus[] = {
       {ID_VIEW_ZOOM_OUT, "Zoom out\tCtrl+-"},
       {ID_VIEW_FIT_TO_WINDOW, "Fit to window\tCtrl+0"},
       {0, nullptr},
-      {ID_VIEW_SHOW_REFERENCE, "Show reference\tCtrl+R"}}},
+      {ID_VIEW_SHOW_REFERENCE, "Show reference\tCtrl+R"},
+      {ID_VIEW_ONION_OPTIONS, "Onion skin options..."}}},
     {"Help", {{ID_APP_ABOUT, "About..."}, {ID_HELP_SHORTCUTS, "Keyboard shortcuts..."}}},
 };
 

@@ -15,11 +15,13 @@
 
 #include "app/FileFolders.h"
 #include "app/GifExportSettings.h"
+#include "app/OnionSkinSettings.h"
 #include "dialogs/CAnimPropertyDlg.h"
 #include "dialogs/CCArrayOptionDlg.h"
 #include "dialogs/CExportOptionDlg.h"
 #include "dialogs/CGifOptionsDlg.h"
 #include "dialogs/CNewOptionDlg.h"
+#include "dialogs/COnionSkinDlg.h"
 #include "dialogs/CPlayDlg.h"
 #include "dialogs/CSheetOptionDlg.h"
 #include "dialogs/CViewOptionDlg.h"
@@ -69,6 +71,17 @@ bool CQtViewDialogs::DoExportOptionDlg(ExportOptionChoice& choice) {
     if (dlg.DoModal() != IDOK)
         return false;
     choice = dlg.m_choice;
+    return true;
+}
+
+bool CQtViewDialogs::DoOnionSkinDlg(COnionOptions& options, double dStrength) {
+    COnionSkinDlg dlg(m_pParent, dStrength);
+    dlg.m_options = options;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    if (m_pSettings != nullptr)
+        WriteOnionSkinSettings(*m_pSettings, dlg.m_options);
+    options = dlg.m_options;
     return true;
 }
 

@@ -30,8 +30,10 @@ class CQtViewDialogs : public IViewDialogsPort {
     bool DoSheetOptionDlg(int& nColumns, int& nPadding, int nFrames) override;
     bool DoCArrayOptionDlg(CArrayOptions& options) override;
     bool DoExportOptionDlg(ExportOptionChoice& choice) override;
+    bool DoOnionSkinDlg(COnionOptions& options, double dStrength) override;
 
-    // Where the choices of "Animated GIF options" are remembered; none: not remembered.
+    // Where the choices of "Animated GIF options" and "Onion skin options" are remembered; none:
+    // not remembered.
     void SetSettings(QSettings* pSettings) { m_pSettings = pSettings; }
 
     // How long work runs before its progress dialog appears.

@@ -133,6 +133,8 @@ constexpr StringEntry kStrings[] = {
     {33142, "Move what is black in every frame into the backdrop"},
     {33170, "Choose a picture, or a numbered series of them, to trace under the frames"},
     {33171, "Show/Hide the reference picture under the frames (Ctrl+R)"},
+    {33175, "Choose the onion skin's colours, fading, loop and showing over black"},
+    {33176, "Show the selected frames as onion skin from every frame"},
 };
 
 constexpr std::array<const char*, 17> kTonePercent = {

@@ -217,7 +217,7 @@ void CTimelineStrip::PaintCell(QPainter& painter, int nIndex) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rcThumb.adjusted(-1, -1, 0, 0));
     if (cell.onion != OnionSide::None) {
-        const QColor tint = FromColorRef(OnionTint(m_view.m_dOverlayStrength, cell.onion));
+        const QColor tint = FromColorRef(cell.crOnion);
         const int y = layout.Metrics().nPad + layout.Metrics().nThumbHeight;
         painter.fillRect(QRect(rc.left() + 3, y, rc.width() - 6, 3), tint);
     }
@@ -402,6 +402,13 @@ std::unique_ptr<QMenu> CTimelineStrip::MakeContextMenu() {
     add("Delete", ID_FRAME_DELETE_SELECTED);
     add("Reverse", ID_FRAME_REVERSE);
     add("Set time...", ID_FRAME_SET_TIME);
+    add("Always show as onion skin", ID_FRAME_ONION_FIXED);
+    // A toggle: checked while every selected frame shows always.
+    CCmdUI ui(ID_FRAME_ONION_FIXED);
+    m_view.OnUpdateCommand(ID_FRAME_ONION_FIXED, ui);
+    QAction* pFixed = menu->actions().back();
+    pFixed->setCheckable(true);
+    pFixed->setChecked(ui.m_nCheck != 0);
     return menu;
 }
 

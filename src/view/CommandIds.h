@@ -74,6 +74,10 @@ constexpr UINT ID_NAV_LAST = 32835;
 // --- Overlays (onion skin) ---
 constexpr UINT ID_OVERLAY_PREV = 32813;  // "-" key
 constexpr UINT ID_OVERLAY_NEXT = 32814;  // "+" key
+// After the items above: "Onion skin options..." (View) and the strip's "Always show as onion
+// skin", a toggle of the selected frames.
+constexpr UINT ID_VIEW_ONION_OPTIONS = 33175;
+constexpr UINT ID_FRAME_ONION_FIXED = 33176;
 
 // --- View ---
 constexpr UINT ID_VIEW_TOOLBAR = 59392;

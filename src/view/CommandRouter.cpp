@@ -8,7 +8,7 @@ const CKalvettoView::CommandEntry* CKalvettoView::FindViewCommand(UINT nID) {
                            OverlayCommandMap(), ToolCommandMap(), SelectionCommandMap(),
                            ZoomPreviewCommandMap(), FileExchangeCommandMap(),
                            PictureExportCommandMap(), StepCommandMap(), PlayCommandMap(),
-                           NudgeCommandMap(), BackdropCommandMap()}) {
+                           NudgeCommandMap(), BackdropCommandMap(), OnionCommandMap()}) {
         if (const CommandEntry* pEntry = FindCommand(map, nID))
             return pEntry;
     }

@@ -1,9 +1,6 @@
-// Building what the canvas shows: the overlay image of tinted neighbouring frames, the compose
-// image of the current frame with the tool preview, their combination in the working image,
-// and its magnified copy in the window.
-
-#include <algorithm>
-#include <cmath>
+// Building what the canvas shows: the overlay image of tinted neighbouring frames (the onion
+// skin, view/OnionSkin.h), the compose image of the current frame with the tool preview, their
+// combination in the working image, and its magnified copy in the window.
 
 #include "document/KalvettoDoc.h"
 #include "view/CanvasBlit.h"
@@ -25,52 +22,31 @@ bool CKalvettoView::HasImages() const {
 void CKalvettoView::RenderOverlays() {
     if (!HasImages())
         return;  // before the first initial update, or a frame it could not hold
-    CKalvettoDoc* pDoc = GetDocument();
-    const int c = m_nCurFrame;
-    const int n = pDoc->GetFrameCount();
-    const int p = pDoc->GetPrevOverlayCount();
-    const int q = pDoc->GetNextOverlayCount();
-    const int w = m_sizeFrame.cx;
-    const int h = m_sizeFrame.cy;
-
-    // At strength 0.2 the level is 205 and its double, kept to 8 bits, 154.
-    const int t = 256 - static_cast<int>(std::floor(256.0 * m_dOverlayStrength));
-    const int t2 = (2 * t) % 256;
-    const COLORREF crPrevTint = RGB(t2, t2, t);
-    const COLORREF crNextTint = RGB(t, t2, t2);
-
-    // The first copy replaces the old content; every further one ANDs, so a pixel keeps the
-    // tint of each neighbour that is black there.
     BitmapData& overlay = *m_pbmOverlay->Data();
-    const CRect rcAll(0, 0, w, h);
-    auto copyFrame = [&](int i, BlitOp op) {
-        const CBitmap* pFrame = pDoc->GetFrameBitmap(i);
-        if (pFrame == nullptr || !pFrame->Data())
-            return;
-        BlitMonoToColour(overlay, *pFrame->Data(), rcAll, m_dcOverlay.GetTextColor(),
-                         m_dcOverlay.GetBkColor(), op);
-    };
-    DWORD dwRop = SRCCOPY;
     // While the canvas plays, no onion skin: the overlay stays white.
-    const bool bShow = !IsPlayingInCanvas();
-    if (bShow && p != 0 && c != 0 && m_bOverlayPrev) {
-        const int k = std::min(p, c);
-        for (int i = c - 1; i >= c - k; --i) {
-            m_dcOverlay.SetTextColor(crPrevTint);
-            copyFrame(i, dwRop == SRCCOPY ? BlitOp::Copy : BlitOp::And);
-            dwRop = SRCAND;
-        }
+    if (IsPlayingInCanvas()) {
+        RenderOnionImage(overlay, {});
+        m_pbmOverBlack.reset();
+        return;
     }
-    if (bShow && m_bOverlayNext && q != 0 && c < n - 1) {
-        const int k = std::min(q, n - 1 - c);
-        for (int i = c + 1; i <= c + k; ++i) {
-            m_dcOverlay.SetTextColor(crNextTint);
-            copyFrame(i, dwRop == SRCCOPY ? BlitOp::Copy : BlitOp::And);
-            dwRop = SRCAND;
-        }
+    CKalvettoDoc* pDoc = GetDocument();
+    std::vector<const BitmapData*> frames(static_cast<std::size_t>(pDoc->GetFrameCount()));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const CBitmap* pFrame = pDoc->GetFrameBitmap(static_cast<int>(i));
+        frames[i] = pFrame != nullptr ? pFrame->Data().get() : nullptr;
     }
-    if (dwRop == SRCCOPY)
-        FillColour(overlay, rcAll, RGB(255, 255, 255));
+    // The picture of lines over black is made only while it is asked for.
+    if (!m_onion.bOnBlack) {
+        m_pbmOverBlack.reset();
+    } else if (!m_pbmOverBlack || m_pbmOverBlack->GetWidth() != m_sizeFrame.cx ||
+               m_pbmOverBlack->GetHeight() != m_sizeFrame.cy) {
+        m_pbmOverBlack = std::make_unique<CBitmap>();
+        if (!m_pbmOverBlack->CreateCompatibleBitmap(nullptr, m_sizeFrame.cx, m_sizeFrame.cy))
+            m_pbmOverBlack.reset();
+    }
+    std::vector<char> fixed;
+    RenderOnion(overlay, m_pbmOverBlack ? m_pbmOverBlack->Data().get() : nullptr, frames,
+                OnionScope(fixed), m_onion, m_dOverlayStrength);
 }
 
 void CKalvettoView::ComposeImage() {
@@ -113,7 +89,9 @@ void CKalvettoView::ComposeImage(const CRect& rect) {
             BlitColour(work, compose, r, BlitOp::Copy);
         }
     } else {
-        AndColours(work, compose, *m_pbmOverlay->Data(), r);
+        const BitmapData* pOverBlack =
+            m_onion.bOnBlack && m_pbmOverBlack ? m_pbmOverBlack->Data().get() : nullptr;
+        ComposeOverOnion(work, compose, *m_pbmOverlay->Data(), pOverBlack, r);
     }
     if (const CGreyPicture* pReference = ShownReference())
         MultiplyGrey(work, *pReference, r);

@@ -67,6 +67,7 @@ void CKalvettoView::OnInitialUpdate() {
     m_bOverlayPrev = true;
     m_bEditBackdrop = false;
     m_bOverlayNext = true;
+    m_onionFixed.clear();  // the marks belong to the frames of the animation that goes
     m_rcSelDest.SetRectEmpty();
     m_rcSelSource.SetRectEmpty();
 
@@ -98,6 +99,7 @@ void CKalvettoView::AllocateImages() {
     }
     m_pbmWork.reset();
     m_pbmOverlay.reset();
+    m_pbmOverBlack.reset();
     m_pbmCompose.reset();
     for (auto& pSlot : m_pbmHistory)
         pSlot.reset();

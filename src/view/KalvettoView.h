@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "raster/CBitmap.h"
@@ -24,6 +25,7 @@
 #include "view/ports/FrameWindowPort.h"
 #include "view/ports/PromptsPort.h"
 #include "view/timeline/TimelineSelection.h"
+#include "view/OnionSkin.h"
 #include "view/ToolModes.h"
 #include "view/history/HistoryChange.h"
 #include "view/ports/ViewDialogsPort.h"
@@ -194,6 +196,25 @@ class CKalvettoView {
     void OnUpdateOverlayPrev(CCmdUI& ui);
     void OnUpdateOverlayNext(CCmdUI& ui);
 
+    // The onion skin's options ("Onion skin options...") and the frames marked to show always
+    // (by frame id, so that a mark follows its frame through moves, and comes back with it on
+    // Undo; marks last for the session and are never saved with the animation).
+    COnionOptions m_onion;
+    std::unordered_set<std::uint64_t> m_onionFixed;
+    // With m_onion.bOnBlack: the neighbours' lines over the current frame's black, made with
+    // the overlay (so, like it, as the current frame was then).
+    std::unique_ptr<CBitmap> m_pbmOverBlack;
+    // What decides the onion skin now; fixed holds the marks by frame index.
+    COnionScope OnionScope(std::vector<char>& fixed) const;
+    // The frames the onion skin shows now, whether or not the canvas plays.
+    std::vector<COnionLayer> PlanOnion() const;
+    bool IsOnionFixed(int nFrame) const;
+    void OnViewOnionOptions();
+    // The strip's "Always show as onion skin": marks the selected frames, or unmarks them when
+    // all are marked.
+    void OnFrameOnionFixed();
+    void OnUpdateFrameOnionFixed(CCmdUI& ui);
+
     // History. Only these verbs move the position, the top and the Undo state.
     // A press keeps the picture before its gesture in the slot at the position.
     void TakeSnapshot(int nKind);
@@ -275,6 +296,7 @@ class CKalvettoView {
     static CommandMap PlayCommandMap();
     static CommandMap NudgeCommandMap();
     static CommandMap BackdropCommandMap();
+    static CommandMap OnionCommandMap();
 
     // Tools: previews, the tone tile and the mouse.
     // The rubber-band preview of the line and area shapes, drawn into the compose image.

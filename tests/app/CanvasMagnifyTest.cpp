@@ -82,4 +82,25 @@ TEST_F(CanvasMagnifyTest, ShowsExactBlocksAtEachZoomAndAfterAScroll) {
     }
 }
 
+// Only the ground around the picture is filled while it is shown: the margins that a scroll
+// uncovers, from either end, take the ground and the picture covers the rest.
+TEST_F(CanvasMagnifyTest, TheMarginsAScrollUncoversShowTheGround) {
+    Start();
+    Frame().resize(900, 700);
+    Frame().show();
+    View().SetZoom(10);
+    Idle();
+    Draw();
+    QScrollBar* h = parts->pCanvas->horizontalScrollBar();
+    QScrollBar* v = parts->pCanvas->verticalScrollBar();
+    const std::pair<int, int> moves[] = {
+        {h->maximum(), v->maximum()}, {0, 0}, {h->maximum(), 0}, {0, v->maximum()}, {0, 0}};
+    for (const auto& [x, y] : moves) {
+        h->setValue(x);
+        v->setValue(y);
+        Idle();
+        EXPECT_EQ(FirstMismatch(Shown()), "") << "scrolled to " << x << "," << y;
+    }
+}
+
 }  // namespace

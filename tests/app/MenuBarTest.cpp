@@ -94,7 +94,8 @@ TEST_F(MenuBarTest, EveryItemTextIsExact) {
                            "33104 Zoom out\tCtrl+-",
                            "33105 Fit to window\tCtrl+0",
                            "-",
-                           "33171 Show reference\tCtrl+R"};
+                           "33171 Show reference\tCtrl+R",
+                           "33175 Onion skin options..."};
     EXPECT_EQ(Describe(*Menu(3)), view);
     EXPECT_EQ(Describe(*Menu(4)),
               (QStringList{"57664 About...", "33130 Keyboard shortcuts..."}));

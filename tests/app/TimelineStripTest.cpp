@@ -108,7 +108,8 @@ TEST_F(TimelineStripTest, ContextMenuEditsTheSelection) {
     QStringList texts;
     for (QAction* a : menu->actions())
         texts << a->text();
-    EXPECT_EQ(texts, (QStringList{"Insert frame", "Duplicate", "Delete", "Reverse", "Set time..."}));
+    EXPECT_EQ(texts, (QStringList{"Insert frame", "Duplicate", "Delete", "Reverse", "Set time...",
+                                  "Always show as onion skin"}));
 
     Click(1);
     Click(2, Qt::ShiftModifier);
@@ -189,6 +190,34 @@ TEST_F(TimelineStripTest, TheViewMenuItemShowsAndHidesTheBar) {
 }
 
 }  // namespace
+
+TEST_F(TimelineStripTest, AlwaysShowAsOnionSkinTogglesTheSelectedFrames) {
+    StartWith(6);
+    const auto item = [&](std::unique_ptr<QMenu>& menu) {
+        menu = Strip().MakeContextMenu();
+        QAction* a = menu->actions().back();
+        EXPECT_EQ(a->text(), "Always show as onion skin");
+        EXPECT_TRUE(a->isCheckable());
+        return a;
+    };
+    Click(3);
+    Click(4, Qt::ShiftModifier);
+    std::unique_ptr<QMenu> menu;
+    EXPECT_FALSE(item(menu)->isChecked());
+    Trigger("Always show as onion skin");
+    EXPECT_TRUE(View().IsOnionFixed(3) && View().IsOnionFixed(4));
+    EXPECT_TRUE(item(menu)->isChecked());
+    Click(0);
+    EXPECT_FALSE(item(menu)->isChecked());
+    // Both show from frame 0, in the fixed colour, and their bands say so.
+    EXPECT_EQ(Strip().Model().Cell(3).onion, OnionSide::Fixed);
+    EXPECT_EQ(Strip().Model().Cell(4).crOnion, RGB(154, 205, 154));
+    EXPECT_EQ(Strip().Model().Cell(2).onion, OnionSide::None);
+    Click(3);
+    Trigger("Always show as onion skin");
+    EXPECT_FALSE(View().IsOnionFixed(3));
+    EXPECT_TRUE(View().IsOnionFixed(4));
+}
 
 namespace {
 

@@ -73,6 +73,9 @@ class WatchedDialogs : public IViewDialogsPort {
     }
     bool DoCArrayOptionDlg(CArrayOptions& o) override { return m_real.DoCArrayOptionDlg(o); }
     bool DoExportOptionDlg(ExportOptionChoice& c) override { return m_real.DoExportOptionDlg(c); }
+    bool DoOnionSkinDlg(COnionOptions& o, double dStrength) override {
+        return m_real.DoOnionSkinDlg(o, dStrength);
+    }
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override {
         return m_real.RunWithProgress(strCaption, [&](IProgressSink& sink) {

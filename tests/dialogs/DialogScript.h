@@ -3,12 +3,15 @@
 // and every message box that comes up is recorded and closed, or, with AnswerMessageBoxes,
 // taken by the next step like any dialog.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
 #include <vector>
+
+#include "dialogs/DialogControls.h"
 
 class DialogScript {
   public:
@@ -60,3 +63,14 @@ class DialogScript {
     std::vector<QString> m_messages;
     QTimer m_timer;
 };
+
+// A dialog's control by its id, as the class it is.
+template <typename T>
+T* DialogControl(QDialog& dlg, int nID) {
+    return qobject_cast<T*>(FindControl(&dlg, nID));
+}
+
+// A step that clicks the button with that id.
+inline DialogScript::Step ClickControl(int nID) {
+    return [=](QDialog& dlg) { DialogControl<QAbstractButton>(dlg, nID)->click(); };
+}

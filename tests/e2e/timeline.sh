@@ -70,7 +70,8 @@ xdotool key --window "$win" ctrl+d
 sleep 0.3
 xdotool mousemove "${cx[3]}" "$row" click 3
 sleep 0.5
-xdotool key Up Return
+# "Set time..." is the last but one item, before "Always show as onion skin".
+xdotool key Up Up Return
 sleep 0.5
 xdotool key ctrl+a
 xdotool type "250"

@@ -104,6 +104,13 @@ class FakeViewDialogs : public IViewDialogsPort {
         }
         return answer.has_value();
     }
+    bool DoOnionSkinDlg(COnionOptions& options, double /*dStrength*/) override {
+        onionShown.push_back(options);
+        if (!onionAnswer)
+            return false;
+        options = *onionAnswer;
+        return true;
+    }
     bool RunWithProgress(const std::string& strCaption,
                          const std::function<void(IProgressSink&)>& work) override {
         progressCaptions.push_back(strCaption);
@@ -129,6 +136,9 @@ class FakeViewDialogs : public IViewDialogsPort {
     // "Animated GIF options": OK with these choices (with what it showed when unset), or Cancel.
     std::optional<GifExportOptions> gifOptionsAnswer;
     bool bGifOptionsCancel = false;
+    // "Onion skin options": OK with this answer, or Cancel when unset.
+    std::optional<COnionOptions> onionAnswer;
+    std::vector<COnionOptions> onionShown;
 
     std::vector<int> zoomPresets;
     std::vector<int> timePresets;

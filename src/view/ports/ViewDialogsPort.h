@@ -8,6 +8,7 @@
 
 #include "document/export/CArrayWriter.h"
 #include "document/gif/GifExportOptions.h"
+#include "view/OnionSkin.h"
 
 class CKalvettoDoc;
 
@@ -77,4 +78,10 @@ class IViewDialogsPort {
     // "Export options", asked by every export of an animation with a backdrop and by a series
     // written over a longer one. True on OK with the choice changed, false on Cancel.
     virtual bool DoExportOptionDlg(ExportOptionChoice& choice) = 0;
+    // "Onion skin options" showing options (unset colours as the tints of dStrength). True on OK
+    // with options changed, false on Cancel. The shell keeps the choices in its settings; a
+    // port without the dialog answers Cancel.
+    virtual bool DoOnionSkinDlg(COnionOptions& /*options*/, double /*dStrength*/) {
+        return false;
+    }
 };

@@ -1,7 +1,6 @@
 #include "view/timeline/TimelineModel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unordered_set>
@@ -34,14 +33,6 @@ std::uint64_t HashBits(const std::vector<BYTE>& bits) {
 }
 
 }  // namespace
-
-COLORREF OnionTint(double dStrength, OnionSide side) {
-    // The canvas's overlay levels: at strength 0.2 the level is 205 and its double, kept to 8
-    // bits, 154.
-    const int t = 256 - static_cast<int>(std::floor(256.0 * dStrength));
-    const int t2 = (2 * t) % 256;
-    return side == OnionSide::Previous ? RGB(t2, t2, t) : RGB(t, t2, t2);
-}
 
 std::string TotalsText(const std::vector<int>& times, int nDefault, int nFirst, int nLast) {
     const auto sum = [&](int a, int b) {
@@ -89,10 +80,9 @@ CTimelineCell CTimelineModel::Cell(int nIndex) const {
     cell.bCurrent = nIndex == m_nCurrent;
     cell.bSelected = m_bSelected[static_cast<std::size_t>(nIndex)] != 0;
     cell.bInSegment = nIndex + 1 >= m_nSegFrom && nIndex + 1 <= m_nSegTo;
-    if (nIndex >= m_nOnionFirst && nIndex < m_nCurrent)
-        cell.onion = OnionSide::Previous;
-    else if (nIndex > m_nCurrent && nIndex <= m_nOnionLast)
-        cell.onion = OnionSide::Next;
+    const OnionMark& onion = m_onion[static_cast<std::size_t>(nIndex)];
+    cell.onion = onion.side;
+    cell.crOnion = onion.cr;
     return cell;
 }
 
@@ -130,29 +120,26 @@ void CTimelineModel::Sync() {
     }
 
     const int nCurrent = std::clamp(m_view.m_nCurFrame, 0, std::max(0, n - 1));
-    int nOnionFirst = nCurrent;
-    int nOnionLast = nCurrent;
-    if (m_view.m_bOverlayPrev)
-        nOnionFirst = nCurrent - std::min(std::max(0, doc.GetPrevOverlayCount()), nCurrent);
-    if (m_view.m_bOverlayNext)
-        nOnionLast = nCurrent + std::min(std::max(0, doc.GetNextOverlayCount()), n - 1 - nCurrent);
     const bool bCurrent = nCurrent != m_nCurrent;
-    if (bCurrent || nOnionFirst != m_nOnionFirst || nOnionLast != m_nOnionLast) {
-        // The cells whose marks change: both current cells and both onion ranges when the
-        // current frame moved, otherwise the ends of the onion skin that moved.
-        if (bCurrent) {
-            mark(m_nOnionFirst, m_nOnionLast);
-            mark(nOnionFirst, nOnionLast);
-        } else {
-            if (nOnionFirst != m_nOnionFirst)
-                mark(std::min(m_nOnionFirst, nOnionFirst), std::max(m_nOnionFirst, nOnionFirst) - 1);
-            if (nOnionLast != m_nOnionLast)
-                mark(std::min(m_nOnionLast, nOnionLast) + 1, std::max(m_nOnionLast, nOnionLast));
-        }
+    if (bCurrent) {
+        mark(m_nCurrent, m_nCurrent);
+        mark(nCurrent, nCurrent);
         m_nCurrent = nCurrent;
-        m_nOnionFirst = nOnionFirst;
-        m_nOnionLast = nOnionLast;
     }
+    // The cells whose onion marks change: the bands follow the canvas's plan.
+    std::vector<OnionMark> onion(static_cast<std::size_t>(n));
+    for (const COnionLayer& layer : m_view.PlanOnion()) {
+        const OnionSide side = layer.role == OnionRole::Previous ? OnionSide::Previous
+                               : layer.role == OnionRole::Next   ? OnionSide::Next
+                                                                 : OnionSide::Fixed;
+        onion[static_cast<std::size_t>(layer.nFrame)] = {side, layer.cr};
+    }
+    for (int i = 0; i < n; ++i) {
+        if (static_cast<std::size_t>(i) >= m_onion.size() ||
+            !(onion[static_cast<std::size_t>(i)] == m_onion[static_cast<std::size_t>(i)]))
+            mark(i, i);
+    }
+    m_onion = std::move(onion);
 
     const int nSegFrom = m_view.m_pFrameWnd->GetSegmentFrom();
     const int nSegTo = m_view.m_pFrameWnd->GetSegmentTo();

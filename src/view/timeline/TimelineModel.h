@@ -14,6 +14,7 @@
 
 #include "raster/CBitmap.h"
 #include "raster/Types.h"
+#include "view/OnionSkin.h"
 #include "view/timeline/TimelineLayout.h"
 #include "view/timeline/TimelineThumbnail.h"
 
@@ -21,7 +22,7 @@ class CKalvettoDoc;
 class CKalvettoView;
 class ITimelinePort;
 
-enum class OnionSide { None, Previous, Next };
+enum class OnionSide { None, Previous, Next, Fixed };
 
 struct CTimelineCell {
     int nNumber = 0;  // 1-based, as the status bar counts
@@ -31,10 +32,8 @@ struct CTimelineCell {
     bool bSelected = false;
     bool bInSegment = false;
     OnionSide onion = OnionSide::None;
+    COLORREF crOnion = 0;  // the colour the frame shows in on the canvas, when onion skin
 };
-
-// The onion tints of the canvas for an overlay strength (COLORREF).
-COLORREF OnionTint(double dStrength, OnionSide side);
 
 // "N frames · T s" for frame times in hundredths (0: nDefault applies).
 std::string TotalsText(const std::vector<int>& times, int nDefault, int nFirst, int nLast);
@@ -84,8 +83,12 @@ class CTimelineModel {
     int m_nCurrent = -1;
     int m_nSegFrom = 1;
     int m_nSegTo = 1;
-    int m_nOnionFirst = 0;  // frames m_nOnionFirst … m_nOnionLast are onion skin (or current)
-    int m_nOnionLast = -1;
+    struct OnionMark {
+        OnionSide side = OnionSide::None;
+        COLORREF cr = 0;
+        bool operator==(const OnionMark&) const = default;
+    };
+    std::vector<OnionMark> m_onion;  // a frame's onion skin, as the canvas shows it
     std::vector<char> m_bSelected;
     std::string m_strTotals;
     std::unordered_map<std::uint64_t, CacheEntry> m_cache;

@@ -10,6 +10,7 @@
 #include "document/gif/LzwEncoder.h"
 #include "document/AllocTracker.h"
 #include "LzwTestStreams.h"
+#include "support/LzwRowCollector.h"
 
 using lzwtest::CodePacker;
 
@@ -271,22 +272,11 @@ class Pieces : public ILzwCodeSource {
     std::size_t m_nPos = 0;
 };
 
-// Collects rows, checking that each one is whole but for a last short one.
-class Rows : public ILzwRowSink {
+// Collects rows; a row out of order or of the wrong width fails the test.
+class Rows : public lzwtest::RowCollector {
   public:
-    explicit Rows(int nWidth) : m_nWidth(nWidth) {}
-    void OnRow(std::int64_t nRow, const BYTE* p, int n) override {
-        EXPECT_EQ(nRow, m_nRows++);
-        EXPECT_FALSE(m_bShort) << "a row after a short one";
-        m_bShort = n != m_nWidth;
-        pixels.insert(pixels.end(), p, p + n);
-    }
-    std::vector<BYTE> pixels;
-
-  private:
-    int m_nWidth;
-    std::int64_t m_nRows = 0;
-    bool m_bShort = false;
+    explicit Rows(int nWidth)
+        : RowCollector(nWidth, [](const std::string& strFault) { ADD_FAILURE() << strFault; }) {}
 };
 
 }  // namespace

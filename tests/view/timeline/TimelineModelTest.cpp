@@ -106,3 +106,29 @@ TEST(TimelineModel, ThumbnailsFollowTheirFramesThroughMovesAndChanges) {
     model.Sync();
     EXPECT_EQ(model.CachedThumbnails(), 3u);
 }
+
+// The bands under the cells are the canvas's onion skin: its frames, in its colours.
+TEST(TimelineModel, OnionBandsFollowTheCanvasColoursLoopAndFixedFrames) {
+    ViewFixture f(6);
+    RecordingPort port;
+    CTimelineModel model(f.doc, *f.view, port);
+    model.Sync();
+    port.Take();
+    EXPECT_EQ(model.Cell(1).onion, OnionSide::Next);
+    EXPECT_EQ(model.Cell(1).crOnion, RGB(205, 154, 154));
+
+    f.view->m_onion.crNext = RGB(1, 2, 3);
+    f.view->m_onion.bLoop = true;
+    model.Sync();
+    EXPECT_EQ(port.Take(), (Calls{"cells 1-5"}));
+    EXPECT_EQ(model.Cell(1).crOnion, RGB(1, 2, 3));
+    EXPECT_EQ(model.Cell(5).onion, OnionSide::Previous);
+    EXPECT_EQ(model.Cell(5).crOnion, RGB(154, 154, 205));
+
+    f.view->m_onionFixed.insert(f.doc.GetFrameId(3));
+    model.Sync();
+    EXPECT_EQ(port.Take(), (Calls{"cells 3-3"}));
+    EXPECT_EQ(model.Cell(3).onion, OnionSide::Fixed);
+    EXPECT_EQ(model.Cell(3).crOnion, RGB(154, 205, 154));
+    EXPECT_EQ(model.Cell(2).onion, OnionSide::None);
+}
