@@ -128,8 +128,10 @@ struct Shell {
         if (options.bFade != bFadeLoop || options.bLoop != bFadeLoop)
             return false;
         const std::vector<COnionLayer> layers = parts->pView->PlanOnion();
-        const bool bWraps = std::any_of(layers.begin(), layers.end(),
-                                        [](const COnionLayer& l) { return l.nFrame == 6; });
+        const int nCurrent = parts->pView->m_nCurFrame;
+        const bool bWraps = std::any_of(layers.begin(), layers.end(), [&](const COnionLayer& l) {
+            return l.role == OnionRole::Previous && l.nFrame > nCurrent;
+        });
         return layers.size() == (nLayers == kToday ? 2u : 6u) && bWraps == bFadeLoop;
     }
     static void Settle() { SettleEvents(); }
