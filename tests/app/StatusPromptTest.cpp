@@ -70,6 +70,22 @@ TEST_F(StatusPromptTest, PointedAtControlsShowTheirPromptsOrNone) {
     EXPECT_EQ(Pane0(), "Ready");
 }
 
+// A button's prompt gives way to what its click said, which stays when the pointer leaves it.
+TEST_F(StatusPromptTest, WhatAClickSaidOutlastsThePointerLeavingTheButton) {
+    Start();
+    QWidget* save = Frame().Bars().m_wndToolBar->widgetForAction(
+        Frame().Actions().Action(ID_FILE_SAVE));
+    Enter(save);
+    EXPECT_EQ(Pane0(), "Save the animation");
+    prompts.savePaths.push_back(Path("walk.klv"));
+    qobject_cast<QToolButton*>(save)->click();
+    Leave(save);
+    EXPECT_TRUE(Pane0().startsWith("Saved walk.klv: 1 frame, ")) << Pane0().toStdString();
+    Enter(save);
+    Leave(save);
+    EXPECT_EQ(Pane0(), "Ready");
+}
+
 TEST_F(StatusPromptTest, TooltipsAreTheTextsAfterTheLineBreak) {
     Start();
     CControlBars& bars = Frame().Bars();
