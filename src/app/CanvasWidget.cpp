@@ -5,8 +5,8 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QRegion>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
