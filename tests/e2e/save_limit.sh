@@ -17,12 +17,10 @@ cp "$dir/folder/anim.klv" "$dir/anim-before.klv"
 (ulimit -f 1; exec "$bin" "$dir/folder/anim.klv") &
 pid=$!
 win="$(wait_window "^anim\.klv - Kalvetto 1\.9\.8 EN$")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 found="$(find_picture 320 240)"
 read -r left top width height <<<"$found"
 draw_row_stroke "$left" "$top"
-sleep 0.3
 xdotool key --window "$win" ctrl+s
 box="$(wait_window "^Kalvetto$")"
 import -window root "$dir/save-failed.png"
