@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "../tests/document/gif/LzwReferenceDecoder.h"
+#include "../tests/support/LzwRowCollector.h"
 #include "document/gif/LzwDecoder.h"
 
 namespace {
@@ -30,23 +32,6 @@ class SubBlocks : public ILzwCodeSource {
   private:
     std::span<const BYTE> m_codes;
     unsigned m_nState;
-};
-
-class Rows : public ILzwRowSink {
-  public:
-    explicit Rows(int nWidth) : m_nWidth(nWidth) {}
-    void OnRow(std::int64_t nRow, const BYTE* p, int n) override {
-        if (nRow != m_nRows++ || m_bShort || n <= 0 || n > m_nWidth)
-            __builtin_trap();
-        m_bShort = n != m_nWidth;
-        pixels.insert(pixels.end(), p, p + n);
-    }
-    std::vector<BYTE> pixels;
-
-  private:
-    int m_nWidth;
-    std::int64_t m_nRows = 0;
-    bool m_bShort = false;
 };
 
 }  // namespace
@@ -77,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const int nExtra = (pData[3] & 1) ? pData[2] % (1 << nCodeSize) : -1;
     const std::uint64_t nMaxPixels = nOutSize * 8;
     SubBlocks blocks({pCodes, nCodes}, pData[2]);
-    Rows rows(nRowWidth);
+    lzwtest::RowCollector rows(nRowWidth, [](const std::string&) { __builtin_trap(); });
     decoder.DecodeRows(blocks, {nCodeSize, nSymbols, nExtra, nRowWidth, nMaxPixels}, rows);
     if (decoder.GetPixelCount() != rows.pixels.size() || rows.pixels.size() > nMaxPixels ||
         rows.pixels.size() > CLzwDecoder::MaxPixelsForCodeBytes(nCodes))

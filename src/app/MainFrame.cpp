@@ -241,7 +241,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
                 ShowPrompt(w->property("kalvettoId").toUInt());
             break;
         case QEvent::Leave:
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->property("kalvettoId").isValid())
+            // Only the control's own prompt gives way: what its click said ("Saved ...") stays.
+            if (auto* w = qobject_cast<QWidget*>(watched);
+                w && w->property("kalvettoId").isValid() &&
+                m_pPanes->Text(0) == CommandPrompt(w->property("kalvettoId").toUInt()))
                 m_pPanes->SetText(0, QString::fromUtf8(kIdleText));
             break;
         case QEvent::MouseButtonRelease:

@@ -622,6 +622,14 @@ class CKalvettoView {
     // Makes the picture of a step's target current (a frame, or the backdrop as it is edited)
     // and returns the picture's index for the slots.
     int ShowStepPicture(int nTarget);
+    struct HistoryStepStart {
+        int nPicture;      // ShowStepPicture's
+        int nFrameBefore;  // the current frame and the frame count before the step
+        int nCountBefore;
+    };
+    // What Undo and Redo do first: the step's picture shown. False when the frame the step
+    // acted on is gone, which clears the history.
+    bool StartHistoryStep(const CHistoryStep& step, HistoryStepStart& start);
     void BeginStep(int nKind);
     bool ApplyStepChange(const CHistoryStep& step, CHistoryChange::Side side);
     void ShowHistoryStepResult(const CHistoryStep& step, int nCountBefore, int nFrameBefore,

@@ -2,6 +2,8 @@
 // buttons, fields and menu items, and "Ready" when nothing is pointed at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +70,22 @@ TEST_F(StatusPromptTest, PointedAtControlsShowTheirPromptsOrNone) {
     EXPECT_EQ(Pane0(), "Ready");
 }
 
+// A button's prompt gives way to what its click said, which stays when the pointer leaves it.
+TEST_F(StatusPromptTest, WhatAClickSaidOutlastsThePointerLeavingTheButton) {
+    Start();
+    QWidget* save = Frame().Bars().m_wndToolBar->widgetForAction(
+        Frame().Actions().Action(ID_FILE_SAVE));
+    Enter(save);
+    EXPECT_EQ(Pane0(), "Save the animation");
+    prompts.savePaths.push_back(Path("walk.klv"));
+    qobject_cast<QToolButton*>(save)->click();
+    Leave(save);
+    EXPECT_TRUE(Pane0().startsWith("Saved walk.klv: 1 frame, ")) << Pane0().toStdString();
+    Enter(save);
+    Leave(save);
+    EXPECT_EQ(Pane0(), "Ready");
+}
+
 TEST_F(StatusPromptTest, TooltipsAreTheTextsAfterTheLineBreak) {
     Start();
     CControlBars& bars = Frame().Bars();
@@ -91,6 +109,35 @@ TEST_F(StatusPromptTest, AHighlightedMenuItemReplacesThePointerText) {
     EXPECT_EQ(Pane0(), "Redo the last action");
     emit edit->aboutToHide();
     EXPECT_EQ(Pane0(), "Ready");
+}
+
+// The "Toolbar" and "Toolbox" items keep the prompts they have always had (each other's), the
+// recent files share one, and the imports and "Insert bitmap" have none: the pane is emptied.
+TEST_F(StatusPromptTest, MenuItemsShowTheirOwnPromptsOrNone) {
+    Start();
+    const struct {
+        UINT nID;
+        const char* prompt;
+    } cases[] = {
+        {ID_FILE_NEW, "Create a new animation"},
+        {ID_FILE_SAVE_AS, "Save the animation under a different name"},
+        {ID_VIEW_TOOLBAR, "Toggle toolbox"},
+        {ID_VIEW_TOOLBOX, "Toggle toolbar"},
+        {ID_FILE_MRU_FIRST, "Open recently opened animation"},
+        {ID_FILE_IMPORT_KLV, ""},
+        {ID_FILE_IMPORT_GIF, ""},
+        {ID_EDIT_INSERT_BITMAP, ""},
+    };
+    const QList<QMenu*> menus = Frame().menuBar()->findChildren<QMenu*>();
+    for (const auto& c : cases) {
+        QAction* action = Frame().Actions().Action(c.nID);
+        const auto menu = std::find_if(menus.begin(), menus.end(),
+                                       [&](QMenu* m) { return m->actions().contains(action); });
+        ASSERT_NE(menu, menus.end()) << c.nID;
+        Frame().SetStatusText(0, "3,40");
+        emit (*menu)->hovered(action);
+        EXPECT_EQ(Pane0(), c.prompt) << c.nID;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "document/OpenDocument.h"
 #include "document/export/PngWriter.h"
 #include "document/io/AtomicFile.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -54,8 +54,6 @@ std::vector<BYTE> Noise(unsigned nSeed) {
 class BackdropCommands : public testing::Test {
   protected:
     void SetUp() override {
-        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-cli-XXXXXX").string();
-        m_dir = ::mkdtemp(strTemplate.data());
         for (const char* sub : {"with", "ref", "without", "plain"})
             fs::create_directories(m_dir / sub);
         // Three frames of noise over a backdrop of noise; ref.klv holds each frame as it shows
@@ -86,7 +84,6 @@ class BackdropCommands : public testing::Test {
         SaveDocumentFile(ref, P("ref.klv"));
         SaveDocumentFile(plain, P("plain.klv"));
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string P(const std::string& strName) const { return (m_dir / strName).string(); }
 
@@ -110,7 +107,7 @@ class BackdropCommands : public testing::Test {
         return files;
     }
 
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 }  // namespace

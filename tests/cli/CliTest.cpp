@@ -17,6 +17,7 @@
 #include "document/OpenDocument.h"
 #include "document/gif/LzwTestStreams.h"
 #include "document/NativeFileFixtures.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -35,12 +36,6 @@ std::string ReadText(const fs::path& path) {
 
 class CliTest : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-cli-XXXXXX").string();
-        m_dir = ::mkdtemp(strTemplate.data());
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     fs::path P(const std::string& strName) const { return m_dir / strName; }
 
     Result Run(const std::vector<std::string>& args) const {
@@ -82,7 +77,7 @@ class CliTest : public testing::Test {
         EXPECT_FALSE(fs::exists(outPath));
     }
 
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +33,6 @@ std::string ReadText(const fs::path& path) {
 class ExportCommands : public testing::Test {
   protected:
     void SetUp() override {
-        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-cli-XXXXXX").string();
-        m_dir = ::mkdtemp(strTemplate.data());
         // A 10 × 9 animation of 5 frames.
         CKalvettoDoc doc;
         doc.m_sizeFrame = CSize(10, 9);
@@ -42,7 +40,6 @@ class ExportCommands : public testing::Test {
             doc.AddFrame();
         SaveDocumentFile(doc, P("a.klv"));
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string P(const std::string& strName) const { return (m_dir / strName).string(); }
 
@@ -66,7 +63,7 @@ class ExportCommands : public testing::Test {
         return names;
     }
 
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 }  // namespace

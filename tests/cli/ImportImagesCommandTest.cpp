@@ -14,6 +14,7 @@
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
 #include "document/PngTestSupport.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +23,6 @@ namespace {
 class ImportImagesCli : public testing::Test {
   protected:
     void SetUp() override {
-        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-import-XXXXXX").string();
-        m_dir = ::mkdtemp(strTemplate.data());
         // A 16 × 8 animation of two white frames with times 1 and 2.
         CKalvettoDoc doc;
         doc.SetFrameSize(CSize(16, 8));
@@ -36,7 +35,6 @@ class ImportImagesCli : public testing::Test {
             Write("walk_0" + std::to_string(i) + ".png", pngtest::GreyPng(8, 4, 40 * i));
         Write("not.png", {'G', 'I', 'F', '8', '9', 'a'});
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string P(const std::string& strName) const { return (m_dir / strName).string(); }
     void Write(const std::string& strName, const std::vector<BYTE>& data) const {
@@ -73,7 +71,7 @@ class ImportImagesCli : public testing::Test {
         }
         return frames;
     }
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 }  // namespace

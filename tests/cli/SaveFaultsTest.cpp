@@ -26,10 +26,14 @@
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
 #include "document/io/StaleTemporaries.h"
+#include "support/DeadPid.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::NamesIn;
 
 enum class Via { Core, Cli };
 enum class Op { Save, Open };  // Save: convert in.klv to the target; Open: read the target
@@ -47,23 +51,6 @@ std::string ReadText(const fs::path& path) {
 
 void WriteText(const fs::path& path, const std::string& str) {
     std::ofstream(path, std::ios::binary) << str;
-}
-
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A pid that no process has: a child that has ended and been reaped.
-long DeadPid() {
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
 }
 
 std::string Temporary(const std::string& strTarget, long nPid) {
@@ -89,8 +76,6 @@ void PrintTo(const SaveFaultCase& c, std::ostream* os) {
 class SaveFaults : public testing::TestWithParam<std::tuple<SaveFaultCase, Via>> {
   protected:
     void SetUp() override {
-        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-fault-XXXXXX").string();
-        m_dir = ::mkdtemp(strTemplate.data());
         // The input of every save: 64 × 64, two frames, 1056 bytes.
         CKalvettoDoc doc;
         doc.SetFrameSize(CSize(64, 64));
@@ -98,11 +83,10 @@ class SaveFaults : public testing::TestWithParam<std::tuple<SaveFaultCase, Via>>
         doc.AddFrame();
         SaveDocumentFile(doc, (m_dir / "in.klv").string());
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     Outcome Run(Via via, Op op, const fs::path& target, rlim_t nLimit) const;
 
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 Outcome SaveFaults::Run(Via via, Op op, const fs::path& target, rlim_t nLimit) const {
@@ -178,7 +162,7 @@ const SaveFaultCase kCases[] = {
      700, false, "File too large",
      [](const fs::path& dir) {
          EXPECT_EQ(ReadText(dir / "out.klv"), std::string(3000, 'p'));
-         EXPECT_EQ(Names(dir), (std::vector<std::string>{"in.klv", "out.klv"}));
+         EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"in.klv", "out.klv"}));
      }},
     {"SymbolicLink", Op::Save,
      [](const fs::path& dir) {
@@ -192,8 +176,8 @@ const SaveFaultCase kCases[] = {
          EXPECT_TRUE(fs::is_symlink(dir / "link.klv"));
          EXPECT_EQ(fs::read_symlink(dir / "link.klv"), "real/anim.klv");
          EXPECT_EQ(fs::file_size(dir / "real" / "anim.klv"), 1056u);
-         EXPECT_EQ(Names(dir), (std::vector<std::string>{"in.klv", "link.klv", "real"}));
-         EXPECT_EQ(Names(dir / "real"), std::vector<std::string>{"anim.klv"});
+         EXPECT_EQ(NamesIn(dir), (std::vector<std::string>{"in.klv", "link.klv", "real"}));
+         EXPECT_EQ(NamesIn(dir / "real"), std::vector<std::string>{"anim.klv"});
      }},
     {"DanglingSymbolicLink", Op::Save,
      [](const fs::path& dir) {
@@ -235,7 +219,7 @@ const SaveFaultCase kCases[] = {
      "a device", [](const fs::path&) {}},
     {"StaleTemporariesSwept", Op::Save,
      [](const fs::path& dir) {
-         const long nDead = DeadPid();
+         const long nDead = testsupport::DeadPid();
          // Another save of the same name by a writer that died, one by a live writer (pid 1
          // always runs), a dead writer's file of another name, and the user's own hidden files
          // shaped as the temporaries of older builds.
@@ -254,7 +238,7 @@ const SaveFaultCase kCases[] = {
              Temporary("out.klv", 1), Temporary("other.klv", nDead), ".out.klv.20240101.backup",
              ".out.klv." + std::to_string(nDead) + ".orig12", "dead-pid", "in.klv", "out.klv"};
          std::sort(expected.begin(), expected.end());
-         EXPECT_EQ(Names(dir), expected);
+         EXPECT_EQ(NamesIn(dir), expected);
      }},
 };
 

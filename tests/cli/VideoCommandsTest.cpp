@@ -18,6 +18,7 @@
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
 #include "document/ReferenceTools.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -44,12 +45,6 @@ struct Ink {
 
 class VideoCommands : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-video-XXXXXX").string();
-        m_dir = ::mkdtemp(strTemplate.data());
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string P(const std::string& strName) const { return (m_dir / strName).string(); }
 
     // kalvetto-cli with args; a reader that blocks ends the case, not the suite.
@@ -122,7 +117,7 @@ class VideoCommands : public testing::Test {
         EXPECT_FALSE(fs::exists(strOut)) << args.back();
     }
 
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 }  // namespace
@@ -262,7 +257,7 @@ TEST_F(VideoCommands, ImportVideoFailuresNameTheCauseAndWriteNothing) {
     ExpectFailure({"import-video", base, "0", out, P("missing.mkv")}, out, "missing.mkv");
     ExpectFailure({"import-video", base, "0", out, P("notes.mkv")}, out, "notes.mkv");
     ExpectFailure({"import-video", base, "0", out, P("pipe.mkv")}, out, "it is a pipe");
-    ExpectFailure({"import-video", base, "0", out, m_dir.string()}, out, "it is not a file");
+    ExpectFailure({"import-video", base, "0", out, m_dir.Str()}, out, "it is not a file");
     ExpectFailure({"import-video", "--start", "80", base, "0", out, slow}, out,
                   "starts at 80.00 s");
     // Refused with the whole stretch's count, as the container tells it before decoding.

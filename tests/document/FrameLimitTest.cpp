@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <random>
 
 #include "document/import/AnimationImport.h"
 #include "document/import/ImageSequence.h"
@@ -14,6 +13,7 @@
 #include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +29,7 @@ void AddFrames(CKalvettoDoc& doc, int nFrames) {
 }  // namespace
 
 TEST(FrameLimit, ImportsPastTheLimitTakeNothing) {
-    const fs::path dir = fs::temp_directory_path() / ("kalvetto-doclimit-" +
-                                                      std::to_string(std::random_device()()));
-    fs::create_directories(dir);
+    const testsupport::ScratchFolder dir;
     CKalvettoDoc two;
     AddFrames(two, 2);
     SaveDocumentFile(two, (dir / "two.klv").string());
@@ -56,7 +54,6 @@ TEST(FrameLimit, ImportsPastTheLimitTakeNothing) {
     SaveDocumentFile(one, (dir / "one.klv").string());
     EXPECT_EQ(doc.ImportAnimation((dir / "one.klv").string(), 0).nFrames, 1);
     EXPECT_EQ(doc.GetFrameCount(), kMaxFrameCount);
-    fs::remove_all(dir);
 }
 
 namespace {
@@ -106,9 +103,7 @@ TEST(FrameLimit, EveryPathThatAddsFramesStopsExactlyAtTheLimitAndTheBudget) {
         {65533, 2, Budget::Exact, true},
         {65533, 2, Budget::OneByteShort, false},
     };
-    const fs::path dir = fs::temp_directory_path() / ("kalvetto-doclimit-edges-" +
-                                                      std::to_string(std::random_device()()));
-    fs::create_directories(dir);
+    const testsupport::ScratchFolder dir;
     struct Path {
         const char* name;
         // Adds nAdded frames to doc; false when they were refused.
@@ -179,5 +174,4 @@ TEST(FrameLimit, EveryPathThatAddsFramesStopsExactlyAtTheLimitAndTheBudget) {
             }
         }
     }
-    fs::remove_all(dir);
 }

@@ -13,6 +13,7 @@
 #include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +21,6 @@ namespace {
 
 class OpenDocumentTest : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-open-XXXXXX").string();
-        m_dir = ::mkdtemp(strTemplate.data());
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     std::string P(const std::string& strName) const { return (m_dir / strName).string(); }
 
     // A saved 40 × 20 animation with two frames.
@@ -42,7 +38,7 @@ class OpenDocumentTest : public testing::Test {
         doc.ExportGif(strPath);
     }
 
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 }  // namespace

@@ -2,8 +2,6 @@
 // lifted and moved, is drawn into its frame before anything reads the frames.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +12,7 @@
 #include "document/export/BmpSeriesWriter.h"
 #include "document/OpenDocument.h"
 #include "document/export/PixelFunctions.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -59,18 +58,7 @@ class CommitForOutput : public ::testing::TestWithParam<OutputCase> {
   protected:
     void SetUp() override {
         f.view->SetViewDialogsPort(&dialogs);
-        // One name for each test and process: ctest runs the cases side by side.
-        const std::string strTest = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        strPath = (std::filesystem::path(testing::TempDir()) /
-                   ("commit-" + std::to_string(::getpid()) + "-" +
-                    strTest.substr(0, strTest.find('/')) + "-" + GetParam().name + ".out"))
-                      .string();
         dialogs.paths.push_back(strPath);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove(strPath, ec);
-        std::filesystem::remove(GetBmpSeriesFileName(GetBmpSeriesBaseName(strPath), 0), ec);
     }
     // Runs the command and reads pixel (x, y) of frame 0 from what it produced.
     bool OutputBlack(int x, int y) {
@@ -87,7 +75,8 @@ class CommitForOutput : public ::testing::TestWithParam<OutputCase> {
 
     SelectionFixture f;
     SnapshotDialogs dialogs;
-    std::string strPath;
+    testsupport::ScratchFolder m_dir;
+    const std::string strPath = m_dir / "anim.out";
 };
 
 TEST_P(CommitForOutput, APastedPictureIsInTheOutput) {

@@ -12,6 +12,7 @@
 #include "SelectionFakes.h"
 #include "document/export/PixelFunctions.h"
 #include "view/exchange/Dib.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -33,15 +34,14 @@ const Route kRoutes[] = {
      }},
     {"InsertBitmap",
      [](SelectionFixture& f, CSize size) {
-         const std::string path =
-             testing::TempDir() + "kalvetto_float_into_view_" + std::to_string(::getpid()) + ".bmp";
+         const testsupport::ScratchFolder dir;
+         const std::string path = dir / "float_into_view.bmp";
          const std::vector<BYTE> file = Dib24ToBmpFile(BlackDib(size.cx, size.cy));
          std::ofstream(path, std::ios::binary | std::ios::trunc)
              .write(reinterpret_cast<const char*>(file.data()),
                     static_cast<std::streamsize>(file.size()));
          f.pictureFile.answer = path;
          f.v().OnCommand(ID_EDIT_INSERT_BITMAP);
-         std::remove(path.c_str());
      }},
     {"TextTool",
      [](SelectionFixture& f, CSize size) {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "PlayerViewFakes.h"
 #include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -47,9 +47,7 @@ std::string WriteSmallAnimation(const fs::path& dir, int nFrames, bool bGif) {
 
 TEST_P(FrameLimit, StopsBeforeAnythingChanges) {
     const LimitCase& c = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("kalvetto-limit-" +
-                                                      std::to_string(std::random_device()()));
-    fs::create_directories(dir);
+    const testsupport::ScratchFolder dir;
     PlayerFixture f(c.nFrames, kSmall);
     f.view->m_nCurFrame = c.nCurFrame;
     if (c.nImported > 0)
@@ -57,7 +55,6 @@ TEST_P(FrameLimit, StopsBeforeAnythingChanges) {
     const BOOL bCanUndo = f.view->m_bCanUndo;
 
     f.view->OnCommand(c.nID);
-    fs::remove_all(dir);
 
     EXPECT_EQ(f.doc.GetFrameCount(), c.nExpectFrames);
     if (c.bRefused) {

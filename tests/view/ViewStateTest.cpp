@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "SelectionFakes.h"
 #include "ViewFakes.h"
 #include "document/MemoryBudget.h"
 
@@ -29,51 +32,43 @@ TEST(ViewInitialUpdate, MarginTruncatesAndStaysInsideTheScrollArea) {
     EXPECT_EQ(ViewFixture(1, CSize(10, 775), CSize(800, 768)).view->m_nMarginX, 0);
 }
 
-TEST(ViewInitialUpdate, ResetsTheSettingsAndKeepsTheCarriedState) {
-    ViewFixture f(2);
-    CKalvettoView& v = *f.view;
-    v.m_nZoom = 7;
-    v.m_nTool = TOOL_ELLIPSE;
-    v.m_nCurFrame = 1;
-    v.m_bOverlayPrev = false;
-    v.m_bOverlayNext = false;
-    v.m_crPrimary = RGB(255, 255, 255);
-    v.m_crSecondary = RGB(0, 0, 0);
-    v.m_nPenWidth = 9;
-    v.m_nEraserSize = 3;
-    v.m_nSelMode = 2;
-    v.m_bPolylineActive = true;
-    v.m_dParallelSlope = 1.5;
-    v.m_rcSelDest = CRect(1, 2, 3, 4);
-    v.m_ptCorner[2] = CPoint(5, 6);
-    v.m_bCanUndo = TRUE;
-    v.m_nHistoryPos = 7;
-    v.m_nHistoryTop = 7;
-    v.m_nHistoryKind = HISTORY_FRAME_INSERTED;
-    v.m_bZoomLatch = true;
+// Whatever the last animation left set, the next one starts with the black pen at zoom 2 on its
+// first frame, tone 100 %, both overlays shown, free scaling and nothing to undo or redo.
+TEST(ViewInitialUpdate, TheNextAnimationStartsFromTheDefaultsWhateverWasSet) {
+    SelectionFixture f(2);
+    auto checked = [&](UINT nID) {
+        CCmdUI ui(nID);
+        f.v().OnUpdateCommand(nID, ui);
+        return ui.m_nCheck != 0;
+    };
+    f.v().OnCommand(ID_FRAME_NEXT);
+    f.Drag(3, 3, 6, 3);
+    f.Drag(3, 5, 6, 5);
+    f.v().OnCommand(ID_EDIT_UNDO);  // something to redo as well as to undo
+    for (UINT nID : {ID_VIEW_ZOOM_IN, ID_OVERLAY_PREV, ID_OVERLAY_NEXT, ID_SWAP_COLORS,
+                     ID_SEL_ROTATE, ID_TONE_FIRST + 7, ID_TOOL_ELLIPSE})
+        f.v().OnCommand(nID);
+    ASSERT_TRUE(f.Enabled(ID_EDIT_UNDO) && f.Enabled(ID_EDIT_REDO) && f.Enabled(ID_FRAME_PREVIOUS));
+    ASSERT_FALSE(checked(ID_OVERLAY_PREV) || checked(ID_TOOL_PEN));
+    f.frameWnd.calls.clear();
     f.Reattach();
 
-    EXPECT_EQ(v.m_nZoom, 2);
-    EXPECT_EQ(v.m_nTool, TOOL_PEN);
-    EXPECT_EQ(v.m_nCurFrame, 0);
-    EXPECT_TRUE(v.m_bOverlayPrev);
-    EXPECT_TRUE(v.m_bOverlayNext);
-    EXPECT_EQ(v.m_crPrimary, RGB(0, 0, 0));
-    EXPECT_EQ(v.m_crSecondary, RGB(255, 255, 255));
-    EXPECT_EQ(v.m_nPenWidth, 1);
-    EXPECT_EQ(v.m_nEraserSize, 10);
-    EXPECT_EQ(v.m_nSelMode, 0);
-    EXPECT_FALSE(v.m_bPolylineActive);
-    EXPECT_EQ(v.m_dParallelSlope, 0.0);
-    EXPECT_TRUE(v.m_rcSelDest.IsRectEmpty());
-    EXPECT_EQ(v.m_ptCorner[2], CPoint(0, 0));
-    EXPECT_EQ(v.m_nTone, 0);
-    EXPECT_FALSE(v.m_bCanUndo);
-    EXPECT_FALSE(v.m_bCanRedo);
-    // These carry over to the next animation.
-    EXPECT_EQ(v.m_nHistoryPos, 7);
-    EXPECT_EQ(v.m_nHistoryKind, HISTORY_FRAME_INSERTED);
-    EXPECT_TRUE(v.m_bZoomLatch);
+    EXPECT_TRUE(checked(ID_TOOL_PEN));
+    EXPECT_FALSE(checked(ID_TOOL_ELLIPSE));
+    EXPECT_TRUE(checked(ID_OVERLAY_PREV));
+    EXPECT_TRUE(checked(ID_OVERLAY_NEXT));
+    EXPECT_TRUE(checked(ID_SEL_FREE_SCALE));
+    EXPECT_FALSE(checked(ID_SEL_ROTATE));
+    EXPECT_TRUE(checked(ID_TONE_FIRST));
+    EXPECT_FALSE(f.Enabled(ID_EDIT_UNDO));
+    EXPECT_FALSE(f.Enabled(ID_EDIT_REDO));
+    EXPECT_FALSE(f.Enabled(ID_FRAME_PREVIOUS));  // the first frame
+    EXPECT_NE(std::find(f.frameWnd.calls.begin(), f.frameWnd.calls.end(), "SetZoomFactor 2"),
+              f.frameWnd.calls.end());
+    // The pen draws in black on the first frame, where the pointer is at zoom 2.
+    f.Drag(9, 9, 9, 9);
+    EXPECT_EQ(f.FramePixel(0, 9, 9), kBlack);
+    EXPECT_EQ(f.FramePixel(1, 9, 9), kWhite);
 }
 
 TEST(ViewInitialUpdate, ASecondAnimationOfAnotherSizeReplacesTheImages) {

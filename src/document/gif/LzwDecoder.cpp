@@ -16,6 +16,14 @@ namespace {
 constexpr std::size_t kSlack = 32;
 // The window's usual size: large enough that making room is rare, small enough for the cache.
 constexpr std::size_t kWindow = 256 * 1024;
+// The most the window grows to. A table whose strings reach back further than half of it (long
+// strings made without a clear code, in pictures of more than a million pixels) lets go of its
+// oldest strings, which are then spelled out from their prefixes.
+constexpr std::size_t kMaxWindow = 4 * 1024 * 1024;
+// A code's length field with this bit: its string is no longer in the window (its position is
+// meaningless). Such a length also exceeds every output limit, so that the decoding loop meets
+// these codes only on its slow path.
+constexpr std::uint32_t kEvicted = 0x80000000u;
 // The longest string a code can stand for.
 constexpr std::size_t kMaxString = CLzwDecoder::kMaxCodes;
 
@@ -96,7 +104,10 @@ void PackSymbolRow(const BYTE* pSymbols, int nCount, BYTE* pRow) {
     }
 }
 
-CLzwDecoder::CLzwDecoder() : m_pString(std::make_unique<std::uint64_t[]>(kMaxCodes)) {}
+CLzwDecoder::CLzwDecoder()
+    : m_pString(std::make_unique<std::uint64_t[]>(kMaxCodes)),
+      m_pPrefix(std::make_unique<WORD[]>(kMaxCodes)),
+      m_pSuffix(std::make_unique<BYTE[]>(kMaxCodes)) {}
 
 CLzwDecoder::~CLzwDecoder() = default;
 
@@ -112,24 +123,50 @@ struct WindowState {
     std::int64_t nRow;
 };
 
+bool IsEvicted(std::uint64_t nString) {
+    return (nString >> 32) & kEvicted;
+}
+
+// Moves the window's contents down by nDrop, the output before them delivered and needed no more.
+void DropFront(BYTE* pOut, WindowState& w, std::uint64_t* pString, unsigned nFirstEntry,
+               unsigned nNext, std::size_t nDrop) {
+    if (nDrop == 0)
+        return;
+    std::memmove(pOut, pOut + nDrop, w.nCur - nDrop);
+    for (unsigned c = nFirstEntry; c < nNext; ++c) {
+        if (!IsEvicted(pString[c]))
+            pString[c] -= nDrop;
+    }
+    w.nBase += nDrop;
+    w.nCur -= nDrop;
+    w.nRowStart -= nDrop;
+    w.nDictBase = w.nDictBase >= nDrop ? w.nDictBase - nDrop : 0;
+    w.nFrozenEnd = w.nFrozenEnd >= nDrop ? w.nFrozenEnd - nDrop : 0;
+    w.nPrevPos = w.nPrevPos >= nDrop ? w.nPrevPos - nDrop : 0;
+}
+
 // Hands on complete rows and drops what no code can refer to any more; grows the window when
-// what must be kept leaves too little room. Kept out of the decoding loop, whose state stays in
-// registers.
+// what must be kept leaves too little room, and once it has its largest size lets go of the
+// oldest strings instead (noting each one's last symbol for its spelling out). Kept out of the
+// decoding loop, whose state stays in registers.
 [[gnu::noinline]] void MakeRoom(std::vector<BYTE>& window, WindowState& w, std::uint64_t* pString,
-                                unsigned nFirstEntry, unsigned nNext, std::size_t nRowWidth,
-                                ILzwRowSink& sink) {
+                                BYTE* pSuffix, unsigned nFirstEntry, unsigned nNext,
+                                std::size_t nRowWidth, ILzwRowSink& sink) {
     BYTE* pOut = window.data();
     for (; w.nCur - w.nRowStart >= nRowWidth; w.nRowStart += nRowWidth)
         sink.OnRow(w.nRow++, pOut + w.nRowStart, static_cast<int>(nRowWidth));
-    if (nNext >= static_cast<unsigned>(CLzwDecoder::kMaxCodes)) {
+    const bool bFull = nNext >= static_cast<unsigned>(CLzwDecoder::kMaxCodes);
+    if (bFull) {
         // A full table refers to no output after the end of its longest-reaching string.
         w.nFrozenEnd = w.nDictBase;
         for (unsigned c = nFirstEntry; c < nNext; ++c) {
-            w.nFrozenEnd = std::max<std::size_t>(
-                w.nFrozenEnd, static_cast<std::uint32_t>(pString[c]) + (pString[c] >> 32));
+            if (!IsEvicted(pString[c])) {
+                w.nFrozenEnd = std::max<std::size_t>(
+                    w.nFrozenEnd, static_cast<std::uint32_t>(pString[c]) + (pString[c] >> 32));
+            }
         }
     }
-    if (nNext >= static_cast<unsigned>(CLzwDecoder::kMaxCodes) && w.nRowStart >= w.nFrozenEnd) {
+    if (bFull && w.nRowStart >= w.nFrozenEnd) {
         // A full table refers to nothing after nFrozenEnd: the row moves down to it.
         const std::size_t nGap = w.nRowStart - w.nFrozenEnd;
         std::memmove(pOut + w.nFrozenEnd, pOut + w.nRowStart, w.nCur - w.nRowStart);
@@ -138,21 +175,49 @@ struct WindowState {
         w.nCur -= nGap;
         w.nPrevPos = w.nPrevPos >= nGap ? w.nPrevPos - nGap : 0;  // unused while it is full
     }
-    const std::size_t nDrop = std::min(w.nRowStart, w.nDictBase);
-    if (nDrop > 0) {
-        std::memmove(pOut, pOut + nDrop, w.nCur - nDrop);
-        for (unsigned c = nFirstEntry; c < nNext; ++c)
-            pString[c] -= nDrop;
-        w.nBase += nDrop;
-        w.nCur -= nDrop;
-        w.nRowStart -= nDrop;
-        w.nDictBase -= nDrop;
-        w.nFrozenEnd = w.nFrozenEnd >= nDrop ? w.nFrozenEnd - nDrop : 0;
-        w.nPrevPos = w.nPrevPos >= nDrop ? w.nPrevPos - nDrop : 0;
-    }
+    DropFront(pOut, w, pString, nFirstEntry, nNext, std::min(w.nRowStart, w.nDictBase));
     const std::size_t nCapacity = window.size() - kSlack;
-    if (nCapacity - w.nCur < nCapacity / 2)
+    if (nCapacity - w.nCur >= nCapacity / 2)
+        return;
+    if (2 * nCapacity <= kMaxWindow) {
         window.resize(2 * nCapacity + kSlack);
+        return;
+    }
+    // Keeps the last quarter of the window, the row being built and the string coded last (which
+    // the next code may extend); the strings that start before go.
+    std::size_t nCut = std::min(w.nRowStart, w.nCur - nCapacity / 4);
+    if (!bFull)
+        nCut = std::min(nCut, w.nPrevPos);
+    for (unsigned c = nFirstEntry; c < nNext; ++c) {
+        const std::uint64_t s = pString[c];
+        const auto nPos = static_cast<std::uint32_t>(s);
+        if (!IsEvicted(s) && nPos < nCut) {
+            const auto nLen = static_cast<std::uint32_t>(s >> 32);
+            pSuffix[c] = pOut[nPos + nLen - 1];
+            pString[c] = std::uint64_t{nLen | kEvicted} << 32;
+        }
+    }
+    w.nDictBase = std::max(w.nDictBase, nCut);
+    DropFront(pOut, w, pString, nFirstEntry, nNext, nCut);
+}
+
+// Spells out into pDst the string of nCode, which left the window: last symbols back along the
+// prefixes to a string still in the window or a root. nLen is its length.
+void SpellOut(BYTE* pDst, unsigned nCode, std::size_t nLen, const BYTE* pOut,
+              const std::uint64_t* pString, const WORD* pPrefix, const BYTE* pSuffix,
+              unsigned nClear) {
+    BYTE* p = pDst + nLen;
+    unsigned c = nCode;
+    while (c >= nClear && IsEvicted(pString[c])) {
+        *--p = pSuffix[c];
+        c = pPrefix[c];
+    }
+    if (c < nClear) {
+        *--p = static_cast<BYTE>(c);
+    } else {
+        const std::size_t n = static_cast<std::size_t>(p - pDst);
+        std::memcpy(pDst, pOut + static_cast<std::uint32_t>(pString[c]), n);
+    }
 }
 
 }  // namespace
@@ -209,12 +274,15 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
     int nWidth = nCodeSize + 1;
     std::uint64_t nMask = (1u << nWidth) - 1;
     std::uint64_t* const pString = m_pString.get();
+    WORD* const pPrefix = m_pPrefix.get();
+    BYTE* const pSuffix = m_pSuffix.get();
+    unsigned nPrevCode = 0;
     // When the output reaches the window's end: hands the finished rows on, keeps what the table
     // can still refer to, and takes up the decode with the window's new limits.
     auto MakeRoomInWindow = [&] {
         w.nCur = nCur, w.nDictBase = nDictBase;
         w.nPrevPos = nPrevPos;
-        MakeRoom(m_window, w, pString, nEnd + 1, nNext, nRowWidth, sink);
+        MakeRoom(m_window, w, pString, pSuffix, nEnd + 1, nNext, nRowWidth, sink);
         nCur = w.nCur, nDictBase = w.nDictBase;
         nPrevPos = w.nPrevPos;
         pOut = m_window.data();
@@ -266,18 +334,28 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
         if (nCode < nNext && nCode > nEnd) {
             nLen = static_cast<std::uint32_t>(pString[nCode] >> 32);
             if (nCur + nLen > nLimit) [[unlikely]] {
-                if (bWindowBound)
+                if (nCur + (nLen & ~kEvicted) > nLimit && bWindowBound)
                     MakeRoomInWindow();
+                nLen = static_cast<std::uint32_t>(pString[nCode] >> 32);
+                const bool bEvicted = nLen & kEvicted;
+                nLen &= ~kEvicted;
+                const BYTE* pFrom = pOut + static_cast<std::uint32_t>(pString[nCode]);
+                if (bEvicted) {
+                    SpellOut(m_spelled.data(), nCode, nLen, pOut, pString, pPrefix, pSuffix,
+                             nClear);
+                    pFrom = m_spelled.data();
+                }
                 if (nCur + nLen > nLimit) {
                     // The last pixel asked for: the string is cut there.
-                    std::memcpy(pOut + nCur, pOut + static_cast<std::uint32_t>(pString[nCode]),
-                                nLimit - nCur);
+                    std::memcpy(pOut + nCur, pFrom, nLimit - nCur);
                     nCur = nLimit;
                     m_result = LzwResult::OutputFull;
                     break;
                 }
+                CopyString(pOut + nCur, pFrom, nLen);
+            } else {
+                CopyString(pOut + nCur, pOut + static_cast<std::uint32_t>(pString[nCode]), nLen);
             }
-            CopyString(pOut + nCur, pOut + static_cast<std::uint32_t>(pString[nCode]), nLen);
         } else if (nCode < nClear) {
             if (nCode >= nSymbolLimit && nCode != nExtra) {
                 m_result = LzwResult::InvalidCode;
@@ -331,9 +409,11 @@ LzwResult CLzwDecoder::DecodeRows(ILzwCodeSource& source, const Layout& layout, 
             // The previous string followed by this string's first symbol, which is where the
             // previous string was output.
             pString[nNext] = std::uint64_t{nPrevLen + 1} << 32 | nPrevPos;
+            pPrefix[nNext] = static_cast<WORD>(nPrevCode);
             ++nNext;
         }
         bPrev = true;
+        nPrevCode = nCode;
         nPrevPos = nCur;
         nPrevLen = nLen;
         nCur += nLen;

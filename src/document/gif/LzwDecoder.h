@@ -10,8 +10,10 @@
 // Output goes through a window that keeps only what the table can still refer to (the output
 // since the last clear code, up to where the table filled) and the row being built. Complete
 // rows are handed to a sink, so an image of any declared size is decoded in memory bounded by
-// the table, not by the image: a window of 256 KiB for real pictures, at most about 16 MiB
-// for 4096 strings of ever-growing length (8 MiB of them) used without a clear code.
+// neither the image nor the table: a window of 256 KiB for real pictures, at most 4 MiB. When
+// the table's strings reach back further than that (4096 strings of ever-growing length add up
+// to 8 MiB), the oldest let go of their place in the window and are spelled out from their
+// prefixes, one symbol a step, when a code uses them again.
 
 #include <array>
 #include <cstddef>
@@ -111,6 +113,12 @@ class CLzwDecoder {
     // For each code, where its string was output in the window and how long it is, as
     // length << 32 | position, so that one load finds both.
     std::unique_ptr<std::uint64_t[]> m_pString;
+    // For each code, the code of its string without the last symbol, and (once its string has
+    // left the window) that last symbol: enough to spell the string out again.
+    std::unique_ptr<WORD[]> m_pPrefix;
+    std::unique_ptr<BYTE[]> m_pSuffix;
+    // A string spelled out, with room for the wide copies' reads past its end.
+    std::array<BYTE, kMaxCodes + 32> m_spelled{};
     std::vector<BYTE> m_window;              // one symbol a pixel, reused across calls
     std::vector<BYTE> m_indices;             // DecodeIndices' result
     std::array<std::uint64_t, 32> m_used{};  // one bit a root

@@ -278,6 +278,20 @@ int CKalvettoView::ShowStepPicture(int nTarget) {
     return bBackdrop ? BACKDROP_PICTURE : m_nCurFrame;
 }
 
+bool CKalvettoView::StartHistoryStep(const CHistoryStep& step, HistoryStepStart& start) {
+    // A step names the frame it acted on; one that no longer exists cannot be undone or redone.
+    const int nTarget = step.pChange ? m_nCurFrame : FindStepFrame(step);
+    if (nTarget < 0 && nTarget != BACKDROP_PICTURE) {
+        ClearHistory();
+        return false;
+    }
+    ++m_nHistorySerial;
+    start.nFrameBefore = m_nCurFrame;
+    start.nCountBefore = GetDocument()->GetFrameCount();
+    start.nPicture = ShowStepPicture(nTarget);
+    return true;
+}
+
 void CKalvettoView::OnEditUndo() {
     if (m_nTool == TOOL_FLOATING)
         CommitSelection();
@@ -288,16 +302,9 @@ void CKalvettoView::OnEditUndo() {
         return;
     }
     const CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos - 1)];
-    // A step names the frame it acted on; one that no longer exists cannot be undone.
-    const int nTarget = step.pChange ? m_nCurFrame : FindStepFrame(step);
-    if (nTarget < 0 && nTarget != BACKDROP_PICTURE) {
-        ClearHistory();
+    HistoryStepStart start{};
+    if (!StartHistoryStep(step, start))
         return;
-    }
-    ++m_nHistorySerial;
-    const int nFrameBefore = m_nCurFrame;
-    const int nCountBefore = GetDocument()->GetFrameCount();
-    const int nPicture = ShowStepPicture(nTarget);
 
     // Whatever is undone can be redone, also a step whose gesture did not set the top.
     m_nHistoryTop = std::max(m_nHistoryTop, m_nHistoryPos);
@@ -311,10 +318,10 @@ void CKalvettoView::OnEditUndo() {
         if (!ApplyStepChange(step, CHistoryChange::Side::Before))
             return;
     } else {
-        CopyFrameToSlot(nPicture, p + 1);
-        CopySlotToFrame(p, nPicture);
+        CopyFrameToSlot(start.nPicture, p + 1);
+        CopySlotToFrame(p, start.nPicture);
     }
-    ShowHistoryStepResult(step, nCountBefore, nFrameBefore, "Undone: ");
+    ShowHistoryStepResult(step, start.nCountBefore, start.nFrameBefore, "Undone: ");
 }
 
 void CKalvettoView::OnEditRedo() {
@@ -326,15 +333,9 @@ void CKalvettoView::OnEditRedo() {
         return;
     }
     const CHistoryStep& step = m_historyStep[static_cast<std::size_t>(m_nHistoryPos)];
-    const int nTarget = step.pChange ? m_nCurFrame : FindStepFrame(step);
-    if (nTarget < 0 && nTarget != BACKDROP_PICTURE) {
-        ClearHistory();
+    HistoryStepStart start{};
+    if (!StartHistoryStep(step, start))
         return;
-    }
-    ++m_nHistorySerial;
-    const int nFrameBefore = m_nCurFrame;
-    const int nCountBefore = GetDocument()->GetFrameCount();
-    const int nPicture = ShowStepPicture(nTarget);
 
     ++m_nHistoryPos;
     const int p = m_nHistoryPos;
@@ -346,7 +347,7 @@ void CKalvettoView::OnEditRedo() {
         if (!ApplyStepChange(step, CHistoryChange::Side::After))
             return;
     } else {
-        CopySlotToFrame(p, nPicture);
+        CopySlotToFrame(p, start.nPicture);
     }
     // Slot p was also the picture before the next step; while that step waits to be redone its
     // frame still shows that picture, which an Undo on another frame may have overwritten.
@@ -358,7 +359,7 @@ void CKalvettoView::OnEditRedo() {
                 CopyFrameToSlot(nNext, p);
         }
     }
-    ShowHistoryStepResult(step, nCountBefore, nFrameBefore, "Redone: ");
+    ShowHistoryStepResult(step, start.nCountBefore, start.nFrameBefore, "Redone: ");
 }
 
 void CKalvettoView::OnMButtonDown(UINT /*nFlags*/, CPoint /*point*/) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,7 @@
 #include "document/export/BmpSeriesWriter.h"
 #include "document/export/PixelFunctions.h"
 #include "document/gif/GifTestSupport.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -20,14 +19,6 @@ namespace fs = std::filesystem;
 
 class BmpSeries : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_dir = fs::path(::testing::TempDir()) /
-                ("bmp_series_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
     static std::vector<BYTE> ReadAll(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -37,7 +28,7 @@ class BmpSeries : public ::testing::Test {
         return b[o] | b[o + 1] << 8 | b[o + 2] << 16 | static_cast<unsigned>(b[o + 3]) << 24;
     }
     static unsigned U16(const std::vector<BYTE>& b, std::size_t o) { return b[o] | b[o + 1] << 8; }
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 TEST(BmpSeriesNames, TheBaseIsThePathLessTheExtensionOfItsLastComponent) {
@@ -127,10 +118,7 @@ TEST_F(BmpSeries, AMemberThatCannotBeReplacedIsNamedBeforeAnythingIsWritten) {
     } catch (const CFileException& e) {
         EXPECT_NE(std::string(e.what()).find("walk0001.bmp"), std::string::npos) << e.what();
     }
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(m_dir))
-        names.push_back(e.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"walk0001.bmp"});
+    EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"walk0001.bmp"});
 }
 
 TEST(PixelFunctions, MonoPixelsFollowTheFramePixelLayout) {

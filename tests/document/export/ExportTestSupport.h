@@ -17,6 +17,7 @@
 #include "document/ReferenceTools.h"
 #include "document/KalvettoDoc.h"
 #include "raster/Types.h"
+#include "support/ScratchFolder.h"
 
 namespace exporttest {
 
@@ -87,27 +88,13 @@ inline std::vector<BYTE> ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Names in a folder, sorted, hidden ones included.
-inline std::vector<std::string> ListFolder(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using testsupport::NamesIn;
 
+// A test with a scratch folder of its own, m_dir.
 class ScratchFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_dir = fs::path(::testing::TempDir()) /
-                ("export_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 }  // namespace exporttest

@@ -75,7 +75,7 @@ TEST_F(PngSeries, AFailureOrACancelLeavesTheEarlierFilesByteForByte) {
         std::ofstream(Path("walk0000.png")) << "old 0";
         std::ofstream(Path("walk0003.png")) << "old 3";
     }
-    const auto before = ListFolder(m_dir);
+    const auto before = NamesIn(m_dir);
 
     struct Case {
         const char* what;
@@ -103,12 +103,12 @@ TEST_F(PngSeries, AFailureOrACancelLeavesTheEarlierFilesByteForByte) {
     };
     for (const Case& c : cases) {
         c.run();
-        EXPECT_EQ(ListFolder(m_dir), before) << c.what;
+        EXPECT_EQ(NamesIn(m_dir), before) << c.what;
         EXPECT_EQ(ReadAll(Path("walk0000.png")), (std::vector<BYTE>{'o', 'l', 'd', ' ', '0'}))
             << c.what;
     }
     ExportPngSeries(doc, Path("walk.png"));
-    EXPECT_EQ(ListFolder(m_dir), (std::vector<std::string>{"walk0000.png", "walk0001.png",
+    EXPECT_EQ(NamesIn(m_dir), (std::vector<std::string>{"walk0000.png", "walk0001.png",
                                                            "walk0002.png", "walk0003.png"}));
 }
 
@@ -117,7 +117,7 @@ TEST_F(PngSeries, AFailureOrACancelLeavesTheEarlierFilesByteForByte) {
 TEST_F(PngSeries, AFolderThatTakesNoFilesIsNamedInTheFailure) {
     CKalvettoDoc doc;
     giftest::MakeDoc(doc, 8, 8, 2);
-    ::chmod(m_dir.c_str(), 0555);
+    ::chmod(m_dir.Path().c_str(), 0555);
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -135,12 +135,12 @@ TEST_F(PngSeries, AFolderThatTakesNoFilesIsNamedInTheFailure) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::chmod(m_dir.c_str(), 0755);
+    ::chmod(m_dir.Path().c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
     const char* const kWhat[] = {"", "no failure", "the failure does not name walk0000.png",
                                  "cannot become the user nobody"};
     EXPECT_EQ(WEXITSTATUS(status), 0) << kWhat[std::min(WEXITSTATUS(status), 3)];
-    EXPECT_EQ(ListFolder(m_dir), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(m_dir), std::vector<std::string>{});
 }
 
 TEST(PngWriter, RefusesAPictureWithoutPixels) {

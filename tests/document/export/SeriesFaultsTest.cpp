@@ -123,7 +123,7 @@ TEST_P(SeriesFaults, LeaveTheEarlierSeriesAsItWas) {
             if (!fs::exists(m_dir / Member(n, ext)))
                 std::ofstream(m_dir / Member(n, ext)) << "old " << n;
         }
-        const std::vector<std::string> before = ListFolder(m_dir);
+        const std::vector<std::string> before = NamesIn(m_dir);
         CKalvettoDoc doc;
         MakeFrames(doc);
         bool bOk = false;
@@ -137,7 +137,7 @@ TEST_P(SeriesFaults, LeaveTheEarlierSeriesAsItWas) {
             if (!bOk)
                 std::fprintf(stderr, "the failure names the wrong file: %s\n", e.what());
         }
-        bOk = bOk && ListFolder(m_dir) == before;
+        bOk = bOk && NamesIn(m_dir) == before;
         for (int n = 0; n < 5; ++n) {
             if (fs::is_fifo(m_dir / Member(n, ext)))
                 continue;

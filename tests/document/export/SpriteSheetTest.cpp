@@ -147,12 +147,12 @@ TEST_F(SpriteSheet, ThePngAndTheJsonAreWrittenTogetherOrNotAtAll) {
     fs::create_directory(Path("walk.json"));
     EXPECT_THROW(ExportSpriteSheet(doc, Path("walk.png")), CFileException);
     EXPECT_EQ(ReadAll(Path("walk.png")).size(), 9u);
-    EXPECT_EQ(ListFolder(m_dir), (std::vector<std::string>{"walk.json", "walk.png"}));
+    EXPECT_EQ(NamesIn(m_dir), (std::vector<std::string>{"walk.json", "walk.png"}));
 
     fs::remove(Path("walk.json"));
     EXPECT_THROW(ExportSpriteSheet(doc, Path("walk.png"), 0, [](int, int) { return false; }),
                  CExportCancelled);
-    EXPECT_EQ(ListFolder(m_dir), (std::vector<std::string>{"walk.png"}));
+    EXPECT_EQ(NamesIn(m_dir), (std::vector<std::string>{"walk.png"}));
     EXPECT_EQ(ReadAll(Path("walk.png")).size(), 9u);
 
     // A sheet named like its JSON would be overwritten by it; one whose name is not UTF-8
@@ -160,7 +160,7 @@ TEST_F(SpriteSheet, ThePngAndTheJsonAreWrittenTogetherOrNotAtAll) {
     EXPECT_THROW(ExportSpriteSheet(doc, Path("walk.json")), std::invalid_argument);
     EXPECT_THROW(ExportSpriteSheet(doc, Path("caf\xe9.png")), std::invalid_argument);
     ExportSpriteSheet(doc, Path("walk.png"));
-    EXPECT_EQ(ListFolder(m_dir), (std::vector<std::string>{"walk.json", "walk.png"}));
+    EXPECT_EQ(NamesIn(m_dir), (std::vector<std::string>{"walk.json", "walk.png"}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "document/io/ArchiveFile.h"
 #include "document/gif/GifExportWriter.h"
 #include "document/gif/LzwEncoder.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -24,33 +25,12 @@ namespace fs = std::filesystem;
 
 class GifExport : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_dir = fs::path(::testing::TempDir()) /
-                ("gif_export_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(m_dir, fs::perms::owner_all, ec);
-        fs::remove_all(m_dir, ec);
-    }
     std::string Path(const char* name) const { return (m_dir / name).string(); }
     static std::vector<BYTE> ReadAll(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    // Only the files we named: no temporary file left behind.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> v;
-        for (const auto& e : fs::directory_iterator(m_dir)) {
-            v.push_back(e.path().filename().string());
-        }
-        std::sort(v.begin(), v.end());
-        return v;
-    }
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 const std::vector<BYTE> kHeader16x1 = {'G',  'I',  'F',  '8',  '9',  'a',  0x10, 0x00, 0x01, 0x00,
@@ -83,7 +63,7 @@ TEST_F(GifExport, WhiteSixteenByOneIsWrittenByteForByte) {
                                      0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x01, 0x00, 0x00,
                                      0x02, 0x04, 0x8C, 0x8F, 0x19, 0x05, 0x00};
     EXPECT_EQ(ReadAll(Path("a.gif")), Concat({kHeader16x1, kLoop, frame, Closing()}));
-    EXPECT_EQ(Names(), std::vector<std::string>{"a.gif"});
+    EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"a.gif"});
 }
 
 // An animation of frames that repeat, change a little and carry long times, written as the
@@ -271,19 +251,19 @@ TEST_F(GifExport, AFailedExportLeavesThePreviousFileAndNoTemporaryFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3) << "3: failure reported naming the file";
     EXPECT_EQ(ReadAll(Path("old.gif")), previous);
-    EXPECT_EQ(Names(), std::vector<std::string>{"old.gif"});
+    EXPECT_EQ(m_dir.Names(), std::vector<std::string>{"old.gif"});
 
     // A target that is a folder, and a folder that does not exist.
     fs::create_directory(m_dir / "folder.gif");
     EXPECT_THROW(doc.ExportGif(Path("folder.gif")), CFileException);
     EXPECT_TRUE(fs::is_directory(m_dir / "folder.gif"));
     EXPECT_THROW(doc.ExportGif(Path("gone/x.gif")), CFileException);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"folder.gif", "old.gif"}));
+    EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"folder.gif", "old.gif"}));
 
     // Success replaces the previous file completely.
     doc.ExportGif(Path("old.gif"));
     EXPECT_NE(ReadAll(Path("old.gif")), previous);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"folder.gif", "old.gif"}));
+    EXPECT_EQ(m_dir.Names(), (std::vector<std::string>{"folder.gif", "old.gif"}));
 }
 
 // Runs the export in a child process as an unprivileged user (root ignores permissions);

@@ -23,6 +23,7 @@
 
 #ifdef KALVETTO_HAVE_GIFLIB
 #include "GiflibMemoryReader.h"
+#include "support/ScratchFolder.h"
 #endif
 
 namespace {
@@ -63,14 +64,6 @@ std::vector<BYTE> ReadAll(const std::string& path) {
 
 class GifInterop : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_dir = fs::path(::testing::TempDir()) /
-                ("gif_interop_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     // An animation whose frames differ a little from one to the next, as drawings do.
@@ -110,7 +103,7 @@ class GifInterop : public ::testing::Test {
             ExpectSameFrame(got, i, want, i);
         }
     }
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 #ifdef KALVETTO_HAVE_GIFLIB
@@ -313,7 +306,7 @@ TEST_F(GifInterop, GifsWrittenByPillowAreImported) {
         "pal[0].save(d + '/pilp.gif', save_all=True, append_images=pal[1:], duration=100, "
         "loop=0, optimize=False)\n";
     std::ofstream(Path("make.py")) << script;
-    ASSERT_EQ(RunCommand(std::string(kPython) + " " + Path("make.py") + " " + m_dir.string()), 0);
+    ASSERT_EQ(RunCommand(std::string(kPython) + " " + Path("make.py") + " " + m_dir.Str()), 0);
     CKalvettoDoc doc;
     LoadFile(doc, Path("pil1.gif"));
     ExpectSameFrames(doc, src);
@@ -451,7 +444,7 @@ TEST_F(GifInterop, OptimisedFilesShowTheSameToPillowAndImageMagick) {
         if (bPillow) {
             std::string out;
             ASSERT_EQ(RunCommand(std::string(kPython) + " " + Path("frames.py") + " " + gif + " " +
-                                     m_dir.string(),
+                                     m_dir.Str(),
                                  &out),
                       0)
                 << c.name;

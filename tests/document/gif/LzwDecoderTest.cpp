@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "document/gif/LzwDecoder.h"
+#include "document/gif/LzwEncoder.h"
 #include "document/AllocTracker.h"
 #include "LzwTestStreams.h"
+#include "support/LzwRowCollector.h"
 
 using lzwtest::CodePacker;
 
@@ -270,22 +272,11 @@ class Pieces : public ILzwCodeSource {
     std::size_t m_nPos = 0;
 };
 
-// Collects rows, checking that each one is whole but for a last short one.
-class Rows : public ILzwRowSink {
+// Collects rows; a row out of order or of the wrong width fails the test.
+class Rows : public lzwtest::RowCollector {
   public:
-    explicit Rows(int nWidth) : m_nWidth(nWidth) {}
-    void OnRow(std::int64_t nRow, const BYTE* p, int n) override {
-        EXPECT_EQ(nRow, m_nRows++);
-        EXPECT_FALSE(m_bShort) << "a row after a short one";
-        m_bShort = n != m_nWidth;
-        pixels.insert(pixels.end(), p, p + n);
-    }
-    std::vector<BYTE> pixels;
-
-  private:
-    int m_nWidth;
-    std::int64_t m_nRows = 0;
-    bool m_bShort = false;
+    explicit Rows(int nWidth)
+        : RowCollector(nWidth, [](const std::string& strFault) { ADD_FAILURE() << strFault; }) {}
 };
 
 }  // namespace
@@ -418,10 +409,17 @@ TEST(LzwDecoder, LongStreamsWithALateFullTableKeepEveryPixelRight) {
     }
 }
 
-// A hand-made stream: the table is filled with strings of ever greater length whose pixels
-// alternate in a pattern, then codes all over the full table are used, far more often than the
-// window holds. Each pixel is checked against a plain decoding with explicit strings.
-TEST(LzwDecoder, RepeatsOfAFullTableComeOutPixelForPixel) {
+namespace {
+
+// A hand-made stream with the pixels it stands for: the table is filled with strings of ever
+// greater length whose pixels alternate in a pattern, then nRepeats codes that pick() chooses
+// from the full table follow, and the end code.
+struct FullTableStream {
+    std::vector<BYTE> codes;
+    std::vector<BYTE> want;
+};
+
+FullTableStream MakeFullTableStream(int nRepeats, unsigned (*pick)(std::mt19937&)) {
     constexpr unsigned kClear = 4, kEnd = 5;
     CodePacker packer;
     std::vector<std::vector<BYTE>> table(4096);
@@ -471,13 +469,22 @@ TEST(LzwDecoder, RepeatsOfAFullTableComeOutPixelForPixel) {
             put(nLongest);
         }
     }
-    for (int i = 0; i < 3000; ++i) {
-        put(4095 - rng() % 1200);  // the long strings, made last
+    for (int i = 0; i < nRepeats; ++i) {
+        put(pick(rng));
     }
     put(kEnd);
+    return {packer.Bytes(), std::move(want)};
+}
+
+}  // namespace
+
+// The table is used far more often than the window holds, by the long strings made last. Each
+// pixel is checked against a plain decoding with explicit strings.
+TEST(LzwDecoder, RepeatsOfAFullTableComeOutPixelForPixel) {
+    const auto [codes, want] =
+        MakeFullTableStream(3000, [](std::mt19937& rng) { return static_cast<unsigned>(4095 - rng() % 1200); });
     ASSERT_GT(want.size(), std::size_t{4} << 20);
 
-    const std::vector<BYTE> codes = packer.Bytes();
     for (int nRowWidth : {1, 777, 4096}) {
         Pieces pieces(codes, static_cast<unsigned>(nRowWidth));
         Rows rows(nRowWidth);
@@ -488,5 +495,68 @@ TEST(LzwDecoder, RepeatsOfAFullTableComeOutPixelForPixel) {
         const auto diff = std::mismatch(rows.pixels.begin(), rows.pixels.end(), want.begin());
         EXPECT_TRUE(diff.first == rows.pixels.end())
             << nRowWidth << ": first wrong pixel at " << diff.first - rows.pixels.begin();
+    }
+}
+
+namespace {
+
+// Compares rows with the pixels they must be as they come, keeping none.
+class CompareRows : public ILzwRowSink {
+  public:
+    explicit CompareRows(const std::vector<BYTE>& want) : m_want(want) {}
+    void OnRow(std::int64_t, const BYTE* p, int n) override {
+        for (int i = 0; i < n; ++i, ++nPixels) {
+            if (nFirstWrong == UINT64_MAX && (nPixels >= m_want.size() || p[i] != m_want[nPixels]))
+                nFirstWrong = nPixels;
+        }
+    }
+    std::uint64_t nPixels = 0;
+    std::uint64_t nFirstWrong = UINT64_MAX;
+
+  private:
+    const std::vector<BYTE>& m_want;
+};
+
+}  // namespace
+
+// The decoder's memory stays at a few MiB however far back the table's strings reach: a white
+// 4096 × 4096 frame (strings of up to 4093 pixels, 8 million pixels a table), and codes picked
+// from all over a table of long strings, used long after most of them left the window. Every
+// pixel is checked.
+TEST(LzwDecoder, StringsReachingFarBackDecodeRightInAFewMiB) {
+    constexpr int kSide = 4096;
+    const std::vector<BYTE> white(std::size_t{kSide / 8} * kSide, 0xFF);
+    CLzwEncoder encoder;
+    std::vector<BYTE> whiteCodes(CLzwEncoder::MaxEncodedSize(std::int64_t{kSide} * kSide));
+    whiteCodes.resize(encoder.Encode(white.data(), std::int64_t{kSide} * kSide, kSide, 1,
+                                     whiteCodes.data(), whiteCodes.size()));
+    const std::vector<BYTE> whitePixels(std::size_t{kSide} * kSide, 1);
+    auto [farCodes, farPixels] =
+        MakeFullTableStream(6000, [](std::mt19937& rng) { return static_cast<unsigned>(6 + rng() % 4090); });
+
+    struct Case {
+        const char* pszName;
+        const std::vector<BYTE>& codes;
+        const std::vector<BYTE>& want;
+        int nRowWidth;
+    };
+    const Case cases[] = {
+        {"white 4096²", whiteCodes, whitePixels, kSide},
+        {"far picks, rows of 4096", farCodes, farPixels, 4096},
+        {"far picks, rows of 777", farCodes, farPixels, 777},
+    };
+    for (const Case& c : cases) {
+        CompareRows rows(c.want);
+        LzwResult r = LzwResult::InputEnd;
+        const std::size_t nPeak = alloctrack::PeakBytesDuring([&] {
+            CLzwDecoder decoder;
+            Pieces pieces(c.codes, 3);
+            r = decoder.DecodeRows(pieces, {2, 2, -1, c.nRowWidth, UINT64_MAX}, rows);
+        });
+        EXPECT_EQ(r, LzwResult::EndCode) << c.pszName;
+        EXPECT_EQ(rows.nPixels, c.want.size()) << c.pszName;
+        EXPECT_EQ(rows.nFirstWrong, UINT64_MAX) << c.pszName << ": first wrong pixel";
+        // A window of 4 MiB, and the one of 2 MiB it grew from while it was copied.
+        EXPECT_LT(nPeak, std::size_t{7} << 20) << c.pszName;
     }
 }

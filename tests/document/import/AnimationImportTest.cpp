@@ -10,6 +10,7 @@
 #include "document/gif/GifTestSupport.h"
 #include "document/import/AnimationImport.h"
 #include "document/gif/LzwEncoder.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -19,14 +20,6 @@ using Outcome = AnimationImportResult::Outcome;
 
 class AnimationImport : public ::testing::Test {
   protected:
-    void SetUp() override {
-        m_dir = fs::path(::testing::TempDir()) /
-                ("anim_import_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
     void WriteBytes(const std::string& name, const std::vector<BYTE>& b) const {
         std::ofstream(Path(name), std::ios::binary)
@@ -42,7 +35,7 @@ class AnimationImport : public ::testing::Test {
         SaveDocumentFile(src, Path(name));
         return Path(name);
     }
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 TEST_F(AnimationImport, FramesGoBeforeTheCurrentFrameInFileOrder) {

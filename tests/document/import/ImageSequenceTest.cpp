@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +11,7 @@
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
 #include "document/import/PictureReader.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -144,10 +143,7 @@ TEST_F(ImageSequence, CancelImportsNothing) {
 }
 
 TEST(NumberedSeriesTest, CountsUpFromTheFirstFileWhileTheFilesExist) {
-    const fs::path dir =
-        fs::path(::testing::TempDir()) / ("series_" + std::to_string(::getpid()) + "_take2");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::ScratchFolder dir;
     for (const char* name :
          {"frame0001.png", "frame0002.png", "frame0003.png", "frame0005.png", "shot9.png",
           "shot10.png", "shot11.jpg", "v2_07-x.png", "v2_08-x.png", "plain.png"}) {
@@ -170,5 +166,4 @@ TEST(NumberedSeriesTest, CountsUpFromTheFirstFileWhileTheFilesExist) {
             expected.push_back((dir / name).string());
         EXPECT_EQ(NumberedSeries((dir / c.first).string()), expected) << c.first;
     }
-    fs::remove_all(dir);
 }

@@ -41,7 +41,7 @@ TEST_F(AtomicFileSeries, ALinkIsWrittenThroughAndStaysALink) {
     EXPECT_TRUE(fs::is_symlink(Path("a.png")));
     EXPECT_EQ(Text("real/a.png"), "new");
     EXPECT_EQ(Text("b.png"), "new");
-    EXPECT_EQ(ListFolder(m_dir / "real"), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(NamesIn(m_dir / "real"), std::vector<std::string>{"a.png"});
 }
 
 TEST_F(AtomicFileSeries, WhatIsNotARegularFileIsRefusedBeforeAnythingIsWritten) {
@@ -55,7 +55,7 @@ TEST_F(AtomicFileSeries, WhatIsNotARegularFileIsRefusedBeforeAnythingIsWritten) 
             EXPECT_EQ(e.GetPath(), Path(name));
         }
     }
-    EXPECT_EQ(ListFolder(m_dir), (std::vector<std::string>{"folder.png", "pipe.png"}));
+    EXPECT_EQ(NamesIn(m_dir), (std::vector<std::string>{"folder.png", "pipe.png"}));
 }
 
 TEST_F(AtomicFileSeries, ACommitSweepsTheTemporariesOfDeadWriters) {
@@ -66,7 +66,7 @@ TEST_F(AtomicFileSeries, ACommitSweepsTheTemporariesOfDeadWriters) {
     CAtomicFileSeries files({Path("a.png")});
     WriteAll(files, "new");
     files.Commit();
-    EXPECT_EQ(ListFolder(m_dir), std::vector<std::string>{"a.png"});
+    EXPECT_EQ(NamesIn(m_dir), std::vector<std::string>{"a.png"});
 }
 
 std::size_t g_nKillAt = 0;
@@ -97,7 +97,7 @@ TEST_F(AtomicFileSeries, KilledAtAnyRenameIsFinishedByTheNextSeriesIntoTheFolder
         std::size_t nNew = 0, nJournals = 0;
         for (std::size_t i = 0; i < kFiles; ++i)
             nNew += Text("f" + std::to_string(i)) == "new";
-        for (const std::string& name : ListFolder(m_dir)) {
+        for (const std::string& name : NamesIn(m_dir)) {
             long nPid = 0;
             nJournals += ParseJournalName(name, nPid) && nPid == pid;
         }
@@ -110,7 +110,7 @@ TEST_F(AtomicFileSeries, KilledAtAnyRenameIsFinishedByTheNextSeriesIntoTheFolder
         other.Commit();
         for (std::size_t i = 0; i < kFiles; ++i)
             EXPECT_EQ(Text("f" + std::to_string(i)), "new") << "killed at " << k << ", file " << i;
-        EXPECT_EQ(ListFolder(m_dir),
+        EXPECT_EQ(NamesIn(m_dir),
                   (std::vector<std::string>{"f0", "f1", "f2", "f3", "f4", "other"}))
             << k;
     }
@@ -121,16 +121,16 @@ TEST_F(AtomicFileSeries, JournalsOfLiveOrUnfinishedWritersAreNotFollowed) {
     std::string strTemp = TemporaryNameTemplate("a", 1);
     strTemp.replace(strTemp.find("XXXXXX"), 6, "AbC123");
     std::ofstream(Path(strTemp)) << "new";
-    const std::string strJournal = WriteSeriesJournal(m_dir.string(), {{strTemp, "a"}}, Path("a"));
+    const std::string strJournal = WriteSeriesJournal(m_dir.Str(), {{strTemp, "a"}}, Path("a"));
     // pid 1 always runs: its journal is its own business.
     fs::rename(strJournal, Path(".kalvetto-journal-1-AbC123"));
-    EXPECT_EQ(RollForwardSeries(m_dir.string()), 0);
+    EXPECT_EQ(RollForwardSeries(m_dir.Str()), 0);
     EXPECT_EQ(Text("a"), "old");
     // A dead writer's journal without its end was cut short before any rename: not followed.
     const std::string strTorn = Path(".kalvetto-journal-99999999-AbC123");
     fs::rename(Path(".kalvetto-journal-1-AbC123"), strTorn);
     fs::resize_file(strTorn, fs::file_size(strTorn) - 1);
-    EXPECT_EQ(RollForwardSeries(m_dir.string()), 0);
+    EXPECT_EQ(RollForwardSeries(m_dir.Str()), 0);
     EXPECT_EQ(Text("a"), "old");
     EXPECT_FALSE(fs::exists(strTorn));
 }
@@ -147,7 +147,7 @@ TEST_F(AtomicFileSeries, ACommitWithAFileNeverWrittenFailsAndChangesNothing) {
         EXPECT_EQ(e.GetPath(), Path("b.png"));
         EXPECT_NE(std::string(e.what()).find("never written"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(ListFolder(m_dir), std::vector<std::string>{"b.png"});
+    EXPECT_EQ(NamesIn(m_dir), std::vector<std::string>{"b.png"});
     EXPECT_EQ(Text("b.png"), "old");
 }
 
@@ -157,9 +157,9 @@ TEST_F(AtomicFileSeries, RemovalsGoWithTheCommit) {
     CAtomicFileSeries files({Path("a0")});
     files.RemoveOnCommit({Path("a1"), Path("a2")});
     WriteAll(files, "new");
-    EXPECT_EQ(ListFolder(m_dir), (std::vector<std::string>{"a0", "a1", "a2"}));
+    EXPECT_EQ(NamesIn(m_dir), (std::vector<std::string>{"a0", "a1", "a2"}));
     files.Commit();
-    EXPECT_EQ(ListFolder(m_dir), std::vector<std::string>{"a0"});
+    EXPECT_EQ(NamesIn(m_dir), std::vector<std::string>{"a0"});
 }
 
 }  // namespace

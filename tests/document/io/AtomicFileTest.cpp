@@ -20,37 +20,13 @@
 #include "document/io/StaleTemporaries.h"
 #include "document/KalvettoDoc.h"
 #include "document/OpenDocument.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-  public:
-    explicit TempDir(const fs::path& root = fs::temp_directory_path()) {
-        std::string strTemplate = (root / "kalvetto-save-XXXXXX").string();
-        m_path = ::mkdtemp(strTemplate.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(m_path, fs::perms::all, ec);
-        for (const auto& e : fs::recursive_directory_iterator(m_path, ec)) {
-            fs::permissions(e.path(), fs::perms::all, ec);
-        }
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& Path() const { return m_path; }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(m_path))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    fs::path m_path;
-};
+using testsupport::ScratchFolder;
 
 std::vector<char> ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -83,7 +59,7 @@ bool InChild(const std::function<bool()>& check, uid_t uid = static_cast<uid_t>(
 }
 
 // The failed save as the child sees it: refused, previous bytes kept, no stray file, modified.
-bool SaveFailsCleanly(const TempDir& dir, const fs::path& target) {
+bool SaveFailsCleanly(const ScratchFolder& dir, const fs::path& target) {
     CKalvettoDoc doc;
     MakeAnimation(doc);
     const auto before =
@@ -107,7 +83,7 @@ constexpr uid_t kNobody = 65534;
 }  // namespace
 
 TEST(AtomicSave, WritesTheFileAndLeavesNothingElse) {
-    TempDir dir;
+    ScratchFolder dir;
     const fs::path target = dir.Path() / "anim.klv";
     WriteAll(target, "previous content");
     CKalvettoDoc doc;
@@ -121,7 +97,7 @@ TEST(AtomicSave, WritesTheFileAndLeavesNothingElse) {
 }
 
 TEST(AtomicSave, KeepsTheModeOfTheFileItReplaces) {
-    TempDir dir;
+    ScratchFolder dir;
     const fs::path target = dir.Path() / "anim.klv";
     WriteAll(target, "x");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -133,19 +109,19 @@ TEST(AtomicSave, KeepsTheModeOfTheFileItReplaces) {
 }
 
 TEST(AtomicSave, TargetThatIsAFolder) {
-    TempDir dir;
+    ScratchFolder dir;
     fs::create_directory(dir.Path() / "anim.klv");
     EXPECT_TRUE(SaveFailsCleanly(dir, dir.Path() / "anim.klv"));
     EXPECT_TRUE(fs::is_directory(dir.Path() / "anim.klv"));
 }
 
 TEST(AtomicSave, FolderRemovedSinceTheFileWasOpened) {
-    TempDir dir;
+    ScratchFolder dir;
     EXPECT_TRUE(SaveFailsCleanly(dir, dir.Path() / "gone" / "anim.klv"));
 }
 
 TEST(AtomicSave, FullDiskInTheMiddleOfTheWrite) {
-    TempDir dir;
+    ScratchFolder dir;
     const fs::path target = dir.Path() / "anim.klv";
     WriteAll(target, std::string(3000, 'p'));
     // A file size limit of 700 bytes stops the write of the 1056-byte file part way.
@@ -160,7 +136,7 @@ TEST(AtomicSave, FullDiskInTheMiddleOfTheWrite) {
 }
 
 TEST(AtomicSave, ErrorFromTheWriterRemovesTheTemporaryFile) {
-    TempDir dir;
+    ScratchFolder dir;
     const fs::path target = dir.Path() / "anim.klv";
     WriteAll(target, "keep");
     EXPECT_THROW(WriteFileAtomically(target.string(),
@@ -175,7 +151,7 @@ TEST(AtomicSave, ErrorFromTheWriterRemovesTheTemporaryFile) {
 
 // The temporary file's name stays short: a target of the longest name a folder takes saves.
 TEST(AtomicSave, ATargetOfTheLongestLegalNameSaves) {
-    TempDir dir;
+    ScratchFolder dir;
     const fs::path target = dir.Path() / (std::string(251, 'n') + ".klv");
     CKalvettoDoc doc;
     MakeAnimation(doc);
@@ -210,7 +186,7 @@ TEST(AtomicSave, ThroughEveryShapeOfLinkTheRealFileChangesAndLinksStayLinks) {
          true},
     };
     for (const Case& c : cases) {
-        TempDir dir;
+        ScratchFolder dir;
         const std::string strRoot = dir.Path().string();
         for (const char* pszFolder : {"sub", "real", "other"})
             fs::create_directory(dir.Path() / pszFolder);
@@ -251,7 +227,7 @@ TEST_P(AtomicSaveKilled, BeforeTheRenameLeavesThePreviousFileAndItsTemporaryBesi
     const fs::path root = GetParam()[0] == '\0' ? fs::temp_directory_path() : fs::path(GetParam());
     if (!fs::is_directory(root))
         GTEST_SKIP() << root << " does not exist on this machine";
-    TempDir dir(root);
+    ScratchFolder dir(root);
     const fs::path target = dir.Path() / "anim.klv";
     WriteAll(target, "previous");
     const pid_t pid = ::fork();
@@ -308,7 +284,7 @@ class AtomicSavePermissions : public testing::Test {
     }
     bool Check(const std::function<bool()>& check) { return InChild(check, m_uid); }
 
-    TempDir m_dir;
+    ScratchFolder m_dir;
     uid_t m_uid = static_cast<uid_t>(-1);
 };
 

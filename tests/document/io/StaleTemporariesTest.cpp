@@ -16,21 +16,14 @@
 #include <vector>
 
 #include "document/io/StaleTemporaries.h"
+#include "support/DeadPid.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
-
-// A pid that no process has: a child that has ended and been reaped.
-long DeadPid() {
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
-}
 
 std::string Ours(const std::string& strTarget, long nPid, const char* pszUnique = "AbC123") {
     std::string str = TemporaryNameTemplate(strTarget, nPid);
@@ -51,11 +44,8 @@ struct Entry {
 class StaleTemporaries : public testing::Test {
   protected:
     void SetUp() override {
-        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-sweep-XXXXXX").string();
-        m_dir = ::mkdtemp(strTemplate.data());
         fs::permissions(m_dir, fs::perms::all);  // another user's file must be made in it
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // Makes the file as its owner would: another user's in a child running as that user.
     bool Make(const Entry& e) {
@@ -86,19 +76,11 @@ class StaleTemporaries : public testing::Test {
         return fs::exists(fs::symlink_status(path));
     }
 
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(m_dir))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path m_dir;
+    testsupport::ScratchFolder m_dir;
 };
 
 TEST_F(StaleTemporaries, OnlyOurOwnForsakenTemporariesOfTheTargetsWrittenGo) {
-    const long nDead = DeadPid();
+    const long nDead = testsupport::DeadPid();
     const std::string strDead = std::to_string(nDead);
     const long nLive = ::getpid();
     const bool bRoot = ::geteuid() == 0;
@@ -132,14 +114,14 @@ TEST_F(StaleTemporaries, OnlyOurOwnForsakenTemporariesOfTheTargetsWrittenGo) {
     for (const Entry& e : entries)
         ASSERT_TRUE(Make(e)) << e.strName;
 
-    EXPECT_EQ(SweepStaleTemporaries(m_dir.string(), {"anim.png", "anim0001.png"}), 2);
+    EXPECT_EQ(SweepStaleTemporaries(m_dir.Str(), {"anim.png", "anim0001.png"}), 2);
     std::vector<std::string> kept;
     for (const Entry& e : entries) {
         if (!e.bRemoved)
             kept.push_back(e.strName);
     }
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(Names(), kept);
+    EXPECT_EQ(m_dir.Names(), kept);
     if (!bRoot)
         GTEST_SKIP() << "another user's file can only be made as root";
 }

@@ -29,10 +29,15 @@
 #include "document/recovery/RecoveryMessages.h"
 #include "document/recovery/RecoveryService.h"
 #include "document/recovery/RecoveryStore.h"
+#include "support/DeadPid.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::DeadPid;
+using testsupport::ScratchFolder;
 
 class FakeClock : public IRecoveryClock {
   public:
@@ -60,14 +65,6 @@ void PrintTo(const ScheduleCase& c, std::ostream* os) {
 
 class AutosaveSchedule : public testing::TestWithParam<ScheduleCase> {};
 
-long DeadPid() {
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
-}
-
 // Runs args[0] (found on PATH) with args and the environment plus extra; its exit status, or -1.
 int RunChild(const std::vector<std::string>& args, const std::vector<std::string>& extra) {
     std::vector<char*> argv;
@@ -89,20 +86,6 @@ int RunChild(const std::vector<std::string>& args, const std::vector<std::string
     return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string strTemplate = (fs::temp_directory_path() / "kalvetto-rec-XXXXXX").string();
-        m_path = ::mkdtemp(strTemplate.data());
-    }
-    ~ScratchFolder() { fs::remove_all(m_path); }
-    fs::path operator/(const std::string& str) const { return m_path / str; }
-    std::string Str() const { return m_path.string(); }
-
-  private:
-    fs::path m_path;
-};
-
 // Two 17 × 3 frames, a black pixel at (i, i) in frame i, times 4 and 0, modified.
 void MakeDoc(CKalvettoDoc& doc) {
     doc.SetFrameSize(CSize(17, 3));
@@ -120,7 +103,6 @@ bool IsBlack(CKalvettoDoc& doc, int nFrame, int x, int y) {
     const BitmapData& d = *doc.GetFrameBitmap(nFrame)->Data();
     return (d.MonoRow(y)[x >> 3] & (0x80u >> (x & 7))) == 0;
 }
-
 
 // The service over MakeDoc's animation, its store in a scratch folder (or strFolder), a fake clock.
 struct AutosaveRig {

@@ -9,6 +9,7 @@
 #include "view/SelectionFakes.h"
 #include "document/export/PixelFunctions.h"
 #include "tools/TransformGeometry.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -23,8 +24,9 @@ std::vector<BYTE> WhiteDib(int w, int h, std::vector<std::pair<CPoint, DWORD>> p
     return dib;
 }
 
-std::string WriteTempFile(const std::string& name, const std::vector<BYTE>& bytes) {
-    const std::string path = testing::TempDir() + name;
+std::string WriteFile(const testsupport::ScratchFolder& dir, const std::string& name,
+                      const std::vector<BYTE>& bytes) {
+    const std::string path = dir / name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -204,8 +206,9 @@ TEST(ClipboardCommand, CutWithSelectionTakesThePictureAway) {
 TEST(InsertBitmapCommand, LargerBmpFloatsAtTheTopLeftInItsOwnSize) {
     SelectionFixture f;
     f.v().OnCommand(ID_SEL_ROTATE);
-    const std::string path = WriteTempFile(
-        "kalvetto_insert_big.bmp",
+    const testsupport::ScratchFolder dir;
+    const std::string path = WriteFile(
+        dir, "insert_big.bmp",
         Dib24ToBmpFile(WhiteDib(200, 150, {{CPoint(150, 100), 0}, {CPoint(170, 130), 0}})));
     f.pictureFile.answer = path;
     f.v().OnCommand(ID_EDIT_INSERT_BITMAP);
@@ -220,14 +223,14 @@ TEST(InsertBitmapCommand, LargerBmpFloatsAtTheTopLeftInItsOwnSize) {
     f.v().OnCommand(ID_TOOL_PEN);
     EXPECT_EQ(f.FramePixel(0, 150, 100), kBlack);
     EXPECT_LE(f.CountBlack(0, CRect(0, 0, 160, 120)), 4);  // the cell and its outline
-    std::remove(path.c_str());
 }
 
 TEST(InsertBitmapCommand, EightBitOrMissingFilesDoNothingSilently) {
     SelectionFixture f;
+    const testsupport::ScratchFolder dir;
     const std::string path =
-        WriteTempFile("kalvetto_insert_8bit.bmp", Dib24ToBmpFile(WhiteDib(4, 4, {}, 8)));
-    for (const std::string& answer : {path, testing::TempDir() + "kalvetto_no_such_file.bmp"}) {
+        WriteFile(dir, "insert_8bit.bmp", Dib24ToBmpFile(WhiteDib(4, 4, {}, 8)));
+    for (const std::string& answer : {path, (dir / "no_such_file.bmp").string()}) {
         f.pictureFile.answer = answer;
         const int nPos = f.v().m_nHistoryPos;
         f.v().OnCommand(ID_EDIT_INSERT_BITMAP);
@@ -240,7 +243,6 @@ TEST(InsertBitmapCommand, EightBitOrMissingFilesDoNothingSilently) {
     f.wnd.invalidates.clear();
     f.v().OnCommand(ID_EDIT_INSERT_BITMAP);
     EXPECT_TRUE(f.wnd.invalidates.empty());
-    std::remove(path.c_str());
 }
 
 TEST(MaskCommand, OnlyMiddleFramesAndOnlyBlackIsAdded) {

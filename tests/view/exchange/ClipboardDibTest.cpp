@@ -11,6 +11,7 @@
 
 #include "document/export/PixelFunctions.h"
 #include "view/exchange/Dib.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -321,7 +322,8 @@ TEST(ClipboardBmpFile, NonBmpAndShortFilesAreRefused) {
 TEST(ClipboardBmpFile, ReadsFromDiskOnlyWhatTheFileHolds) {
     const CMonoPicture p = Pattern(9, 6);
     std::vector<BYTE> file = Dib24ToBmpFile(MonoToDib24(p.bits.data(), 9, 6, CRect(0, 0, 9, 6)));
-    const std::string path = testing::TempDir() + "kalvetto_dib_read.bmp";
+    const testsupport::ScratchFolder dir;
+    const std::string path = dir / "dib_read.bmp";
     auto write = [&](std::size_t n) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(n));

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include <gtest/gtest-spi.h>
 #include <sys/resource.h>
@@ -12,31 +11,14 @@
 #include "view/PlayerViewFakes.h"
 #include "document/MemoryBudget.h"
 #include "document/OpenDocument.h"
+#include "support/ScratchFolder.h"
 #include "view/exchange/WrittenFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A folder of its own for each test, removed at its end.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::random_device rd;
-        m_path = fs::temp_directory_path() / ("kalvetto-fx-" + std::to_string(rd()));
-        fs::create_directories(m_path);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_path, ec);
-    }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    const fs::path& Path() const { return m_path; }
-
-  private:
-    fs::path m_path;
-};
+using testsupport::ScratchFolder;
 
 // An animation of nFrames frames of sizeFrame, frame i with its own time 10 + i and a black dot
 // at (i, i), saved as a GIF or a native file.
@@ -87,7 +69,7 @@ class ImportAtCurrentFrame : public ::testing::TestWithParam<ImportCase> {};
 
 TEST_P(ImportAtCurrentFrame, InsertsBeforeItUpdatesTheSegmentRangeAsOneStep) {
     const ImportCase& c = GetParam();
-    ScratchDir dir;
+    ScratchFolder dir;
     const std::string strPath = dir / (c.bGif ? "four.gif" : "four.klv");
     WriteAnimation(strPath, 4, CSize(160, 120), c.bGif);
 
@@ -157,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, ImportAtCurrentFrame,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImportAnimation, AnotherFrameSizeTakesNothingAndSaysWhy) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const std::string strPath = dir / "small.klv";
     WriteAnimation(strPath, 3, CSize(64, 48), false);
     PlayerFixture f(5);
@@ -172,7 +154,7 @@ TEST(ImportAnimation, AnotherFrameSizeTakesNothingAndSaysWhy) {
 }
 
 TEST(ImportAnimation, AnUnreadableFileSaysWhy) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const std::string strPath = dir / "junk.klv";
     std::ofstream(strPath) << "not an animation";
     PlayerFixture f(2);
@@ -184,7 +166,7 @@ TEST(ImportAnimation, AnUnreadableFileSaysWhy) {
 }
 
 TEST(ImportGif, AFileThatCannotBeOpenedIsReportedWithoutARepaint) {
-    ScratchDir dir;
+    ScratchFolder dir;
     PlayerFixture f(2);
     f.dialogs.paths = {dir / "missing.gif"};
     f.view->OnCommand(ID_FILE_IMPORT_GIF);
@@ -195,7 +177,7 @@ TEST(ImportGif, AFileThatCannotBeOpenedIsReportedWithoutARepaint) {
 }
 
 TEST(ImportGif, DamagedDataChangesNothingAndIsReported) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const std::string strPath = dir / "cut.gif";
     WriteAnimation(strPath, 3, CSize(160, 120), true);
     fs::resize_file(strPath, fs::file_size(strPath) / 2);
@@ -208,7 +190,7 @@ TEST(ImportGif, DamagedDataChangesNothingAndIsReported) {
 }
 
 TEST(ExportBmp, ReceivesTheChosenPathUnchanged) {
-    ScratchDir dir;
+    ScratchFolder dir;
     PlayerFixture f(3);
     f.dialogs.paths = {dir / "walk.cycle.bmp"};
     EXPECT_TRUE(f.view->OnCommand(ID_FILE_EXPORT_BMP));
@@ -226,7 +208,7 @@ TEST(ExportBmp, ReceivesTheChosenPathUnchanged) {
 }
 
 TEST(ExportGif, ASaveDialogProposesTheNameThenTheOptionsAreAsked) {
-    ScratchDir dir;
+    ScratchFolder dir;
     struct Case {
         std::string strDocPath;
         std::string strProposed;
@@ -253,7 +235,7 @@ TEST(ExportGif, ASaveDialogProposesTheNameThenTheOptionsAreAsked) {
 }
 
 TEST(ExportGif, TheChosenOptionsMakeTheFileAndCancelWritesNothing) {
-    ScratchDir dir;
+    ScratchFolder dir;
     GifExportOptions once;
     once.nPlays = 1;
     for (const GifExportOptions& o : {once, GifExportOptions{3, GifOptimize::Yes}}) {
@@ -278,7 +260,7 @@ TEST(ExportGif, TheChosenOptionsMakeTheFileAndCancelWritesNothing) {
 }
 
 TEST(Exports, AFailureNamesTheFile) {
-    ScratchDir dir;
+    ScratchFolder dir;
     for (const UINT nID : {ID_FILE_EXPORT_GIF, ID_FILE_EXPORT_BMP}) {
         PlayerFixture f(2);
         const std::string strPath = dir / "no-such-folder/out.gif";
@@ -300,7 +282,7 @@ TEST(Exports, EachTellsItsProgressAndStopsAtTheFirstCancel) {
     };
     for (const auto& [nID, pszName] : exports) {
         for (const bool bCancel : {false, true}) {
-            ScratchDir dir;
+            ScratchFolder dir;
             PlayerFixture f(3);
             f.dialogs.paths = {dir / pszName};
             f.dialogs.bCancel = bCancel;
@@ -334,7 +316,7 @@ TEST(Exports, EachSaysWhatItWroteOnceItIsInPlace) {
         {ID_FILE_EXPORT_C, "a.h", "a.h"},
     };
     for (const auto& e : exports) {
-        ScratchDir dir;
+        ScratchFolder dir;
         PlayerFixture f(3);
         f.dialogs.paths = {dir / e.pszName};
         f.view->OnCommand(e.nID);
@@ -358,7 +340,7 @@ TEST(Exports, EachSaysWhatItWroteOnceItIsInPlace) {
 }
 
 TEST(Exports, CancelWritesNothing) {
-    ScratchDir dir;
+    ScratchFolder dir;
     for (const UINT nID : {ID_FILE_EXPORT_GIF, ID_FILE_EXPORT_BMP}) {
         PlayerFixture f(2);
         f.dialogs.paths = {std::nullopt};
@@ -373,12 +355,12 @@ TEST(Exports, CancelWritesNothing) {
 namespace {
 
 TEST(Exports, ACancelledExportLeavesNoFileAndTheOldOneAsItWas) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const std::string strOld = dir / "anim.gif";
     std::ofstream(strOld) << "previous";
     for (const UINT nID : {ID_FILE_EXPORT_GIF, ID_FILE_EXPORT_BMP}) {
         PlayerFixture f(3);
-        f.dialogs.paths = {nID == ID_FILE_EXPORT_GIF ? strOld : dir / "walk.bmp"};
+        f.dialogs.paths = {nID == ID_FILE_EXPORT_GIF ? strOld : (dir / "walk.bmp").string()};
         f.dialogs.bCancel = true;
         f.view->OnCommand(nID);
         EXPECT_EQ(f.dialogs.progressCaptions.size(), 1u);
@@ -397,7 +379,7 @@ TEST(Exports, ACancelledExportLeavesNoFileAndTheOldOneAsItWas) {
 }
 
 TEST(Exports, LeaveNoTemporaryFileBehind) {
-    ScratchDir dir;
+    ScratchFolder dir;
     PlayerFixture f(2);
     f.dialogs.paths = {dir / "a.gif", dir / "b.bmp"};
     f.view->OnCommand(ID_FILE_EXPORT_GIF);
@@ -411,7 +393,7 @@ TEST(Exports, LeaveNoTemporaryFileBehind) {
 }
 
 TEST(Imports, ACancelledImportLeavesTheAnimationAndHistoryAsTheyWere) {
-    ScratchDir dir;
+    ScratchFolder dir;
     for (const bool bGif : {true, false}) {
         const std::string strPath = dir / (bGif ? "four.gif" : "four.klv");
         WriteAnimation(strPath, 4, CSize(160, 120), bGif);
@@ -429,7 +411,7 @@ TEST(Imports, ACancelledImportLeavesTheAnimationAndHistoryAsTheyWere) {
 }
 
 TEST(Imports, AnImportBeyondTheMemoryBudgetTakesNothing) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const std::string strPath = dir / "four.klv";
     WriteAnimation(strPath, 4, CSize(160, 120), false);
     PlayerFixture f(5);
@@ -445,7 +427,7 @@ TEST(Imports, AnImportBeyondTheMemoryBudgetTakesNothing) {
 }
 
 TEST(ImportAnimation, AFileWithoutFramesSaysSo) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const std::string strPath = dir / "empty.klv";
     {
         CKalvettoDoc empty;
@@ -511,7 +493,7 @@ TEST(ImportGifOfAnotherSize, AsksFirstAndCancelChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchDir dir;
+        ScratchFolder dir;
         const std::string path = dir / "in.gif";
         WriteAnimation(path, 2, c.sizeGif, true);
         PlayerFixture f;
@@ -549,7 +531,7 @@ std::string ReadAll(const std::string& strPath) {
 
 // A Cancel over an earlier series leaves it byte for byte; a completed export replaces it.
 TEST(ExportBmp, ACancelLeavesTheEarlierSeriesAndACompletedExportReplacesIt) {
-    ScratchDir dir;
+    ScratchFolder dir;
     const std::vector<std::string> names = {"walk0000.bmp", "walk0001.bmp", "walk0002.bmp"};
     for (const auto& name : names) {
         std::ofstream(dir / name) << "earlier " << name;
@@ -575,7 +557,7 @@ TEST(ExportBmp, ACancelLeavesTheEarlierSeriesAndACompletedExportReplacesIt) {
 // Every file of a series is staged before the first is committed, yet a series longer than the
 // descriptors a process may hold is written: a staged file keeps none open.
 TEST(ExportBmp, ASeriesLongerThanTheDescriptorLimitIsWritten) {
-    ScratchDir dir;
+    ScratchFolder dir;
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
     rlimit small = old;

@@ -7,38 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "view/PlayerViewFakes.h"
 #include "view/CommandIds.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Folder {
-  public:
-    Folder() {
-        std::random_device rd;
-        m_path = fs::temp_directory_path() / ("kalvetto-px-" + std::to_string(rd()));
-        fs::create_directories(m_path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(m_path))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    fs::path m_path;
-};
+using testsupport::ScratchFolder;
 
 struct Case {
     UINT nID;
@@ -62,7 +40,7 @@ const Case kCases[] = {
 
 TEST(PictureExports, EachAsksForANameAndWritesItsFilesUnderProgress) {
     for (const Case& c : kCases) {
-        Folder dir;
+        ScratchFolder dir;
         PlayerFixture f(3, CSize(20, 10));
         f.dialogs.paths = {dir / c.pszName};
         EXPECT_TRUE(f.view->OnCommand(c.nID));
@@ -84,7 +62,7 @@ TEST(PictureExports, EachAsksForANameAndWritesItsFilesUnderProgress) {
 
 TEST(PictureExports, ACancelOrAFailureLeavesTheFolderAsItWas) {
     for (const Case& c : kCases) {
-        Folder dir;
+        ScratchFolder dir;
         std::ofstream(dir / c.files[0]) << "previous";
         const std::vector<std::string> before = dir.Names();
 
@@ -118,7 +96,7 @@ TEST(PictureExports, ACancelOrAFailureLeavesTheFolderAsItWas) {
 }
 
 TEST(PictureExports, TheSheetAsksForItsColumnsAndTheCArrayForItsLayout) {
-    Folder dir;
+    ScratchFolder dir;
     PlayerFixture f(5, CSize(20, 10));
     f.dialogs.answers = {std::nullopt, 5};  // Cancel, then 5 columns
     f.dialogs.paths = {dir / "sheet.png"};
@@ -176,7 +154,7 @@ TEST(SeriesExports, OverALongerSeriesAskWhetherToRemoveTheOlderFiles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszExt);
         const std::string ext = c.pszExt;
-        const auto older = [&](const Folder& dir) {
+        const auto older = [&](const ScratchFolder& dir) {
             for (int i = 0; i < 5; ++i)
                 std::ofstream(dir / ("walk000" + std::to_string(i) + ext)) << "old";
             std::ofstream(dir / ("walk0005" + ext + ".txt")) << "other";  // not of the series
@@ -192,7 +170,7 @@ TEST(SeriesExports, OverALongerSeriesAskWhetherToRemoveTheOlderFiles) {
                        {"cancelled", std::nullopt, false}};
         for (const auto& a : answers) {
             SCOPED_TRACE(a.name);
-            Folder dir;
+            ScratchFolder dir;
             older(dir);
             PlayerFixture f(3, CSize(20, 10));
             f.dialogs.paths = {dir / ("walk" + ext)};
@@ -210,7 +188,7 @@ TEST(SeriesExports, OverALongerSeriesAskWhetherToRemoveTheOlderFiles) {
             EXPECT_EQ(Content(dir / ("walk0005" + ext + ".txt")), "other");
             EXPECT_TRUE(f.prompts.messages.empty());
         }
-        Folder fresh;
+        ScratchFolder fresh;
         PlayerFixture f(3, CSize(20, 10));
         f.dialogs.paths = {fresh / ("walk" + ext)};
         f.view->OnCommand(c.nID);

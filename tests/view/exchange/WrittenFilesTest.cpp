@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
+#include "support/ScratchFolder.h"
 #include "view/exchange/WrittenFiles.h"
 
 namespace fs = std::filesystem;
@@ -26,9 +26,7 @@ TEST(WrittenFiles, SizesReadInBytesKilobytesAndMegabytes) {
 }
 
 TEST(WrittenFiles, NameOneTwoOrTheEndsOfASeriesWithTheFramesAndTheTotalSize) {
-    std::random_device rd;
-    const fs::path dir = fs::temp_directory_path() / ("kalvetto-wf-" + std::to_string(rd()));
-    fs::create_directories(dir);
+    const testsupport::ScratchFolder dir;
     const auto file = [&](const std::string& name, std::size_t nBytes) {
         std::ofstream(dir / name, std::ios::binary) << std::string(nBytes, 'x');
         return (dir / name).string();
@@ -44,7 +42,6 @@ TEST(WrittenFiles, NameOneTwoOrTheEndsOfASeriesWithTheFramesAndTheTotalSize) {
     // A file gone meanwhile counts nothing; the message still names it.
     EXPECT_EQ(DescribeWrittenFiles("Exported", {(dir / "gone.gif").string()}, 2),
               "Exported gone.gif: 2 frames, 0 bytes");
-    fs::remove_all(dir);
 }
 
 }  // namespace
