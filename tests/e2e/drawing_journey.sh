@@ -60,9 +60,7 @@ band redone white
 
 key ctrl+s
 dialog="$(wait_window "^Save")"
-focus_window "$dialog"
-xdotool type --delay 10 "$dir/journey.klv"
-xdotool key Return
+enter_path "$dialog" "$dir/journey.klv"
 wait_file "$dir/journey.klv"
 wait_window "^journey\.klv - Kalvetto" >/dev/null
 

@@ -35,11 +35,19 @@ wait_output() {  # what, command...: runs the command until it succeeds and prin
     until out="$("$@" 2>/dev/null)"; do
         if [ "$SECONDS" -ge "$end" ]; then
             echo "waited ${wait_seconds} s in vain for $what" >&2
+            show_screen >&2
             return 1
         fi
         sleep 0.1
     done
     printf '%s\n' "$out"
+}
+
+show_screen() {  # what is on the screen, for a failure's message: the windows, and a screenshot
+    local shot="$dir/screen-at-timeout-$SECONDS.png"
+    echo "visible windows:"
+    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sed 's/^/  /' || true
+    import -window root "$shot" 2>/dev/null && echo "screenshot: $shot"
 }
 
 wait_until() {  # what, command...: waits until the command succeeds (see wait_output)
@@ -158,10 +166,7 @@ export_gif() {  # window id, path: File, Export, Animated GIF; the path typed in
     for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.05; done
     xdotool key Right Return
     dialog="$(wait_window "^(Open|Save|Export)")"
-    focus_window "$dialog"
-    xdotool key ctrl+a
-    xdotool type --delay 10 "$2"
-    xdotool key Return
+    enter_path "$dialog" "$2"
     options="$(wait_window "^Animated GIF options")"
     focus_window "$options"
     xdotool key Return
@@ -177,9 +182,7 @@ import_file() {  # window id, item (1-based in File > Import), file dialog title
     for _ in $(seq 2 "$2"); do xdotool key Down; done
     xdotool key Return
     dialog="$(wait_window "$3")"
-    focus_window "$dialog"
-    xdotool type --delay 10 "$4"
-    xdotool key Return
+    enter_path "$dialog" "$4"
 }
 
 save_until() {  # window id, check command...: saves with Ctrl+S until the check passes (at most
@@ -199,22 +202,39 @@ save_until() {  # window id, check command...: saves with Ctrl+S until the check
     return 0
 }
 
-box_shown() {  # window id: true while that message box is on the screen
-    xdotool search --onlyvisible --name "^Kalvetto$" 2>/dev/null | grep -x "$1" >/dev/null
-}
+window_shown() { xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
 
-box_closed() { ! box_shown "$1"; }
+window_closed() { ! window_shown "$1"; }
 
-close_box() {  # window id, key: presses key in the message box until the box has closed
-    # A key pressed before the box has the focus goes elsewhere: the box's state, not a delay,
-    # says whether it was answered.
+close_window() {  # window id, key...: presses the keys in that window until it has closed
+    # A key pressed before the window has the focus goes elsewhere: the window's state, not a
+    # delay, says whether it was answered.
+    local win="$1"
+    shift
     for _ in 1 2 3; do
-        focus_window "$1"
-        xdotool key "$2"
-        wait_seconds=$((wait_seconds / 3)) wait_until "the box to close" box_closed "$1" \
+        focus_window "$win"
+        xdotool key "$@"
+        wait_seconds=$((wait_seconds / 3)) wait_until "the window to close" window_closed "$win" \
             2>/dev/null && return 0
     done
-    echo "the message box did not close on $2 (waited ${wait_seconds} s)" >&2
+    echo "window $win did not close on $* (waited ${wait_seconds} s)" >&2
+    return 1
+}
+
+enter_path() {  # file dialog's window id, path: types the path as the file name and accepts it
+    # The name's completion list may still be open, late on a loaded machine, and take the
+    # Return for itself: the whole name is typed again then.
+    local attempt
+    for attempt in 1 2 3; do
+        focus_window "$1"
+        xdotool key ctrl+a
+        xdotool type --delay 10 "$2"
+        xdotool key Return
+        wait_seconds=$((wait_seconds / 3)) wait_until "the file dialog to close" window_closed "$1" \
+            2>/dev/null && return 0
+    done
+    echo "the file dialog did not take $2 (waited ${wait_seconds} s)" >&2
+    show_screen >&2
     return 1
 }
 

@@ -29,9 +29,7 @@ import_and_cancel() {  # how: "click" or "Escape"
     xdotool key Down Down Return
     local dialog options progress="" cancelled opened=""
     dialog="$(wait_window "^Choose pictures to import")"
-    focus_window "$dialog"
-    xdotool type --delay 10 "$dir/many.gif"
-    xdotool key Return
+    enter_path "$dialog" "$dir/many.gif"
     options="$(wait_window "^Import image sequence$")"
     focus_window "$options"
     xdotool key Return

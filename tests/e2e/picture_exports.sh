@@ -25,10 +25,7 @@ export_item() {  # number of Downs in File, Export (0: Animated GIF)
 save_as() {  # path typed into the save dialog
     local dialog
     dialog="$(wait_window "^(Save|Export)")"
-    focus_window "$dialog"
-    xdotool key ctrl+a
-    xdotool type --delay 10 "$1"
-    xdotool key Return
+    enter_path "$dialog" "$1"
 }
 
 export_item 2  # PNG series

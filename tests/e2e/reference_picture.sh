@@ -27,9 +27,7 @@ open_file_menu "$win"
 for _ in 1 2 3 4 5 6; do xdotool key Down; sleep 0.05; done
 xdotool key Return
 dialog="$(wait_window "^Reference picture$")"
-focus_window "$dialog"
-xdotool type --delay 10 "$dir/model.png"
-xdotool key Return
+enter_path "$dialog" "$dir/model.png"
 shows shown
 cp "$dir/shot.png" "$dir/shown.png"
 

@@ -25,7 +25,7 @@ xdotool key --window "$win" ctrl+s
 box="$(wait_window "^Kalvetto$")"
 import -window root "$dir/save-failed.png"
 box_says "$box" "Failed to save document." "File too large" >/dev/null
-close_box "$box" Return
+close_window "$box" Return
 kill -0 "$pid" || { echo "the editor died of the limit" >&2; exit 1; }
 cmp "$dir/folder/anim.klv" "$dir/anim-before.klv"
 [ "$(ls -A "$dir/folder")" = "anim.klv" ] || { echo "left in the folder: $(ls -A "$dir/folder")" >&2; exit 1; }
@@ -34,7 +34,7 @@ open_file_menu "$win"
 xdotool key q
 box="$(wait_window "^Kalvetto$")"
 box_says "$box" "Save changes to anim.klv?" >/dev/null
-close_box "$box" Escape
+close_window "$box" Escape
 kill -0 "$pid" || { echo "Quit did not ask to save the modified animation" >&2; exit 1; }
 kill "$pid"
 wait "$pid" || true
