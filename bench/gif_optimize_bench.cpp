@@ -1,15 +1,17 @@
-// The animated GIF export with and without optimising, on animations where little changes
-// (a ball over a still drawing, a hand-drawn walk; also 1,000 small frames) and where everything
-// does (noise, a pan).
-// Counters: the file's bytes; for the optimised export the same frames through gifsicle -O3
-// and Pillow (optimize=True), each run as a process on our plain file (best of 3), with
-// their bytes, times and our ratios against them.
+// The animated GIF export with and without optimising, in memory, on animations where little
+// changes (a ball over a still drawing, a hand-drawn walk; also 1,000 small frames) and where
+// everything does (noise, a pan), on one thread and on the export's workers (the label says
+// which).
+// Counters: the file's bytes; for the optimised export the bytes gifsicle -O3 and Pillow
+// (optimize=True, frames kept in palette mode) make of the same frames, read from our plain
+// file, and ours over theirs. No time ratio here: the peers only run as whole processes, and a
+// whole process against our export in memory would not compare like with like; the times, whole
+// process against whole process, are bench/gif_whole_process.sh's.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "document/gif/GifExportWriter.h"
 #include "document/WorkerThreads.h"
 #include "gif_animations.h"
+#include "../tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -48,44 +51,35 @@ std::vector<BYTE> Export(const Animation& a, GifOptimize optimize, int nThreads)
     return out;
 }
 
-struct Peer {
-    double dBytes = 0;
-    double dSeconds = 0;
-};
-
-// Runs a command three times; its best time and the size of the file it wrote.
-Peer RunPeer(const std::string& cmd, const fs::path& out) {
-    Peer p{0, 1e9};
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0) {
-            return {};
-        }
-        const std::chrono::duration<double> d = std::chrono::steady_clock::now() - t0;
-        p.dSeconds = std::min(p.dSeconds, d.count());
-    }
-    p.dBytes = static_cast<double>(fs::file_size(out));
-    return p;
+// The bytes of the file a command writes; 0 when it fails.
+double BytesWritten(const std::string& cmd, const fs::path& out) {
+    if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0)
+        return 0;
+    return static_cast<double>(fs::file_size(out));
 }
 
 const char* kPillowScript =
     "import sys\n"
-    "from PIL import Image, ImageSequence\n"
+    "from PIL import GifImagePlugin, Image, ImageSequence\n"
+    "GifImagePlugin.LOADING_STRATEGY = "
+    "GifImagePlugin.LoadingStrategy.RGB_AFTER_DIFFERENT_PALETTE_ONLY\n"
     "im = Image.open(sys.argv[1])\n"
-    "fr = [f.convert('L') for f in ImageSequence.Iterator(im)]\n"
+    "fr = [f.copy() for f in ImageSequence.Iterator(im)]\n"
     "d = [im.info.get('duration', 40)] * len(fr)\n"
     "fr[0].save(sys.argv[2], save_all=True, append_images=fr[1:], duration=d, loop=0,"
     " optimize=True)\n";
 
-// gifsicle and Pillow on the plain export of a, once per animation.
-std::pair<Peer, Peer> Peers(const Animation& a) {
-    static std::map<std::string, std::pair<Peer, Peer>> cache;
+struct PeerBytes {
+    double dGifsicle = 0, dPillow = 0;
+};
+
+// gifsicle's and Pillow's files from the plain export of a, once per animation.
+PeerBytes Peers(const Animation& a) {
+    static std::map<std::string, PeerBytes> cache;
     if (auto it = cache.find(a.name); it != cache.end()) {
         return it->second;
     }
-    const fs::path dir =
-        fs::temp_directory_path() / ("kalvetto-gif-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchFolder dir;
     const fs::path in = dir / "plain.gif", gs = dir / "gifsicle.gif", pil = dir / "pillow.gif",
                    py = dir / "pillow.py";
     const std::vector<BYTE> plain = Export(a, GifOptimize::No, 1);
@@ -93,14 +87,13 @@ std::pair<Peer, Peer> Peers(const Animation& a) {
         .write(reinterpret_cast<const char*>(plain.data()),
                static_cast<std::streamsize>(plain.size()));
     std::ofstream(py) << kPillowScript;
-    std::pair<Peer, Peer> r;
+    PeerBytes r;
     if (::access("/usr/bin/gifsicle", X_OK) == 0) {
-        r.first =
-            RunPeer("/usr/bin/gifsicle -O3 '" + in.string() + "' -o '" + gs.string() + "'", gs);
+        r.dGifsicle = BytesWritten(
+            "/usr/bin/gifsicle -O3 '" + in.string() + "' -o '" + gs.string() + "'", gs);
     }
-    r.second = RunPeer(
+    r.dPillow = BytesWritten(
         "/usr/bin/python3 '" + py.string() + "' '" + in.string() + "' '" + pil.string() + "'", pil);
-    fs::remove_all(dir);
     return cache[a.name] = r;
 }
 
@@ -108,28 +101,22 @@ void BM_GifExport(benchmark::State& state) {
     const Animation& a = Animations()[static_cast<std::size_t>(state.range(0))];
     const GifOptimize optimize = state.range(1) ? GifOptimize::Yes : GifOptimize::No;
     const int nThreads = state.range(2) ? GetWorkerThreads() : 1;
-    state.SetLabel(a.name + (state.range(1) ? " optimised" : " plain") +
-                   (state.range(2) ? "" : " 1 thread"));
+    state.SetLabel(a.name + (state.range(1) ? " optimised" : " plain") + ", in memory, " +
+                   (nThreads == 1 ? "1 thread" : std::to_string(nThreads) + " threads"));
     std::size_t nBytes = 0;
-    double dSeconds = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
         nBytes = Export(a, optimize, nThreads).size();
         benchmark::DoNotOptimize(nBytes);
-        dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     state.counters["bytes"] = static_cast<double>(nBytes);
     if (optimize == GifOptimize::Yes) {
-        const auto [gs, pil] = Peers(a);
-        state.counters["gifsicle_bytes"] = gs.dBytes;
-        state.counters["gifsicle_ms"] = gs.dSeconds * 1000;
-        state.counters["pillow_bytes"] = pil.dBytes;
-        state.counters["pillow_ms"] = pil.dSeconds * 1000;
-        if (gs.dBytes > 0) {
-            state.counters["size_vs_gifsicle"] = static_cast<double>(nBytes) / gs.dBytes;
-            state.counters["faster_than_gifsicle"] =
-                gs.dSeconds / (dSeconds / static_cast<double>(state.iterations()));
-        }
+        const PeerBytes peers = Peers(a);
+        state.counters["gifsicle_O3_bytes"] = peers.dGifsicle;
+        state.counters["pillow_bytes"] = peers.dPillow;
+        if (peers.dGifsicle > 0)
+            state.counters["size_vs_gifsicle_O3"] = static_cast<double>(nBytes) / peers.dGifsicle;
+        if (peers.dPillow > 0)
+            state.counters["size_vs_pillow"] = static_cast<double>(nBytes) / peers.dPillow;
     }
 }
 

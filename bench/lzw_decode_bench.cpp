@@ -2,7 +2,8 @@
 // drawing, 50 % noise), coded once by our encoder. giflib reads a one-image GIF from memory
 // (open, descriptors, 1024 lines out of the sub-blocks, close), so our side of the comparison
 // does the same: the GIF import of those bytes, into a frame. The code stream alone is timed too.
-// "x_giflib" is giflib's time over ours, each the best of 7 runs.
+// Both sides run in this process, on one thread. "x_giflib" is the median of 9 interleaved pairs'
+// giflib time over ours (above 1: ours is faster).
 
 #include <benchmark/benchmark.h>
 
@@ -12,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_compare.h"
 #include "document/io/Archive.h"
 #include "document/gif/GifImportReader.h"
 #include "document/gif/LzwDecoder.h"
 #include "document/gif/LzwEncoder.h"
 #include "lzw_encode_frames.h"
+#include "paired_timing.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB
 #include <gif_lib.h>
@@ -90,10 +91,6 @@ void GiflibDecode(const std::vector<BYTE>& gif, std::vector<GifPixelType>& line)
     DGifCloseFile(pGif, &nError);
 }
 
-double GiflibSeconds(const std::vector<BYTE>& gif) {
-    std::vector<GifPixelType> line(kSize);
-    return benchcompare::BestSeconds([&] { GiflibDecode(gif, line); });
-}
 #endif
 
 void BM_DecodeOurs(benchmark::State& state) {
@@ -128,8 +125,14 @@ void BM_ImportOurs(benchmark::State& state) {
                    "; GIF from memory into a frame, as giflib's side");
     state.SetItemsProcessed(state.iterations() * kSize * kSize);
 #ifdef KALVETTO_HAVE_GIFLIB
-    const double ours = benchcompare::BestSeconds([&] { benchmark::DoNotOptimize(ImportOnce(gif)); });
-    state.counters["x_giflib"] = GiflibSeconds(gif) / ours;
+    std::vector<GifPixelType> line(kSize);
+    auto ours = [&] { benchmark::DoNotOptimize(ImportOnce(gif)); };
+    auto giflib = [&] { GiflibDecode(gif, line); };
+    const benchpair::Figures fig =
+        benchpair::Compare(benchpair::Timed(ours, 20), benchpair::Timed(giflib, 20));
+    state.counters["ours_us"] = fig.dOurs * 1e6;
+    state.counters["giflib_us"] = fig.dTheirs * 1e6;
+    state.counters["x_giflib"] = fig.dRatio;
 #endif
 }
 BENCHMARK(BM_ImportOurs)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

@@ -1,8 +1,9 @@
 // Our LZW encoder against giflib's EGifPutLine on the same 1024 × 1024 frames. giflib writes a
 // whole GIF to memory (open, screen and image descriptors, 1024 lines cut into sub-blocks,
 // close), so our side of the comparison does the same (WriteGifAnimation of the one frame to
-// memory); the raw code stream alone is timed too. "vs_giflib" is giflib's time over ours, each
-// the best of 7 runs; the pixels are unpacked for giflib beforehand, outside its time.
+// memory); the raw code stream alone is timed too. Both sides run in this process, on one
+// thread. "vs_giflib" is the median of 9 interleaved pairs' giflib time over ours (above 1: ours
+// is faster); the pixels are unpacked for giflib beforehand, outside its time.
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "bench_compare.h"
 #include "document/io/Archive.h"
 #include "document/gif/GifExportWriter.h"
 #include "document/gif/LzwEncoder.h"
 #include "lzw_encode_frames.h"
+#include "paired_timing.h"
 
 #ifdef KALVETTO_HAVE_GIFLIB
 #include <gif_lib.h>
@@ -68,16 +69,6 @@ std::vector<BYTE> Unpack(const std::vector<BYTE>& f) {
     return lines;
 }
 
-double GiflibSeconds(Kind k) {
-    static std::map<Kind, double> cache;
-    auto it = cache.find(k);
-    if (it != cache.end()) {
-        return it->second;
-    }
-    const std::vector<BYTE> lines = Unpack(Frame(k));
-    return cache[k] =
-               benchcompare::BestSeconds([&] { benchmark::DoNotOptimize(GiflibEncode(lines)); });
-}
 
 void BM_GiflibEncode(benchmark::State& state) {
     const Kind k = static_cast<Kind>(state.range(0));
@@ -134,8 +125,14 @@ void BM_KalvettoGifFrame(benchmark::State& state) {
                    "; whole GIF to memory, as giflib's side");
     state.counters["bytes"] = static_cast<double>(n);
 #ifdef KALVETTO_HAVE_GIFLIB
-    const double ours = benchcompare::BestSeconds([&] { benchmark::DoNotOptimize(OursGif(f)); });
-    state.counters["vs_giflib"] = GiflibSeconds(k) / ours;
+    const std::vector<BYTE> lines = Unpack(f);
+    auto ours = [&] { benchmark::DoNotOptimize(OursGif(f)); };
+    auto giflib = [&] { benchmark::DoNotOptimize(GiflibEncode(lines)); };
+    const benchpair::Figures fig =
+        benchpair::Compare(benchpair::Timed(ours, 5), benchpair::Timed(giflib, 5));
+    state.counters["ours_ms"] = fig.dOurs * 1e3;
+    state.counters["giflib_ms"] = fig.dTheirs * 1e3;
+    state.counters["vs_giflib"] = fig.dRatio;
 #endif
 }
 BENCHMARK(BM_KalvettoGifFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -1,15 +1,17 @@
 // Importing a series of 100 grey 1024 × 1024 PNGs as 1-bit frames: read through libspng,
-// converted by threshold or Floyd–Steinberg, made into frames, on one thread and on eight. Pillow
-// opening the same files and converting them with convert("1") (its Floyd–Steinberg; dither NONE
-// for the threshold) is timed alongside, best of three inside Python; "vs_pillow" is its time
-// divided by ours.
+// converted by threshold or Floyd–Steinberg, made into frames. Pillow opening the same files
+// and converting them with convert("1") (its Floyd–Steinberg; dither NONE for the threshold) is
+// the other side, timed inside its own process so that Python's start is not counted. Each
+// comparison runs both sides with the same number of threads, stated in the label: one thread,
+// or eight (our import's workers; a pool of eight threads for Pillow: how much it gains from
+// them is Pillow's own). "vs_pillow" is the median of 9 interleaved pairs' Pillow time over
+// ours (above 1: ours is faster); "ours_ms" and "pillow_ms" are the medians of each side.
 
 #include <benchmark/benchmark.h>
 
 #include <spng.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,11 +22,12 @@
 #include "document/import/ImageSequence.h"
 #include "document/KalvettoDoc.h"
 #include "document/import/PngReader.h"
+#include "paired_timing.h"
+#include "../tests/support/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 constexpr int kFiles = 100;
 constexpr int kSize = 1024;
 
@@ -44,11 +47,9 @@ std::vector<BYTE> Picture(int i) {
 }
 
 struct Series {
-    fs::path dir;
+    testsupport::ScratchFolder dir;
     std::vector<std::string> files;
     Series() {
-        dir = fs::temp_directory_path() / ("kalvetto_png_import_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
         for (int i = 0; i < kFiles; ++i) {
             const std::vector<BYTE> pixels = Picture(i);
             spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
@@ -72,7 +73,6 @@ struct Series {
             spng_ctx_free(ctx);
         }
     }
-    ~Series() { fs::remove_all(dir); }
 };
 
 const Series& Files() {
@@ -80,34 +80,37 @@ const Series& Files() {
     return series;
 }
 
-// Pillow's best of three, in seconds; 0 when it cannot be run.
-double Pillow(bool bDither) {
-    if (::access("/usr/bin/python3", X_OK) != 0)
+// One run of Pillow over the series in a process of its own, on nThreads threads; the seconds
+// it took, as it measured them; 0 when it cannot be run.
+double PillowOnce(bool bDither, int nThreads) {
+    static const std::string strPython =
+        ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "";
+    if (strPython.empty())
         return 0;
     const fs::path script = Files().dir / "convert.py";
-    std::ofstream(script) << "import sys, time\n"
-                             "from PIL import Image\n"
-                             "files, dither = sys.argv[2:], sys.argv[1] == '1'\n"
-                             "best = 1e9\n"
-                             "for r in range(3):\n"
-                             "    t = time.perf_counter()\n"
-                             "    for f in files:\n"
-                             "        im = Image.open(f)\n"
-                             "        im = im.convert('1') if dither else "
-                             "im.convert('1', dither=Image.Dither.NONE)\n"
-                             "    best = min(best, time.perf_counter() - t)\n"
-                             "print(best)\n";
-    std::string cmd = "/usr/bin/python3 '" + script.string() + "' " + (bDither ? "1" : "0");
+    if (!fs::exists(script)) {
+        std::ofstream(script) << "import sys, time\n"
+                                 "from concurrent.futures import ThreadPoolExecutor\n"
+                                 "from PIL import Image\n"
+                                 "threads, dither = int(sys.argv[1]), sys.argv[2] == '1'\n"
+                                 "files = sys.argv[3:]\n"
+                                 "def one(f):\n"
+                                 "    im = Image.open(f)\n"
+                                 "    return im.convert('1') if dither else "
+                                 "im.convert('1', dither=Image.Dither.NONE)\n"
+                                 "t = time.perf_counter()\n"
+                                 "if threads == 1:\n"
+                                 "    frames = [one(f) for f in files]\n"
+                                 "else:\n"
+                                 "    with ThreadPoolExecutor(threads) as pool:\n"
+                                 "        frames = list(pool.map(one, files))\n"
+                                 "print(time.perf_counter() - t)\n";
+    }
+    std::string cmd = strPython + " '" + script.string() + "' " + std::to_string(nThreads) +
+                      (bDither ? " 1" : " 0");
     for (const std::string& f : Files().files)
         cmd += " '" + f + "'";
-    cmd += " 2>/dev/null";
-    double seconds = 0;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        if (std::fscanf(p, "%lf", &seconds) != 1)
-            seconds = 0;
-        ::pclose(p);
-    }
-    return seconds;
+    return benchpair::SecondsPrintedBy(cmd);
 }
 
 void BM_ImportPng100(benchmark::State& state) {
@@ -117,22 +120,28 @@ void BM_ImportPng100(benchmark::State& state) {
     CImageImportSettings settings;
     settings.conversion.method = method;
     CPngPictureReader reader;
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
+    auto importOnce = [&] {
         CKalvettoDoc doc;
         doc.SetFrameSize(CSize(kSize, kSize));
         const CImageImportResult r = ImportImageSequence(
             doc, 0, series.files, settings, reader, [](int, int) { return true; }, nThreads);
         if (r.outcome != CImageImportResult::Outcome::Imported || doc.GetFrameCount() != kFiles)
             state.SkipWithError(r.strMessage.c_str());
-    }
-    const double ours =
-        std::chrono::duration<double>(Clock::now() - t0).count() / state.iterations();
-    state.SetLabel(method == DitherMethod::Threshold ? "threshold" : "floyd-steinberg");
+    };
+    for (auto _ : state)
+        importOnce();
+    const bool bDither = method != DitherMethod::Threshold;
+    const std::string strThreads =
+        nThreads == 1 ? "1 thread" : std::to_string(nThreads) + " threads";
+    state.SetLabel(std::string(bDither ? "floyd-steinberg" : "threshold") + "; ours " + strThreads +
+                   " vs Pillow " + strThreads);
     state.counters["threads"] = nThreads;
-    if (const double pil = Pillow(method != DitherMethod::Threshold); pil > 0) {
-        state.counters["pillow_ms"] = pil * 1000;
-        state.counters["vs_pillow"] = pil / ours;
+    const benchpair::Figures fig = benchpair::Compare(
+        benchpair::Timed(importOnce), [&] { return PillowOnce(bDither, nThreads); });
+    if (fig.dRatio > 0) {
+        state.counters["ours_ms"] = fig.dOurs * 1000;
+        state.counters["pillow_ms"] = fig.dTheirs * 1000;
+        state.counters["vs_pillow"] = fig.dRatio;
     }
 }
 BENCHMARK(BM_ImportPng100)
@@ -141,6 +150,6 @@ BENCHMARK(BM_ImportPng100)
     ->Args({static_cast<int>(DitherMethod::Threshold), 8})
     ->Args({static_cast<int>(DitherMethod::FloydSteinberg), 8})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+    ->Iterations(3);
 
 }  // namespace

@@ -1,13 +1,15 @@
-// 100 drawing-like 1024 × 1024 frames as 1-bit PNGs: encoded to memory on one thread and on the
-// export's workers, and the whole series written to files (synced, renamed into place). Pillow
-// saving the same frames to memory is timed alongside (best of three, inside Python so that its
-// start is not counted); "vs_pillow" is its time divided by ours.
+// 100 drawing-like 1024 × 1024 frames as 1-bit PNGs: encoded to memory on one thread and on
+// four and eight, and the whole series written to files (synced, renamed into place). Pillow
+// saving the same frames to memory is the other side of the encode, timed inside its own
+// process so that Python's start and the reading of the frames are not counted, with as many
+// threads as ours (a pool for Pillow: how much it gains from it is Pillow's own), stated in the
+// label. "vs_pillow" is the median of 9 interleaved pairs' Pillow time over ours (above 1:
+// ours is faster); "ours_ms" and "pillow_ms" the medians of each side.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +23,12 @@
 #include "document/export/PngSeries.h"
 #include "document/export/PngWriter.h"
 #include "lzw_encode_frames.h"
+#include "paired_timing.h"
+#include "../tests/support/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 100;
 constexpr CSize kSize(bench_frames::kSize, bench_frames::kSize);
 
@@ -41,62 +44,54 @@ const std::vector<std::vector<BYTE>>& Frames() {
 
 constexpr std::size_t kStride = bench_frames::kStride;
 
-struct PillowFigures {
-    double seconds = 0;
-    double bytes = 0;
-};
-
-PillowFigures Pillow() {
-    static const PillowFigures figures = [] {
-        PillowFigures r;
-        if (::access("/usr/bin/python3", X_OK) != 0)
-            return r;
-        const fs::path dir = fs::temp_directory_path() /
-                             ("kalvetto_png_bench_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        {
-            std::ofstream raw(dir / "frames.raw", std::ios::binary);
-            for (const auto& f : Frames())
-                raw.write(reinterpret_cast<const char*>(f.data()), static_cast<long>(f.size()));
-        }
-        const std::string script =
-            "import io, sys, time\n"
-            "from PIL import Image\n"
-            "n, w, stride = " + std::to_string(kFrames) + ", " + std::to_string(kSize.cx) + ", " +
-            std::to_string(kStride) + "\n"
-            "raw = open(sys.argv[1], 'rb').read(); size = stride * w\n"
-            "ims = [Image.frombytes('1', (w, w), raw[i*size:(i+1)*size], 'raw', '1', stride) "
-            "for i in range(n)]\n"
-            "best, total = 1e9, 0\n"
-            "for r in range(3):\n"
-            "    t = time.perf_counter(); total = 0\n"
-            "    for im in ims:\n"
-            "        b = io.BytesIO(); im.save(b, 'PNG'); total += b.tell()\n"
-            "    best = min(best, time.perf_counter() - t)\n"
-            "print(best, total)\n";
-        {
-            std::ofstream(dir / "save.py") << script;
-        }
-        const std::string cmd = "/usr/bin/python3 '" + (dir / "save.py").string() + "' '" +
-                                (dir / "frames.raw").string() + "' 2>/dev/null";
-        if (FILE* p = ::popen(cmd.c_str(), "r")) {
-            if (std::fscanf(p, "%lf %lf", &r.seconds, &r.bytes) != 2)
-                r = {};
-            ::pclose(p);
-        }
-        fs::remove_all(dir);
-        return r;
+// The frames and the script of Pillow's side, written once.
+const testsupport::ScratchFolder& PillowFolder() {
+    static const testsupport::ScratchFolder dir;
+    static const bool bWritten = [] {
+        std::ofstream raw(dir / "frames.raw", std::ios::binary);
+        for (const auto& f : Frames())
+            raw.write(reinterpret_cast<const char*>(f.data()), static_cast<long>(f.size()));
+        std::ofstream(dir / "save.py")
+            << "import io, sys, time\n"
+               "from concurrent.futures import ThreadPoolExecutor\n"
+               "from PIL import Image\n"
+               "n, w, stride = " << kFrames << ", " << kSize.cx << ", " << kStride << "\n"
+               "threads = int(sys.argv[2])\n"
+               "raw = open(sys.argv[1], 'rb').read(); size = stride * w\n"
+               "ims = [Image.frombytes('1', (w, w), raw[i*size:(i+1)*size], 'raw', '1', stride) "
+               "for i in range(n)]\n"
+               "def one(im):\n"
+               "    b = io.BytesIO(); im.save(b, 'PNG'); return b.tell()\n"
+               "t = time.perf_counter()\n"
+               "if threads == 1:\n"
+               "    total = sum(one(im) for im in ims)\n"
+               "else:\n"
+               "    with ThreadPoolExecutor(threads) as pool:\n"
+               "        total = sum(pool.map(one, ims))\n"
+               "print(time.perf_counter() - t, total)\n";
+        return true;
     }();
-    return figures;
+    (void)bWritten;
+    return dir;
 }
 
-void Report(benchmark::State& state, double ours, std::size_t nBytes) {
-    state.counters["bytes"] = static_cast<double>(nBytes);
-    if (const PillowFigures pil = Pillow(); pil.seconds > 0) {
-        state.counters["pillow_ms"] = pil.seconds * 1000;
-        state.counters["pillow_bytes"] = pil.bytes;
-        state.counters["vs_pillow"] = pil.seconds / ours;
+// One run of Pillow's side on nThreads threads: its seconds and the bytes of its PNGs; zeros
+// when it cannot be run.
+std::pair<double, double> PillowOnce(int nThreads) {
+    if (::access("/usr/bin/python3", X_OK) != 0)
+        return {0, 0};
+    const testsupport::ScratchFolder& dir = PillowFolder();
+    const std::string cmd = "/usr/bin/python3 '" + (dir / "save.py").string() + "' '" +
+                            (dir / "frames.raw").string() + "' " + std::to_string(nThreads) +
+                            " 2>/dev/null";
+    double dSeconds = 0, dBytes = 0;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        if (std::fscanf(p, "%lf %lf", &dSeconds, &dBytes) != 2)
+            dSeconds = dBytes = 0;
+        if (::pclose(p) != 0)
+            dSeconds = dBytes = 0;
     }
+    return {dSeconds, dBytes};
 }
 
 void BM_PngEncode100Frames(benchmark::State& state) {
@@ -104,8 +99,7 @@ void BM_PngEncode100Frames(benchmark::State& state) {
     Frames();
     std::vector<std::vector<BYTE>> out(kFrames);
     std::size_t nBytes = 0;
-    const auto t0 = Clock::now();
-    for (auto _ : state) {
+    auto encodeOnce = [&] {
         RunParallelTasks(
             kFrames, nThreads,
             [&](std::size_t i) {
@@ -118,13 +112,33 @@ void BM_PngEncode100Frames(benchmark::State& state) {
         for (const auto& o : out)
             nBytes += o.size();
         benchmark::DoNotOptimize(nBytes);
-    }
-    const double ours =
-        std::chrono::duration<double>(Clock::now() - t0).count() / state.iterations();
+    };
+    for (auto _ : state)
+        encodeOnce();
+    const std::string strThreads =
+        nThreads == 1 ? "1 thread" : std::to_string(nThreads) + " threads";
+    state.SetLabel("to memory; ours " + strThreads + " vs Pillow " + strThreads);
     state.counters["threads"] = nThreads;
-    Report(state, ours, nBytes);
+    state.counters["bytes"] = static_cast<double>(nBytes);
+    double dPillowBytes = 0;
+    const benchpair::Figures fig = benchpair::Compare(benchpair::Timed(encodeOnce), [&] {
+        const auto [dSeconds, dBytes] = PillowOnce(nThreads);
+        dPillowBytes = dBytes;
+        return dSeconds;
+    });
+    if (fig.dRatio > 0) {
+        state.counters["ours_ms"] = fig.dOurs * 1000;
+        state.counters["pillow_ms"] = fig.dTheirs * 1000;
+        state.counters["pillow_bytes"] = dPillowBytes;
+        state.counters["vs_pillow"] = fig.dRatio;
+    }
 }
-BENCHMARK(BM_PngEncode100Frames)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngEncode100Frames)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The export as the user runs it: temporary files, synced, then renamed into place.
 void BM_PngSeriesToFiles(benchmark::State& state) {
@@ -134,13 +148,11 @@ void BM_PngSeriesToFiles(benchmark::State& state) {
     doc.SetFrameSize(kSize);
     for (const auto& f : Frames())
         doc.GetFrameBitmap(doc.AddFrame())->SetBitmapBits(static_cast<DWORD>(f.size()), f.data());
-    const fs::path dir =
-        fs::temp_directory_path() / ("kalvetto_png_series_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchFolder dir;
     for (auto _ : state)
         ExportPngSeries(doc, (dir / "walk.png").string(), {}, nThreads);
-    fs::remove_all(dir);
     state.counters["threads"] = nThreads;
+    state.SetLabel(nThreads == 1 ? "1 thread" : std::to_string(nThreads) + " threads");
 }
 BENCHMARK(BM_PngSeriesToFiles)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 

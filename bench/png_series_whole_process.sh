@@ -4,12 +4,15 @@
 #   bench/png_series_whole_process.sh [BUILD_DIR] [RUNS]
 # BUILD_DIR holds src/kalvetto-cli (default build-bench, as scripts/bench configures it). Three
 # cases: into a fresh folder, over the series of the run before, and over it on a tmpfs
-# (/dev/shm). Each run is a pair, ours then Pillow's, so that both meet the same load; the
-# median wall time of each side and Pillow's over ours are printed (above 1: ours is faster).
+# (/dev/shm). Each case is RUNS interleaved pairs (default 9), ours then Pillow's, after one
+# warm-up of each (bench/timing.sh), so that both meet the same load; printed are each side's
+# median wall time and the median of the pairs' Pillow / ours (above 1: ours is faster). Both
+# commands are pinned to the same one CPU (BENCH_CPU, default the last one this shell may use):
+# one thread on each side.
 #   ours:   kalvetto-cli export-png anim.klv out/anim.png   reads the file, writes every frame
-#           under a temporary name, syncs, renames all into place: all or nothing, durable.
+#           under a temporary name, fsyncs, renames all into place: all or nothing, durable.
 #   Pillow: opens anim.gif, and for each frame seeks, converts to 1 bit and saves
-#           out/animNNNN.png in place: neither all or nothing nor synced.
+#           out/animNNNN.png in place: neither all or nothing nor synced (only ours syncs).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-bench}"
@@ -48,29 +51,33 @@ for i in range(im.n_frames):
     im.convert("1").save("%s%04d.png" % (sys.argv[2], i))
 PY
 
-now() { date +%s%N; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+# shellcheck source=bench/timing.sh
+. "$root/bench/timing.sh"
+cpu="${BENCH_CPU:-$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')}"
 
 # run_case NAME FOLDER FRESH: RUNS interleaved pairs writing into FOLDER.
 run_case() {
-  local name="$1" folder="$2" fresh="$3" ours=() theirs=() i t0 t1
+  local name="$1" folder="$2" r
+  case_folder="$folder"
   mkdir -p "$folder/k" "$folder/p"
-  "$cli" export-png "$work/anim.klv" "$folder/k/anim.png"  # warm-up, and the series to replace
-  "$python" "$work/pil_series.py" "$work/anim.gif" "$folder/p/anim"
-  for ((i = 0; i < runs; i++)); do
-    if [ "$fresh" = 1 ]; then rm -rf "$folder/k" "$folder/p"; mkdir -p "$folder/k" "$folder/p"; sync; fi
-    t0="$(now)"; "$cli" export-png "$work/anim.klv" "$folder/k/anim.png"; t1="$(now)"
-    ours+=("$(awk -v n="$((t1 - t0))" 'BEGIN { printf "%.4f", n / 1e9 }')")
-    t0="$(now)"; "$python" "$work/pil_series.py" "$work/anim.gif" "$folder/p/anim"; t1="$(now)"
-    theirs+=("$(awk -v n="$((t1 - t0))" 'BEGIN { printf "%.4f", n / 1e9 }')")
-  done
-  local mo mp
-  mo="$(median "${ours[@]}")"; mp="$(median "${theirs[@]}")"
-  printf '%-26s ours %7.3f s   Pillow %7.3f s   Pillow/ours %5.2f\n' "$name" "$mo" "$mp" \
-    "$(awk -v a="$mp" -v b="$mo" 'BEGIN { print a / b }')"
+  local ours=(taskset -c "$cpu" "$cli" export-png "$work/anim.klv" "$folder/k/anim.png")
+  local theirs=(taskset -c "$cpu" "$python" "$work/pil_series.py" "$work/anim.gif" "$folder/p/anim")
+  if [ "$3" = 1 ]; then
+    r="$(bench_pairs "$runs" ours theirs fresh_folders)"
+  else
+    r="$(bench_pairs "$runs" ours theirs)"
+  fi
+  read -r to tt ratio _ <<<"$r"
+  printf '%-26s ours %7.3f s   Pillow %7.3f s   Pillow/ours %5.2f\n' "$name" "$to" "$tt" "$ratio"
+}
+fresh_folders() {
+  rm -rf "$case_folder/k" "$case_folder/p"
+  mkdir -p "$case_folder/k" "$case_folder/p"
+  sync
 }
 
-echo "1,000 PNGs of 160 x 120, median of $runs interleaved pairs, whole processes"
+echo "1,000 PNGs of 160 x 120, median of $runs interleaved pairs, whole processes, CPU $cpu;" \
+  "load average $(bench_load)"
 run_case "fresh folder" "$work/fresh" 1
 run_case "over an existing series" "$work/over" 0
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then

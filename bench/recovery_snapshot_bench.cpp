@@ -6,13 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <map>
 #include <unistd.h>
 
 #include "document/KalvettoDoc.h"
 #include "document/recovery/RecoverySnapshot.h"
 #include "document/recovery/RecoveryStore.h"
+#include "../tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -55,14 +55,13 @@ void BM_SnapshotFirstStroke(benchmark::State& state) {
 
 void BM_WriteCopy(benchmark::State& state) {
     CKalvettoDoc& doc = BigAnimation(500);
-    const auto folder = std::filesystem::temp_directory_path() / "kalvetto-bench-recovery";
-    CRecoveryStore store(folder.string(), ::getpid(), 0);
+    const testsupport::ScratchFolder folder;
+    CRecoveryStore store(folder.Str(), ::getpid(), 0);
     for (auto _ : state) {
         const RecoverySnapshot snapshot = TakeRecoverySnapshot(doc);
         store.WriteCopy(snapshot);
     }
     store.RemoveCopy();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

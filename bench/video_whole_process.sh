@@ -4,8 +4,10 @@
 #   bench/video_whole_process.sh [BUILD_DIR] [RUNS]
 # BUILD_DIR holds src/kalvetto-cli (default build-bench, as scripts/bench configures it). The
 # clip is 30 s of ffmpeg's testsrc2 at 640 x 360 and 30 frames a second (H.264 when the ffmpeg
-# program has an encoder for it, else MPEG-4 part 2). Each side runs RUNS times (default 5)
-# after one warm-up; the median wall time and peak resident size are printed.
+# program has an encoder for it, else MPEG-4 part 2). RUNS interleaved pairs (default 5), ours
+# then the peer's, after one warm-up of each (bench/timing.sh), both pinned to the same one CPU
+# (BENCH_CPU, default the last one this shell may use); each side's median wall time and peak
+# resident size are printed, and the median of the pairs' peer / ours (above 1: ours is faster).
 #   ours:   kalvetto-cli import-video --placement fit --method floyd-steinberg BASE 0 OUT CLIP
 #           into a blank 128 x 64 animation: decodes every picture, converts it, saves the .klv.
 #   peer:   ffmpeg -i CLIP -vf format=gray grey%04d.png, then Pillow opens each PNG, fits it
@@ -59,30 +61,19 @@ for name in sorted(os.listdir(folder)):
 print(len(frames))
 PY
 
-measure() {
-  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }
-  local times=() mems=() i t0 t1
-  for ((i = 0; i < runs; i++)); do
-    t0="$(date +%s%N)"
-    /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1
-    t1="$(date +%s%N)"
-    times+=("$(awk -v n="$((t1 - t0))" 'BEGIN { printf "%.3f", n / 1e9 }')")
-    mems+=("$(tail -1 "$work/peak")")
-  done
-  local t m
-  t="$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")"
-  m="$(printf '%s\n' "${mems[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")"
-  echo "$t $m"
-}
-
-read -r t_ours m_ours < <(measure "$cli" import-video --placement fit --method floyd-steinberg \
+# shellcheck source=bench/timing.sh
+. "$root/bench/timing.sh"
+cpu="${BENCH_CPU:-$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')}"
+ours=(taskset -c "$cpu" "$cli" import-video --placement fit --method floyd-steinberg
   "$work/base.klv" 0 "$work/clip.klv" "$work/clip.mp4")
-read -r t_peer m_peer < <(measure bash "$work/peer.sh")
+peer=(taskset -c "$cpu" bash "$work/peer.sh")
+read -r t_ours t_peer ratio m_ours m_peer <<<"$(bench_pairs "$runs" ours peer)"
 frames="$("$cli" info "$work/clip.klv" | grep -c '^frame ')"
+echo "median of $runs interleaved pairs, both pinned to CPU $cpu; load average $(bench_load)"
 printf '%-34s %8s %10s\n' "import (30 s, 640 x 360, 30 fps)" wall_s peak_KiB
 printf '%-34s %8s %10s\n' "ours: import-video" "$t_ours" "$m_ours"
 printf '%-34s %8s %10s\n' "peer: ffmpeg grey PNGs + Pillow" "$t_peer" "$m_peer"
-awk -v a="$t_peer" -v b="$t_ours" 'BEGIN { printf "peer / ours: %.1f x faster\n", a / b }'
+echo "peer / ours, median of the pairs: $ratio"
 echo "frames: $frames; their own size: $((frames * 1024 / 1024)) KiB (128 x 64 at one bit)"
 target=$((frames + 64 * 1024))
 echo "peak target (their own size + 64 MiB): $target KiB; ours $m_ours KiB:" \

@@ -25,13 +25,9 @@ bool CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options,
     if (m_frameList.empty())
         return WriteGifAnimation(ar, m_sizeFrame, {}, 1, options, progress);
     const CExportFrames frames(*this, options.backdrop);
-    std::vector<FrameBits> gifFrames;
-    gifFrames.reserve(frames.GetFrames().size());
-    for (const FrameBits& frame : frames.GetFrames())
-        gifFrames.push_back({frame.pBits, frame.nTime});
     if (options.nScale == 1)
-        return WriteGifAnimation(ar, frames.GetSize(), gifFrames, GetWorkerThreads(), options,
-                                 progress);
+        return WriteGifAnimation(ar, frames.GetSize(), frames.GetFrames(), GetWorkerThreads(),
+                                 options, progress);
     // Magnified frames are made whole before the export plans its images, so that the optimised
     // export compares them as it compares any frames; the budget says whether they fit.
     if (options.nScale < 1 || options.nScale > GifExportOptions::kMaxScale)
@@ -43,12 +39,14 @@ bool CKalvettoDoc::WriteGif(CArchive& ar, const GifExportOptions& options,
         throw std::invalid_argument("Frames scaled to " + std::to_string(sizeScaled.cx) + " x " +
                                     std::to_string(sizeScaled.cy) +
                                     " pixels are larger than a GIF can be.");
-    CheckMemoryBudget(gifFrames.size(), sizeScaled);
+    CheckMemoryBudget(frames.GetFrames().size(), sizeScaled);
     std::vector<std::vector<BYTE>> scaled;
-    scaled.reserve(gifFrames.size());
-    for (FrameBits& frame : gifFrames) {
+    std::vector<FrameBits> gifFrames;
+    scaled.reserve(frames.GetFrames().size());
+    gifFrames.reserve(frames.GetFrames().size());
+    for (const FrameBits& frame : frames.GetFrames()) {
         scaled.push_back(ScaleMonoBits(frame.pBits, frames.GetSize(), options.nScale));
-        frame.pBits = scaled.back().data();
+        gifFrames.push_back({scaled.back().data(), frame.nTime});
     }
     return WriteGifAnimation(ar, sizeScaled, gifFrames, GetWorkerThreads(), options, progress);
 }
