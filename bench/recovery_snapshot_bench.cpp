@@ -1,11 +1,13 @@
 // The autosave's snapshot is taken on the UI thread and must stay well under 20 ms at any size.
-// It shares the frames' bits copy-on-write: "Take" is the stall of one autosave at 500 and
-// 12,000 frames of 1024 x 1024 (64 MiB and 1.5 GiB of frames); "FirstStroke" is what the first
-// change of a frame costs while a copy is being written (that frame gets bits of its own).
+// It shares the frames' bits copy-on-write: "Take" is the stall of one autosave at 500, 2,000 and
+// 12,000 frames of 1024 x 1024 (64 MiB, 250 MiB and 1.5 GiB of frames); "FirstStroke" is what the
+// first change of a frame costs while a copy is being written (that frame gets bits of its own,
+// and the old ones count in the memory budget until the copy is written).
 // The write itself runs on the worker thread and is timed apart.
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <map>
 #include <unistd.h>
 
@@ -20,7 +22,8 @@ CKalvettoDoc& BigAnimation(int nFrames) {
     static std::map<int, CKalvettoDoc> docs;
     CKalvettoDoc& doc = docs[nFrames];
     if (doc.GetFrameCount() == 0) {
-        docs.erase(nFrames == 500 ? 12000 : 500);  // one at a time: 1.5 GiB is plenty
+        for (auto it = docs.begin(); it != docs.end();)  // one at a time: 1.5 GiB is plenty
+            it = it->first == nFrames ? std::next(it) : docs.erase(it);
         doc.SetFrameSize(CSize(1024, 1024));
         for (int i = 0; i < nFrames; ++i)
             doc.AddFrame();
@@ -66,6 +69,6 @@ void BM_WriteCopy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SnapshotTake)->Arg(500)->Arg(12000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SnapshotFirstStroke)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotTake)->Arg(500)->Arg(2000)->Arg(12000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotFirstStroke)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteCopy)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "document/MemoryBudget.h"
+
 namespace {
 std::atomic<std::uint64_t> g_nNextFrameId{1};
 }
@@ -43,6 +45,28 @@ const BYTE* GetFrameBitsAtSize(const CFrame& frame, std::size_t nFrameBytes,
     return GetFrameBitsAtSize(*frame.m_bitmap.Data(), nFrameBytes, scratch);
 }
 
+CFrame::~CFrame() {
+    if (m_pLease && m_bitmap.Data().use_count() > 1)
+        m_pLease->AddCopied(m_bitmap.GetByteSize());
+}
+
+void CFrameLease::Release() {
+    const std::uint64_t nCopied = m_nCopied.exchange(kReleased, std::memory_order_acq_rel);
+    if (nCopied != kReleased)
+        AddMemoryHeldBeside(-static_cast<std::int64_t>(nCopied));
+}
+
+void CFrameLease::AddCopied(std::uint64_t nBytes) const {
+    std::uint64_t nCopied = m_nCopied.load(std::memory_order_acquire);
+    while (nCopied != kReleased) {
+        if (m_nCopied.compare_exchange_weak(nCopied, nCopied + nBytes,
+                                            std::memory_order_acq_rel)) {
+            AddMemoryHeldBeside(static_cast<std::int64_t>(nBytes));
+            return;
+        }
+    }
+}
+
 std::shared_ptr<const BitmapData> CFrame::ShareBits(std::shared_ptr<const CFrameLease> pLease) const {
     m_pLease = std::move(pLease);
     return m_bitmap.Data();
@@ -62,6 +86,7 @@ void CFrame::PrepareToWrite() {
         }
         if (bOwn) {
             m_dc.SelectObject(&m_bitmap);
+            m_pLease->AddCopied(pShared->ByteSize());
         } else {
             // No memory for bits of its own: the reader finishes within one write of the copy.
             while (!m_pLease->IsReleased())

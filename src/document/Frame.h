@@ -21,14 +21,26 @@ constexpr std::uint64_t GetFrameByteSize(CSize sizeFrame) {
 }
 
 // A reader on another thread (the recovery copy's writer) holds frames' bits without copying
-// them; the lease says when it has finished with them.
+// them; the lease says when it has finished with them. A frame changed meanwhile takes bits of
+// its own, and the old ones it leaves to the reader count in the memory budget
+// (GetMemoryHeldBeside) until the lease ends.
 class CFrameLease {
   public:
-    void Release() { m_bReleased.store(true, std::memory_order_release); }
-    bool IsReleased() const { return m_bReleased.load(std::memory_order_acquire); }
+    CFrameLease() = default;
+    CFrameLease(const CFrameLease&) = delete;
+    CFrameLease& operator=(const CFrameLease&) = delete;
+    ~CFrameLease() { Release(); }
+
+    void Release();
+    bool IsReleased() const { return m_nCopied.load(std::memory_order_acquire) == kReleased; }
+    // A frame took bits of its own and left nBytes to the reader; nothing once released.
+    void AddCopied(std::uint64_t nBytes) const;
 
   private:
-    std::atomic<bool> m_bReleased{false};
+    static constexpr std::uint64_t kReleased = UINT64_MAX;
+    // The bytes left to the reader so far, or kReleased: one word, so that a copy counted
+    // while the reader releases is counted exactly once.
+    mutable std::atomic<std::uint64_t> m_nCopied{0};
 };
 
 class CFrame {
@@ -39,8 +51,9 @@ class CFrame {
     CFrame(int cx, int cy, const BYTE* pBits = nullptr);
     CFrame(const CFrame&) = delete;
     CFrame& operator=(const CFrame&) = delete;
-    // Members go in reverse order: the surface is released before its bitmap.
-    ~CFrame() = default;
+    // Members go in reverse order: the surface is released before its bitmap. Bits that a
+    // reader still holds are left to it, and counted as a copy's.
+    ~CFrame();
 
     CSize GetSize() const { return {m_bitmap.GetWidth(), m_bitmap.GetHeight()}; }
 

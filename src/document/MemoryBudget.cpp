@@ -12,6 +12,8 @@
 namespace {
 
 std::atomic<std::uint64_t> g_nMemoryBudget{kDefaultMemoryBudget};
+// Signed: a copy counted on one thread may land just after the release on another.
+std::atomic<std::int64_t> g_nHeldBeside{0};
 
 // A frame's bookkeeping beside its bits (the frame object, its surface and list node).
 constexpr std::uint64_t kFrameOverhead = 256;
@@ -25,6 +27,15 @@ std::string FormatIn(std::uint64_t n, int nShift, const char* pszUnit) {
     std::snprintf(sz, sizeof sz, "%.1f %s",
                   static_cast<double>(n) / double(std::uint64_t{1} << nShift), pszUnit);
     return sz;
+}
+
+// One amount in the largest unit it fills.
+std::string FormatBytes(std::uint64_t n) {
+    for (const auto& [nShift, pszName] : {std::pair{30, "GiB"}, {20, "MiB"}, {10, "KiB"}}) {
+        if (n >= (std::uint64_t{1} << nShift))
+            return FormatIn(n, nShift, pszName);
+    }
+    return std::to_string(n) + " bytes";
 }
 
 // Two amounts in the largest unit in which their rounded figures still differ, so that a need
@@ -56,6 +67,15 @@ void SetMemoryBudget(std::uint64_t nBytes) {
     g_nMemoryBudget.store(nBytes);
 }
 
+std::uint64_t GetMemoryHeldBeside() {
+    const std::int64_t n = g_nHeldBeside.load();
+    return n > 0 ? static_cast<std::uint64_t>(n) : 0;
+}
+
+void AddMemoryHeldBeside(std::int64_t nDelta) {
+    g_nHeldBeside.fetch_add(nDelta);
+}
+
 std::uint64_t GetAnimationMemoryNeed(std::uint64_t nFrameCount, CSize sizeFrame) {
     const std::uint64_t cx = sizeFrame.cx > 0 ? static_cast<std::uint64_t>(sizeFrame.cx) : 0;
     const std::uint64_t cy = sizeFrame.cy > 0 ? static_cast<std::uint64_t>(sizeFrame.cy) : 0;
@@ -78,13 +98,18 @@ void CheckMemoryBudget(std::uint64_t nFrameCount, CSize sizeFrame) {
                                      " pixels each way, the most an animation can hold.");
     }
     const std::uint64_t nNeed = GetAnimationMemoryNeed(nFrameCount, sizeFrame);
+    const std::uint64_t nHeld = GetMemoryHeldBeside();
     const std::uint64_t nBudget = GetMemoryBudget();
-    if (nNeed > nBudget) {
+    if (nNeed > nBudget || nHeld > nBudget - nNeed) {
         const auto [strNeed, strBudget] = FormatBytePair(nNeed, nBudget);
+        const std::string strHeld =
+            nHeld == 0 ? std::string(", more than the ")
+                       : " and the recovery copy being written still holds " +
+                             FormatBytes(nHeld) + ": together more than the ";
         throw CMemoryBudgetException("The animation (" + std::to_string(nFrameCount) +
                                      " frames of " + std::to_string(sizeFrame.cx) + " x " +
                                      std::to_string(sizeFrame.cy) + ") needs " + strNeed +
-                                     " of memory, more than the " + strBudget + " allowed.");
+                                     " of memory" + strHeld + strBudget + " allowed.");
     }
 }
 
@@ -93,9 +118,10 @@ std::uint64_t GetDecodePixelLimit(std::uint64_t nFrameCount, CSize sizeFrame, in
     // placed copy.
     constexpr std::uint64_t kDecodeBytesPerPixel = 10;
     const std::uint64_t nNeed = GetAnimationMemoryNeed(nFrameCount, sizeFrame);
+    const std::uint64_t nHeld = GetMemoryHeldBeside();
     const std::uint64_t nBudget = GetMemoryBudget();
-    if (nNeed >= nBudget)
+    if (nNeed >= nBudget || nHeld >= nBudget - nNeed)
         return 0;
     const auto nShares = static_cast<std::uint64_t>(std::max(nDecoders, 1));
-    return (nBudget - nNeed) / kDecodeBytesPerPixel / nShares;
+    return (nBudget - nNeed - nHeld) / kDecodeBytesPerPixel / nShares;
 }

@@ -19,6 +19,11 @@ class CMemoryBudgetException : public std::runtime_error {
 std::uint64_t GetMemoryBudget();
 void SetMemoryBudget(std::uint64_t nBytes);
 
+// Bytes held beside the animation: the old bits of frames changed while a recovery copy was
+// being written, which the copy holds until it is written. Every check below counts them.
+std::uint64_t GetMemoryHeldBeside();
+void AddMemoryHeldBeside(std::int64_t nDelta);
+
 // Bytes an animation of nFrameCount frames of sizeFrame needs: the frames, plus what the canvas
 // holds for one frame of that size (its colour images and picture history). 64-bit throughout.
 std::uint64_t GetAnimationMemoryNeed(std::uint64_t nFrameCount, CSize sizeFrame);

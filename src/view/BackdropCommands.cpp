@@ -2,6 +2,7 @@
 // of the picture held under every frame, and the surface the tools draw into.
 
 #include <algorithm>
+#include <utility>
 
 #include "document/Backdrop.h"
 #include "document/KalvettoDoc.h"
@@ -66,13 +67,20 @@ void CKalvettoView::OnFrameEditBackdrop() {
         m_bEditBackdrop = true;
     } else {
         m_bEditBackdrop = false;
-        // Left white, it is as if there were none: the file keeps its older version.
-        if (const CFrame* pBackdrop = pDoc->GetBackdrop(); pBackdrop && IsAllWhite(*pBackdrop))
-            pDoc->TakeBackdrop();
+        DropWhiteBackdrop();
     }
     RenderOverlays();
     RedrawWholeFrame();
     m_pWnd->Invalidate(EraseBackground::No);
+}
+
+void CKalvettoView::DropWhiteBackdrop() {
+    if (m_bEditBackdrop)
+        return;
+    CKalvettoDoc* pDoc = GetDocument();
+    if (const CFrame* pBackdrop = std::as_const(*pDoc).GetBackdrop();
+        pBackdrop && IsAllWhite(*pBackdrop))
+        pDoc->TakeBackdrop();
 }
 
 void CKalvettoView::EndBackdropEditing() {

@@ -591,6 +591,9 @@ class CKalvettoView {
     enum class MakeBackdrop { No, Yes };
     CBitmap* PictureBitmap(int nPicture, MakeBackdrop make = MakeBackdrop::No) const;
     void OnFrameEditBackdrop();
+    // Out of editing, a backdrop left white is as if there were none: it goes, so that the file
+    // keeps its older version.
+    void DropWhiteBackdrop();
     // Commands on the frame itself (Clear frame, the mask) end the backdrop's editing first.
     void EndBackdropEditing();
     void OnUpdateFrameEditBackdrop(CCmdUI& ui);

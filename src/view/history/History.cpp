@@ -251,6 +251,9 @@ std::string CKalvettoView::DescribeStep(const CHistoryStep& step) const {
 // Timeline follows at its next sync, and the status bar says what was done.
 void CKalvettoView::ShowHistoryStepResult(const CHistoryStep& step, int nCountBefore,
                                           int nFrameBefore, const char* pszDone) {
+    // A step on a frame ends the backdrop's editing; one of Merge's or Lift's may bring back
+    // the white backdrop that editing had made.
+    DropWhiteBackdrop();
     // Undo and Redo leave the modified flag as it is, but the frames did change: the recovery
     // copy must follow them.
     GetDocument()->NoteChange();

@@ -1,6 +1,7 @@
 // The autosave's snapshot shares the frames' bits copy-on-write: taking it copies no pixels, a
-// frame changed while a copy is written takes bits of its own first, and when memory for them
-// runs out the change waits for the writer instead of tearing the copy.
+// frame changed while a copy is written takes bits of its own first (the old ones, left to the
+// copy, count in the memory budget until it is written), and when memory for them runs out the
+// change waits for the writer instead of tearing the copy.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "document/AllocTracker.h"
 #include "document/KalvettoDoc.h"
+#include "document/MemoryBudget.h"
 #include "document/recovery/RecoverySnapshot.h"
 
 namespace {
@@ -83,4 +85,48 @@ TEST(RecoverySnapshot, WithoutMemoryForItsOwnBitsAChangeWaitsForTheWriter) {
     EXPECT_TRUE(bWritten.load());
     writer.join();
     EXPECT_FALSE(AllWhite(*BitsOf(doc, 1)));
+}
+
+// Each frame's bits left to the copy count once, whether the frame was changed or deleted, and
+// leave the count when the copy is written; a check of the budget counts them meanwhile.
+TEST(RecoverySnapshot, TheBitsLeftToTheCopyCountInTheMemoryBudget) {
+    constexpr std::uint64_t kFrameBytes = 1024 / 8 * 256;
+    const std::uint64_t nBudgetBefore = GetMemoryBudget();
+    CKalvettoDoc doc;
+    MakeDoc(doc);
+    const std::uint64_t nHeldBefore = GetMemoryHeldBeside();
+    const CSize size = doc.GetFrameSize();
+    // The two frames left and the two frames' bits the copy will hold, less one byte.
+    SetMemoryBudget(GetAnimationMemoryNeed(2, size) + 2 * kFrameBytes - 1);
+    {
+        RecoverySnapshot snapshot = TakeRecoverySnapshot(doc);
+        EXPECT_EQ(GetMemoryHeldBeside(), nHeldBefore);
+        Blacken(doc, 1);
+        Blacken(doc, 1);  // its own bits now: no second copy
+        EXPECT_EQ(GetMemoryHeldBeside(), nHeldBefore + kFrameBytes);
+        EXPECT_NO_THROW(CheckMemoryBudget(2, size));
+        doc.DeleteFrame(2);
+        EXPECT_EQ(GetMemoryHeldBeside(), nHeldBefore + 2 * kFrameBytes);
+        try {
+            CheckMemoryBudget(2, size);
+            ADD_FAILURE() << "the bits the copy holds were not counted";
+        } catch (const CMemoryBudgetException& e) {
+            EXPECT_NE(std::string(e.what()).find(
+                          "the recovery copy being written still holds 64.0 KiB"),
+                      std::string::npos)
+                << e.what();
+        }
+        snapshot.lease.Release();
+        EXPECT_EQ(GetMemoryHeldBeside(), nHeldBefore);
+        EXPECT_NO_THROW(CheckMemoryBudget(2, size));
+        Blacken(doc, 0);  // released: in place, nothing counted
+        EXPECT_EQ(GetMemoryHeldBeside(), nHeldBefore);
+    }
+    // A snapshot that ends without an explicit release (the writer failed) counts nothing more.
+    {
+        RecoverySnapshot snapshot = TakeRecoverySnapshot(doc);
+        Blacken(doc, 0);
+    }
+    EXPECT_EQ(GetMemoryHeldBeside(), nHeldBefore);
+    SetMemoryBudget(nBudgetBefore);
 }
