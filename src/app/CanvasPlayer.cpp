@@ -10,15 +10,26 @@ CCanvasPlayer::CCanvasPlayer(CKalvettoView& view, CCanvasWidget& canvas, IPrevie
     : m_view(view), m_canvas(canvas), m_clock(pClock != nullptr ? *pClock : m_steadyClock) {}
 
 CCanvasPlayer::~CCanvasPlayer() {
-    StopTicks();
+    KillTicks();
 }
 
 void CCanvasPlayer::StartTicks() {
-    StopTicks();
-    m_nTimerID = startTimer(1, Qt::PreciseTimer);
+    // A picture made ahead in an earlier run may show what the animation no longer holds.
+    m_canvas.DropAhead();
+    RestartTicks();
 }
 
 void CCanvasPlayer::StopTicks() {
+    m_canvas.DropAhead();
+    KillTicks();
+}
+
+void CCanvasPlayer::RestartTicks() {
+    KillTicks();
+    m_nTimerID = startTimer(1, Qt::PreciseTimer);
+}
+
+void CCanvasPlayer::KillTicks() {
     if (m_nTimerID != 0)
         killTimer(m_nTimerID);
     m_nTimerID = 0;
@@ -36,7 +47,12 @@ void CCanvasPlayer::timerEvent(QTimerEvent* pEvent) {
     // the ticks restart from then so that the one that ends it comes when its time is over.
     QGuiApplication::sync();
     m_view.OnPlayFrameShown();
-    StartTicks();
+    // The next frame magnified now, while this one is up: its turn is then only a copy.
+    if (m_view.m_nPlayPrepared >= 0)
+        m_canvas.PrepareAhead(m_view.m_nPlayPrepared, m_view.m_playNext);
+    else
+        m_canvas.DropAhead();
+    RestartTicks();
     if (m_fnShown)
         m_fnShown(m_view.m_nCurFrame);
 }

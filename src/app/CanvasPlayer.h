@@ -31,6 +31,9 @@ class CCanvasPlayer : public QObject, public IPlaybackTicksPort {
     void timerEvent(QTimerEvent* pEvent) override;
 
   private:
+    void RestartTicks();
+    void KillTicks();
+
     CKalvettoView& m_view;
     CCanvasWidget& m_canvas;
     CSteadyPreviewClock m_steadyClock;

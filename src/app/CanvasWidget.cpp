@@ -5,8 +5,8 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QRegion>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -49,6 +49,11 @@ QImage WrapImage(const CBitmap& image) {
                   QImage::Format_RGB32);
 }
 
+QImage WrapImage(const BitmapData& image) {
+    return QImage(reinterpret_cast<const uchar*>(image.colour.data()), image.width, image.height,
+                  image.stride, QImage::Format_RGB32);
+}
+
 QRect ToQRect(const CRect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
@@ -74,6 +79,37 @@ CCanvasWidget::CCanvasWidget(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setPalette(pal);
     horizontalScrollBar()->setSingleStep(16);
     verticalScrollBar()->setSingleStep(16);
+}
+
+QRect CCanvasWidget::ShownInViewport() const {
+    const CPoint scroll = GetScrollPosition();
+    return ToQRect(m_pView->FrameToWindow(m_pView->FrameRect())).translated(-scroll.x, -scroll.y);
+}
+
+void CCanvasWidget::PrepareAhead(int nIndex, const BitmapData& image) {
+    m_nAheadFrame = -1;
+    if (!m_pView || image.bitsPixel != 32 || image.colour.empty())
+        return;
+    const QRect rcShown = ShownInViewport();
+    const QRect rcVisible = rcShown & viewport()->rect();
+    if (rcVisible.isEmpty())
+        return;
+    if (m_imgAhead.size() != rcVisible.size())
+        m_imgAhead = QImage(rcVisible.size(), QImage::Format_RGB32);
+    if (m_imgAhead.isNull())
+        return;
+    QPainter p(&m_imgAhead);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(rcShown.translated(-rcVisible.topLeft()), WrapImage(image));
+    p.end();
+    m_nAheadFrame = nIndex;
+    m_rcAheadShown = rcShown;
+}
+
+bool CCanvasWidget::AheadFits(const QRect& rcShown) const {
+    return m_nAheadFrame >= 0 && m_nAheadFrame == m_pView->m_nCurFrame &&
+           m_pView->IsPlayingInCanvas() && rcShown == m_rcAheadShown &&
+           m_imgAhead.size() == (rcShown & viewport()->rect()).size();
 }
 
 void CCanvasWidget::StretchFromImage(const CRect& rcDest, const CBitmap&, const CRect&) {
@@ -201,9 +237,15 @@ void CCanvasWidget::paintEvent(QPaintEvent* event) {
             ground -= ToQRect(rcShown).translated(-scroll.x, -scroll.y);
         for (const QRect& r : ground)
             p.fillRect(r, groundColour);
-        p.translate(-scroll.x, -scroll.y);
-        CPainterTarget target(p);
-        target.StretchFromImage(rcShown, image, frame);
+        const QRect rcInViewport = ToQRect(rcShown).translated(-scroll.x, -scroll.y);
+        if (AheadFits(rcInViewport)) {
+            p.drawImage((rcInViewport & viewport()->rect()).topLeft(), m_imgAhead);
+            p.translate(-scroll.x, -scroll.y);
+        } else {
+            p.translate(-scroll.x, -scroll.y);
+            CPainterTarget target(p);
+            target.StretchFromImage(rcShown, image, frame);
+        }
     }
     if (m_overlayPainter)
         m_overlayPainter(p);

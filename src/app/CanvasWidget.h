@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QImage>
 
 #include <functional>
 
 #include "view/ports/WindowPort.h"
 
 class CKalvettoView;
+struct BitmapData;
 class QPainter;
 
 // The 32 x 32 crosshair of the canvas, hot spot (15, 15).
@@ -58,6 +60,11 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
     // Paints what waits to be painted now, not at the next idle time.
     void RepaintNow() { viewport()->repaint(); }
 
+    // Play in the canvas: frame nIndex's working image as the window will show it, made while the
+    // frame before it is up, so that its turn costs a copy instead of a magnification.
+    void PrepareAhead(int nIndex, const BitmapData& image);
+    void DropAhead() { m_nAheadFrame = -1; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -70,6 +77,9 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
 
   private:
     void UpdateScrollBars();
+    // The picture's place in the viewport and the part of it in view.
+    QRect ShownInViewport() const;
+    bool AheadFits(const QRect& rcShown) const;
     static unsigned int Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
     static unsigned int Flags(const QMouseEvent& event);
     using ButtonHandler = void (CKalvettoView::*)(unsigned int, CPoint);
@@ -84,6 +94,11 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
     bool m_bCrosshair = false;  // the viewport shows the canvas crosshair, else the arrow
     CSize m_sizeTotal;
     CSize m_sizePage;
+    // The magnified part in view of frame m_nAheadFrame (-1: none), for the picture at
+    // m_rcAheadShown in the viewport.
+    QImage m_imgAhead;
+    int m_nAheadFrame = -1;
+    QRect m_rcAheadShown;
 };
 
 // Draws into a QPainter: the paint-time target of the view's OnDraw.

@@ -17,9 +17,10 @@ std::atomic<std::int64_t> g_nHeldBeside{0};
 
 // A frame's bookkeeping beside its bits (the frame object, its surface and list node).
 constexpr std::uint64_t kFrameOverhead = 256;
-// The canvas keeps a few 32-bit images of the frame's size (working, compose, overlay and a
-// spare) and a picture history bounded by a few frames' worth of bits.
-constexpr std::uint64_t kCanvasBytesPerPixel = 4 * 4;
+// The canvas keeps a few 32-bit images of the frame's size (working, compose, overlay, the onion
+// skin's lines over black and a spare) and a picture history bounded by a few frames' worth of
+// bits.
+constexpr std::uint64_t kCanvasBytesPerPixel = 5 * 4;
 constexpr std::uint64_t kCanvasHistoryFrames = 8;
 
 std::string FormatIn(std::uint64_t n, int nShift, const char* pszUnit) {

@@ -28,7 +28,7 @@ CKalvettoView::~CKalvettoView() {
 std::size_t CKalvettoView::CanvasBytes(CSize sizeFrame) {
     if (sizeFrame.cx <= 0 || sizeFrame.cy <= 0)
         return 0;
-    return std::size_t{3} * 4 * static_cast<std::size_t>(sizeFrame.cx) *
+    return std::size_t{4} * 4 * static_cast<std::size_t>(sizeFrame.cx) *
            static_cast<std::size_t>(sizeFrame.cy);
 }
 

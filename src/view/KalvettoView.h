@@ -173,7 +173,8 @@ class CKalvettoView {
     int ClampFrameX(int x) const;
     int ClampFrameY(int y) const;
     CRect FrameRect() const { return CRect(0, 0, m_sizeFrame.cx, m_sizeFrame.cy); }
-    // Bytes the three colour images of the canvas need for one frame of that size.
+    // Bytes the colour images of the canvas need at most for one frame of that size: the working,
+    // overlay and compose images, and the onion skin's lines over black while that is on.
     static std::size_t CanvasBytes(CSize sizeFrame);
     // Whether the frames hold what the user sees: no gesture under way and no floating picture
     // waiting to be put down. A recovery copy is taken only then.

@@ -35,16 +35,17 @@ TEST(MemoryBudget, TheMessageShowsNeedAndBudgetInAUnitWhereTheyDiffer) {
         CSize size;
         const char* needAndBudget;
     };
-    // 1024 x 1024 frames: 131,328 bytes each with their bookkeeping; the canvas 17,825,792.
+    // 1024 x 1024 frames: 131,328 bytes each with their bookkeeping; the canvas 22,020,096 (five
+    // colour images of 4 bytes a pixel and eight frames of history).
     const Case cases[] = {
         {"far over", 2 * kGiB, 40000, CSize(1024, 1024),
          "needs 4.9 GiB of memory, more than the 2.0 GiB allowed"},
-        {"just over", 2 * kGiB, 16218, CSize(1024, 1024),
+        {"just over", 2 * kGiB, 16186, CSize(1024, 1024),
          "needs 2048.2 MiB of memory, more than the 2048.0 MiB allowed"},
         {"in MiB", 64 << 20, 400, CSize(1024, 1024),
-         "needs 67.1 MiB of memory, more than the 64.0 MiB allowed"},
-        {"bytes apart", 17825792 + 131328 - 1, 1, CSize(1024, 1024),
-         "needs 17957120 bytes of memory, more than the 17957119 bytes allowed"},
+         "needs 71.1 MiB of memory, more than the 64.0 MiB allowed"},
+        {"bytes apart", 22020096 + 131328 - 1, 1, CSize(1024, 1024),
+         "needs 22151424 bytes of memory, more than the 22151423 bytes allowed"},
     };
     for (const Case& c : cases) {
         BudgetScope scope(c.nBudget);

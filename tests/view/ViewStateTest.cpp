@@ -177,4 +177,19 @@ TEST(ViewInitialUpdate, TheMemoryBudgetCountsTheCanvasImages) {
     SetMemoryBudget(CKalvettoView::CanvasBytes(CSize(4000, 3000)));
     EXPECT_THROW(CheckMemoryBudget(1, CSize(4000, 3000)), CMemoryBudgetException);
     SetMemoryBudget(nBudget);
+
+    // What the canvas holds at its most, with the onion skin's lines over black on, is what it
+    // says it needs.
+    for (CSize size : {CSize(160, 120), CSize(33, 7)}) {
+        ViewFixture f(3, size);
+        f.view->m_nCurFrame = 1;
+        f.view->m_onion.bOnBlack = true;
+        f.view->RefreshOverlays();
+        ASSERT_NE(f.view->m_pbmOverBlack, nullptr);
+        std::size_t nHeld = 0;
+        for (const CBitmap* pbm : {f.view->m_pbmWork.get(), f.view->m_pbmOverlay.get(),
+                                   f.view->m_pbmCompose.get(), f.view->m_pbmOverBlack.get()})
+            nHeld += pbm->GetByteSize();
+        EXPECT_EQ(nHeld, CKalvettoView::CanvasBytes(size)) << size.cx << " x " << size.cy;
+    }
 }
