@@ -10,9 +10,9 @@ $py "$here/klv_tool.py" blank "$dir/bounce.klv" 160 120
 "$bin" "$dir/bounce.klv" &
 pid=$!
 win="$(wait_window "^bounce\.klv - Kalvetto")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
-read -r left top _ _ < <(find_picture 320 240)
+focus_window "$win"
+found="$(find_picture 320 240)"
+read -r left top _ _ <<<"$found"
 
 # Zoom 2: frame pixel (x, y) is the screen block at left + 2x, top + 2y.
 at() { echo $((left + 2 * $1 + 1)) $((top + 2 * $2 + 1)); }
@@ -27,7 +27,7 @@ drag() {  # x0 y0 x1 y1, frame pixels
     sleep 0.2
 }
 edit_backdrop() {  # ups: Frame menu, up from its first enabled item to "Edit backdrop"
-    xdotool windowfocus --sync "$win" || true
+    focus_window "$win"
     open_file_menu "$win"
     xdotool key Right Right
     sleep 0.3
@@ -54,9 +54,8 @@ import -window root "$dir/frames.png"
 # File, Export, Animated GIF; then the backdrop question, taken as it comes (the backdrop in).
 export_gif "$win" "$dir/bounce.gif"
 question="$(wait_window "^Export options$")"
-xdotool windowfocus --sync "$question" 2>/dev/null || true
+focus_window "$question"
 xdotool key Return
-for _ in $(seq 1 50); do [ -s "$dir/bounce.gif" ] && break; sleep 0.1; done
-sleep 0.5
+wait_file "$dir/bounce.gif"
 $py "$here/backdrop_gif.py" "$dir/bounce.gif"
 echo "e2e backdrop ground: passed"

@@ -6,21 +6,17 @@
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.bash" "$@"
 
+offered() { xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -x "$1"; }
+not_offered() { ! offered "$1"; }
 wait_target() {  # mime type: waits until the clipboard offers it
-    for _ in $(seq 1 50); do
-        xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1" && return 0
-        sleep 0.1
-    done
-    echo "the clipboard does not offer $1" >&2
-    return 1
+    wait_until "the clipboard to offer $1" offered "$1"
 }
 
 $py "$here/clipboard_pixels.py" make-klv "$dir/clip.klv"
 "$bin" "$dir/clip.klv" &
 pid=$!
 win="$(wait_window "^clip\.klv - Kalvetto")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 
 # 1. Copy without a selection: the whole frame.
 xdotool key --window "$win" ctrl+c
@@ -35,30 +31,18 @@ $py "$here/clipboard_pixels.py" make-png "$dir/paste.png"
 xclip -quiet -selection clipboard -t image/png -i "$dir/paste.png" &
 helper_pid=$!
 # xclip owns the clipboard once the editor's image/bmp is no longer offered.
-for _ in $(seq 1 50); do
-    xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/bmp || break
-    sleep 0.1
-done
+wait_until "xclip to own the clipboard" not_offered image/bmp
 wait_target image/png
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 xdotool key --window "$win" ctrl+v
-sleep 0.5
 import -window root "$dir/pasted.png" || true
 xdotool key --window "$win" F2
-sleep 0.3
 xdotool key --window "$win" ctrl+s
 # The save has landed once the file holds the pasted picture.
-saved=""
-for _ in $(seq 1 50); do
-    if $py "$here/clipboard_pixels.py" check-paste "$dir/clip.klv" >/dev/null 2>&1; then
-        saved=yes
-        break
-    fi
-    sleep 0.1
-done
+wait_until "the save of the pasted picture" \
+    $py "$here/clipboard_pixels.py" check-paste "$dir/clip.klv" || true
 kill "$pid"
 wait "$pid" || true
 pid=""
-[ -n "$saved" ] || $py "$here/clipboard_pixels.py" check-paste "$dir/clip.klv"
 $py "$here/clipboard_pixels.py" check-paste "$dir/clip.klv"
 echo "e2e clipboard: passed"

@@ -7,19 +7,12 @@
 set -euo pipefail
 . "$(dirname "$0")/e2e_common.bash" "$@"
 
-wait_file() {
-    for _ in $(seq 1 50); do [ -s "$1" ] && return 0; sleep 0.1; done
-    echo "$1 was not written" >&2
-    return 1
-}
-
 "$bin" &
 pid=$!
 win="$(wait_window "^Untitled - Kalvetto")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
-import -window root "$dir/start.png"
-read -r left top _ _ < <($py "$here/find_canvas.py" "$dir/start.png" 320 240)
+focus_window "$win"
+found="$(find_picture 320 240)"
+read -r left top _ _ <<<"$found"
 
 # Zoom 2: frame pixel (x, y) is the screen block at left + 2x, top + 2y.
 at() { echo $((left + 2 * $1 + 1)) $((top + 2 * $2 + 1)); }
@@ -52,10 +45,12 @@ sleep 0.2
 key F2
 drag 25 35 55 35 3
 # Undo brings the band back black, Redo erases it again: each is checked on the screen.
-band() {  # shot-name black|white: row 35, columns 30..50, as the screen shows it
-    sleep 0.3
-    import -window root "$dir/$1.png"
-    $py "$here/canvas_pixels.py" "$dir/$1.png" "$left" "$top" 35 30 51 "$2"
+band_shown() {
+    import -window root "$dir/$1.png" &&
+        $py "$here/canvas_pixels.py" "$dir/$1.png" "$left" "$top" 35 30 51 "$2"
+}
+band() {  # shot-name black|white: row 35, columns 30..50, as the screen shows it once repainted
+    wait_until "row 35 to show $2 ($1)" band_shown "$1" "$2" || band_shown "$1" "$2"
 }
 band erased white
 key ctrl+z
@@ -65,16 +60,13 @@ band redone white
 
 key ctrl+s
 dialog="$(wait_window "^Save")"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-xdotool type --delay 10 "$dir/journey.klv"
-xdotool key Return
+enter_path "$dialog" "$dir/journey.klv"
 wait_file "$dir/journey.klv"
 wait_window "^journey\.klv - Kalvetto" >/dev/null
 
 # File, Export, Animated GIF, from the keyboard (the menu bar answers only the active window).
 export_gif "$win" "$dir/journey.gif"
 wait_file "$dir/journey.gif"
-sleep 0.5
 import -window root "$dir/end.png"
 
 $py "$here/journey_check.py" "$dir/journey.klv" "$dir/journey.gif"

@@ -10,7 +10,7 @@ $py "$here/klv_tool.py" ball "$dir/bounce.klv" 240 160 12
 "$bin" "$dir/bounce.klv" &
 pid=$!
 win="$(wait_window "^bounce\.klv - Kalvetto 1\.9\.8 EN$")"
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 shows() {  # frame: the window shows it in black with its neighbours as tinted onion skin
     import -window "$win" "$dir/editor.png" &&
         $py "$here/onion_shot.py" "$dir/editor.png" "$dir/bounce.klv" "$1" >/dev/null 2>&1
@@ -21,10 +21,11 @@ for frame in 2 3 4; do
     reached=""
     for _ in 1 2 3; do
         xdotool key --window "$win" Right
-        for _ in $(seq 1 20); do
-            shows "$frame" && { reached=yes; break 2; }
-            sleep 0.25
-        done
+        if wait_seconds=$((wait_seconds / 3)) wait_until "frame $frame" shows "$frame" 2>/dev/null
+        then
+            reached=yes
+            break
+        fi
     done
     [ -n "$reached" ] || break
 done

@@ -13,14 +13,12 @@ $py "$here/image_sequence.py" make-series "$dir/shots"
 "$bin" "$dir/film.klv" &
 pid=$!
 win="$(wait_window "^film\.klv - Kalvetto")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 
 import_file "$win" 3 "^Choose pictures to import" "$dir/shots/shot_001.png"
 options="$(wait_window "^Import image sequence$")"
-sleep 0.5
 import -window root "$dir/options.png" || true
-xdotool windowfocus --sync "$options" 2>/dev/null || true
+focus_window "$options"
 xdotool key Return
 save_until "$win" $py "$here/image_sequence.py" check "$dir/film.klv"
 import -window root "$dir/end.png" || true

@@ -15,13 +15,10 @@ $py "$here/image_sequence.py" make-many-gif "$dir/many.gif" 3000 4096
 "$bin" "$dir/film.klv" &
 pid=$!
 win="$(wait_window "^film\.klv - Kalvetto")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 eval "$(xdotool getwindowgeometry --shell "$win")"  # X Y WIDTH HEIGHT
-status_bar() {  # file: the window's bottom row of panes
-    import -window root -crop "${WIDTH}x22+${X}+$((Y + HEIGHT - 22))" "$1"
-}
-status_bar "$dir/status-before.png"
+bar=(-window root -crop "${WIDTH}x22+${X}+$((Y + HEIGHT - 22))")  # the bottom row of panes
+wait_steady_shot "$dir/status-before.png" "${bar[@]}"
 
 import_and_cancel() {  # how: "click" or "Escape"
     # File, Import, the third item.
@@ -32,22 +29,17 @@ import_and_cancel() {  # how: "click" or "Escape"
     xdotool key Down Down Return
     local dialog options progress="" cancelled opened=""
     dialog="$(wait_window "^Choose pictures to import")"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    xdotool type --delay 10 "$dir/many.gif"
-    xdotool key Return
+    enter_path "$dialog" "$dir/many.gif"
     options="$(wait_window "^Import image sequence$")"
-    sleep 0.5
-    xdotool windowfocus --sync "$options" 2>/dev/null || true
+    focus_window "$options"
     xdotool key Return
 
     # The progress dialog has the options' title: it is the other window of that name.
-    for _ in $(seq 1 300); do
-        progress="$(xdotool search --onlyvisible --name "^Import image sequence$" 2>/dev/null |
-                    grep -vx "$options" | head -1 || true)"
-        [ -n "$progress" ] && break
-        sleep 0.1
-    done
-    [ -n "$progress" ] || { echo "no progress dialog" >&2; exit 1; }
+    progress_dialog() {
+        xdotool search --onlyvisible --name "^Import image sequence$" 2>/dev/null |
+            grep -vx "$options" | sed -n 1p | grep .
+    }
+    progress="$(wait_output "the progress dialog" progress_dialog)"
     sleep 1
     import -window root "$dir/progress-$1.png"
     if [ "$1" = click ]; then
@@ -55,21 +47,24 @@ import_and_cancel() {  # how: "click" or "Escape"
         # Cancel sits in the dialog's bottom right corner, inside its margins.
         xdotool mousemove $((PX + PWIDTH - 32)) $((PY + PHEIGHT - 22)) click 1
     else
-        xdotool windowfocus --sync "$progress" 2>/dev/null || true
+        focus_window "$progress"
         xdotool key Escape
     fi
     cancelled=$(date +%s%N)
 
     # The import has ended when the window takes input again: the File menu opens. Reading the
-    # whole GIF takes minutes; this waits some seconds at most.
-    for _ in $(seq 1 100); do
+    # whole GIF takes minutes; this waits a minute at most, asking again every two seconds.
+    # A menu is a window of the editor's beside the main window and the progress dialog (which a
+    # Cancel that missed would leave, or bring back).
+    menu_open() {
+        xdotool search --onlyvisible --pid "$pid" 2>/dev/null |
+            grep -vx -e "$win" -e "$progress" | grep -q .
+    }
+    local end=$((SECONDS + wait_seconds))
+    while [ "$SECONDS" -lt "$end" ]; do
         xdotool windowfocus "$win" 2>/dev/null || true
         xdotool key alt+f
-        sleep 0.05
-        # A menu is a window of the editor's beside the main window and the progress dialog
-        # (which a Cancel that missed would leave, or bring back).
-        if xdotool search --onlyvisible --pid "$pid" 2>/dev/null |
-           grep -vx -e "$win" -e "$progress" | grep -q .; then
+        if wait_seconds=2 wait_until "the File menu" menu_open 2>/dev/null; then
             opened=$(date +%s%N)
             break
         fi
@@ -77,9 +72,7 @@ import_and_cancel() {  # how: "click" or "Escape"
     [ -n "$opened" ] || { echo "$1: the window takes no input after Cancel" >&2; exit 1; }
     echo "$1: the window took input again $(( (opened - cancelled) / 1000000 )) ms after Cancel"
     xdotool key Escape
-    sleep 0.5
-    status_bar "$dir/status-$1.png"
-    cmp -s <(convert "$dir/status-before.png" rgb:-) <(convert "$dir/status-$1.png" rgb:-) ||
+    wait_matching_shot "$dir/status-$1.png" "$dir/status-before.png" "${bar[@]}" ||
         { echo "$1: the status bar changed: frames were inserted" >&2; exit 1; }
 }
 
@@ -89,14 +82,13 @@ import_and_cancel Escape
 # Nothing changed: the quit asks nothing.
 open_file_menu "$win"
 xdotool key q
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    if [ -n "$(xdotool search --onlyvisible --name "^Kalvetto$" 2>/dev/null | head -1)" ]; then
-        import -window root "$dir/asked.png"
-        echo "the quit asks to save: the animation was changed" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
+asked() { visible_window "^Kalvetto$"; }
+ended_or_asked() { editor_ended || asked; }
+wait_until "kalvetto to quit" ended_or_asked
+if asked >/dev/null; then
+    import -window root "$dir/asked.png"
+    echo "the quit asks to save: the animation was changed" >&2
+    exit 1
+fi
 wait_exit
 echo "e2e import cancel: passed"

@@ -11,21 +11,22 @@ $py "$here/klv_tool.py" marked "$dir/marked.klv" 160 120 8 25
 "$bin" "$dir/marked.klv" &
 pid=$!
 win="$(wait_window "^marked\.klv - Kalvetto")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
+window_shot() { import -window "$win" "$dir/$1.png"; }
+painted() { window_shot settling && sleep 0.3 && window_shot start && same_pictures "$dir/settling.png" "$dir/start.png"; }
+changed_since_start() { window_shot playing && ! same_pictures "$dir/start.png" "$dir/playing.png"; }
+wait_until "the first frame to be painted" painted
 xdotool key --window "$win" Return
+# The 0.6 s count from the run's first change on the screen, not from a key still queued.
+wait_until "the canvas to play" changed_since_start
 sleep 0.6
 xdotool key --window "$win" Return
-sleep 0.3
 # Insert puts a blank frame at the current one; save and read the order back.
 xdotool key --window "$win" Insert
-sleep 0.2
 xdotool key --window "$win" ctrl+s
-for _ in $(seq 1 100); do
-    [ "$(stat -c %s "$dir/marked.klv")" -gt 21000 ] && break
-    sleep 0.1
-done
-order="$($py "$here/klv_tool.py" order "$dir/marked.klv" | head -1)"
+saved() { [ "$(stat -c %s "$dir/marked.klv")" -gt 21000 ]; }
+wait_until "the save of nine frames" saved
+order="$($py "$here/klv_tool.py" order "$dir/marked.klv" | sed -n 1p)"
 $py - "$order" <<'PY'
 import sys
 cells = sys.argv[1].split(" ")

@@ -11,17 +11,11 @@ $py "$here/klv_tool.py" marked "$dir/big.klv" 1024 1024 4
 "$bin" "$dir/big.klv" &
 pid=$!
 win="$(wait_window "^big\.klv - Kalvetto")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 xdotool key --window "$win" space
-player=""
-for _ in $(seq 1 100); do
-    player="$(xdotool search --onlyvisible --name "^Preview$" 2>/dev/null | head -1 || true)"
-    [ -n "$player" ] && break
-    sleep 0.1
-done
-[ -n "$player" ] || { echo "the player did not open" >&2; exit 1; }
-sleep 0.5
+player="$(wait_window "^Preview$")"
+player_width() { eval "$(xdotool getwindowgeometry --shell "$player")"; [ "$WIDTH" -eq 514 ]; }
+wait_until "the player to take its size" player_width || true
 eval "$(xdotool getwindowgeometry --shell "$player")"
 if [ "$X" -lt 0 ] || [ "$Y" -lt 0 ] || [ $((X + WIDTH)) -gt "$screen_w" ] ||
    [ $((Y + HEIGHT)) -gt "$screen_h" ]; then
@@ -35,17 +29,18 @@ step_x=$((X + (514 - 150) / 2 + 3 * 30 + 15))
 step_y=$((Y + 514 + 46 + 12))
 crop="512x512+$((X + 1))+$((Y + 1))"
 shot() { import -window root -crop "$crop" +repage "$dir/$1.png"; }
+same() { same_pictures "$dir/$1.png" "$dir/$2.png"; }
+# Paused, the picture holds still: first until the step has been painted, then over a second.
+held() { shot a1; sleep 0.4; shot a2; same a1 a2; }
 xdotool mousemove "$step_x" "$step_y" click 1
-sleep 0.4
-shot a1
-sleep 0.4
-shot a2
-xdotool mousemove "$step_x" "$step_y" click 1
-sleep 0.4
-shot b
-[ "$(compare -metric AE "$dir/a1.png" "$dir/a2.png" null: 2>&1 || true)" = "0" ] ||
+wait_until "the picture to hold still after the step" held ||
     { echo "after the step the picture still moves: not paused" >&2; exit 1; }
-[ "$(compare -metric AE "$dir/a1.png" "$dir/b.png" null: 2>&1 || true)" != "0" ] ||
+sleep 1
+shot a3
+same a1 a3 || { echo "after the step the picture still moves: not paused" >&2; exit 1; }
+stepped() { shot b; ! same a1 b; }
+xdotool mousemove "$step_x" "$step_y" click 1
+wait_until "the second step to change the picture" stepped ||
     { echo "the step button did not change the picture" >&2; exit 1; }
 xdotool key Escape
 echo "e2e player controls: the ${WIDTH} x ${HEIGHT} player fits at 1:2 and its step button steps"

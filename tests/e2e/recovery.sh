@@ -19,15 +19,12 @@ cp "$dir/anim.klv" "$dir/anim-before.klv"
 "$bin" "$dir/anim.klv" &
 pid=$!
 win="$(wait_window "^anim\.klv - Kalvetto 1\.9\.8 EN$")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 found="$(find_picture 320 240)"
 read -r left top width height <<<"$found"
 draw_row_stroke "$left" "$top"
-for _ in $(seq 1 300); do
-    [ "$(find "$recovery" -maxdepth 1 -name '*.info' 2>/dev/null | wc -l)" -ge 1 ] && break
-    sleep 0.1
-done
+copy_info_written() { [ "$(find "$recovery" -maxdepth 1 -name '*.info' 2>/dev/null | wc -l)" -ge 1 ]; }
+wait_until "the autosave's recovery copy" copy_info_written || true
 [ "$(count_copies)" -eq 1 ] || { echo "no recovery copy was written" >&2; exit 1; }
 $py "$here/klv_tool.py" check-stroke "$recovery"/*.klv 30 20 100 1
 
@@ -44,23 +41,19 @@ echo "step 3"
 "$bin" &
 pid=$!
 dlg="$(wait_window "^Recover unsaved work$")"
-sleep 0.5
 import -window root "$dir/recover-dialog.png"
-xdotool windowfocus --sync "$dlg" 2>/dev/null || true
+focus_window "$dlg"
 xdotool key Return
 # Recovered work is unsaved: the title carries the mark, until the save.
 win="$(wait_window "^anim\.klv\* - Kalvetto 1\.9\.8 EN$")"
-sleep 0.5
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 xdotool key --window "$win" ctrl+s
 wait_window "^anim\.klv - Kalvetto 1\.9\.8 EN$" >/dev/null
-for _ in $(seq 1 100); do
-    $py "$here/klv_tool.py" check-stroke "$dir/anim.klv" 30 20 100 1 >/dev/null 2>&1 && break
-    sleep 0.1
-done
+wait_until "the save with the stroke" $py "$here/klv_tool.py" check-stroke "$dir/anim.klv" 30 20 100 1 || true
 $py "$here/klv_tool.py" check-stroke "$dir/anim.klv" 30 20 100 1
 # Saved: the copy has gone; a clean quit leaves none either.
-for _ in $(seq 1 100); do [ "$(count_copies)" -eq 0 ] && break; sleep 0.1; done
+no_copies() { [ "$(count_copies)" -eq 0 ]; }
+wait_until "the copy to go after the save" no_copies || true
 [ "$(count_copies)" -eq 0 ] || { echo "the copy outlived the save" >&2; exit 1; }
 open_file_menu "$win"
 xdotool key q
@@ -76,9 +69,8 @@ printf 'KALVETTO001 cut short' > "$recovery/$dead-1.klv"
 "$bin" &
 pid=$!
 box="$(wait_window "^Error$")"
-sleep 0.5
 import -window root "$dir/damaged-message.png"
-xdotool windowfocus --sync "$box" 2>/dev/null || true
+focus_window "$box"
 xdotool key Return
 wait_window "^Untitled - Kalvetto 1\.9\.8 EN$" >/dev/null
 [ -f "$recovery/damaged/$dead-1.klv" ] || { echo "the damaged copy was not kept aside" >&2; exit 1; }

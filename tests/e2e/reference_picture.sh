@@ -10,41 +10,32 @@ $py "$here/klv_tool.py" blank "$dir/trace.klv" 160 120
 $py "$here/reference_pixels.py" make "$dir/model.png" 160 120
 
 shows() {  # shown|hidden: the canvas shows the reference so, within a few seconds
-    for _ in $(seq 1 20); do
-        import -window root "$dir/shot.png"
-        $py "$here/reference_pixels.py" shot "$dir/shot.png" "$left" "$top" "$1" 2>/dev/null &&
-            return 0
-        sleep 0.3
-    done
+    shown_so() { import -window root "$dir/shot.png" && $py "$here/reference_pixels.py" shot "$dir/shot.png" "$left" "$top" "$1"; }
+    wait_until "the reference to be $1" shown_so "$1" && return 0
     $py "$here/reference_pixels.py" shot "$dir/shot.png" "$left" "$top" "$1"
 }
 
 "$bin" "$dir/trace.klv" &
 pid=$!
 win="$(wait_window "^trace\.klv - Kalvetto")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
-read -r left top _ _ < <(find_picture 320 240)
+focus_window "$win"
+found="$(find_picture 320 240)"
+read -r left top _ _ <<<"$found"
 
 # File: New, Open, Save, Save as, Import, Export, then "Reference picture...".
 open_file_menu "$win"
 for _ in 1 2 3 4 5 6; do xdotool key Down; sleep 0.05; done
 xdotool key Return
 dialog="$(wait_window "^Reference picture$")"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-xdotool type --delay 10 "$dir/model.png"
-xdotool key Return
+enter_path "$dialog" "$dir/model.png"
 shows shown
 cp "$dir/shot.png" "$dir/shown.png"
 
 # A stroke across the picture, saved: the file holds the stroke and nothing of the picture.
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 draw_row_stroke "$left" "$top"
 xdotool key --window "$win" ctrl+s
-for _ in $(seq 1 50); do
-    $py "$here/klv_tool.py" check-stroke "$dir/trace.klv" 30 20 100 1 >/dev/null 2>&1 && break
-    sleep 0.1
-done
+wait_until "the save with the stroke" $py "$here/klv_tool.py" check-stroke "$dir/trace.klv" 30 20 100 1 || true
 $py "$here/klv_tool.py" check-stroke "$dir/trace.klv" 30 20 100 1
 
 xdotool key --window "$win" ctrl+r
@@ -59,7 +50,7 @@ wait_exit
 "$bin" "$dir/trace.klv" &
 pid=$!
 win="$(wait_window "^trace\.klv - Kalvetto")"
-sleep 1
-read -r left top _ _ < <(find_picture 320 240)
+found="$(find_picture 320 240)"
+read -r left top _ _ <<<"$found"
 shows shown
 echo "e2e reference picture: shown under the canvas, toggled, not saved, back after a restart"

@@ -17,17 +17,15 @@ cp "$dir/folder/anim.klv" "$dir/anim-before.klv"
 (ulimit -f 1; exec "$bin" "$dir/folder/anim.klv") &
 pid=$!
 win="$(wait_window "^anim\.klv - Kalvetto 1\.9\.8 EN$")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 found="$(find_picture 320 240)"
 read -r left top width height <<<"$found"
 draw_row_stroke "$left" "$top"
-sleep 0.3
 xdotool key --window "$win" ctrl+s
 box="$(wait_window "^Kalvetto$")"
 import -window root "$dir/save-failed.png"
 box_says "$box" "Failed to save document." "File too large" >/dev/null
-close_box "$box" Return
+close_window "$box" Return
 kill -0 "$pid" || { echo "the editor died of the limit" >&2; exit 1; }
 cmp "$dir/folder/anim.klv" "$dir/anim-before.klv"
 [ "$(ls -A "$dir/folder")" = "anim.klv" ] || { echo "left in the folder: $(ls -A "$dir/folder")" >&2; exit 1; }
@@ -36,7 +34,7 @@ open_file_menu "$win"
 xdotool key q
 box="$(wait_window "^Kalvetto$")"
 box_says "$box" "Save changes to anim.klv?" >/dev/null
-close_box "$box" Escape
+close_window "$box" Escape
 kill -0 "$pid" || { echo "Quit did not ask to save the modified animation" >&2; exit 1; }
 kill "$pid"
 wait "$pid" || true

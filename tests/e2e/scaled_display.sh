@@ -13,16 +13,11 @@ for scale in 2 1.25; do
     pid=$!
     win="$(wait_window "^checker\.klv - Kalvetto")"
     # On a loaded machine the first paint may come late: look again until it is there.
-    shown=""
-    for _ in $(seq 1 30); do
-        sleep 0.5
-        import -window root "$dir/screen-$scale.png"
-        if $py "$here/scaled_canvas.py" check "$dir/screen-$scale.png" 2 "$scale" >/dev/null; then
-            shown=yes
-            break
-        fi
-    done
-    [ -n "$shown" ] || { $py "$here/scaled_canvas.py" check "$dir/screen-$scale.png" 2 "$scale"; exit 1; }
+    scaled_shown() {
+        import -window root "$dir/screen-$scale.png" &&
+            $py "$here/scaled_canvas.py" check "$dir/screen-$scale.png" 2 "$scale"
+    }
+    wait_until "the canvas at scale $scale" scaled_shown || true
     $py "$here/scaled_canvas.py" check "$dir/screen-$scale.png" 2 "$scale"
     if [ "$scale" = 2 ]; then import -window "$win" "$dir/editor-scale-2.png"; fi
     kill "$pid"

@@ -11,23 +11,18 @@ $py "$here/klv_tool.py" blank "$dir/stroke.klv" 160 120
 "$bin" "$dir/stroke.klv" &
 pid=$!
 win="$(wait_window "^stroke\.klv - Kalvetto 1\.9\.8 EN$")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 found="$(find_picture 320 240)"
 read -r left top width height <<<"$found"
 echo "picture on screen at $left,$top (${width}x$height)"
 # Zoom 2: frame pixel (x, y) is the screen block at left + 2x, top + 2y.
 draw_row_stroke "$left" "$top"
-sleep 0.3
 # Right on the last frame appends one: a key of the table reaches its command.
 xdotool key --window "$win" Right
-sleep 0.3
 xdotool key --window "$win" ctrl+s
 # Wait for the save (two frames with the stroke) before quitting.
-for _ in $(seq 1 100); do
-    $py "$here/klv_tool.py" check-stroke "$dir/stroke.klv" 30 20 100 2 >/dev/null 2>&1 && break
-    sleep 0.1
-done
+wait_until "the save of two frames with the stroke" \
+    $py "$here/klv_tool.py" check-stroke "$dir/stroke.klv" 30 20 100 2
 # Quit from the File menu.
 open_file_menu "$win"
 xdotool key q
@@ -40,14 +35,12 @@ set +e
 "$bin" "$dir/junk.klv" &
 pid=$!
 set -e
-wait_window "^Kalvetto$" >/dev/null
-sleep 1
 box="$(wait_window "^Kalvetto$")"
 import -window root "$dir/open-failure.png"
-xdotool windowfocus --sync "$box" 2>/dev/null || true
+focus_window "$box"
 xdotool key Return
 wait_exit_code=0
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait_until "kalvetto to end after the message" editor_ended
 wait "$pid" || wait_exit_code=$?
 pid=""
 [ "$wait_exit_code" -ne 0 ] || { echo "a failed start must end with an error status" >&2; exit 1; }
@@ -56,7 +49,7 @@ pid=""
 "$bin" &
 pid=$!
 win="$(wait_window "^Untitled - Kalvetto 1\.9\.8 EN$")"
-sleep 1
+find_picture 320 240 >/dev/null
 import -window root "$dir/start-window.png"
 echo "screenshot: $dir/start-window.png"
 kill "$pid"

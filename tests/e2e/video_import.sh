@@ -14,14 +14,12 @@ ffmpeg -v error -y -f lavfi \
 "$bin" "$dir/film.klv" &
 pid=$!
 win="$(wait_window "^film\.klv - Kalvetto")"
-sleep 1
-xdotool windowfocus --sync "$win" || true
+focus_window "$win"
 
 import_file "$win" 4 "^Choose a video to import" "$dir/square.mkv"
 options="$(wait_window "^Import video$")"
-sleep 0.5
 import -window root "$dir/options.png" || true
-xdotool windowfocus --sync "$options" 2>/dev/null || true
+focus_window "$options"
 xdotool key Return
 check() {
     $py - "$dir/film.klv" "$here" <<'PY'
