@@ -20,6 +20,7 @@
 #include "document/KalvettoDoc.h"
 #include "document/gif/LzwDecoder.h"
 #include "document/MemoryBudget.h"
+#include "document/import/ImportCancelled.h"
 #include "document/NativeFileWriter.h"
 #include "document/OpenDocument.h"
 
@@ -91,6 +92,10 @@ void StoreNativeFile(CArchive& ar, CSize sizeFrame, int nDefaultFrameTime, std::
 }
 
 void CKalvettoDoc::Serialize(CArchive& ar) {
+    Load(ar, {});
+}
+
+void CKalvettoDoc::Load(CArchive& ar, const TaskProgress& progress) {
     if (ar.IsStoring()) {
         std::vector<BYTE> padded;
         const std::size_t nFrameBytes = static_cast<std::size_t>(GetFrameByteSize());
@@ -106,7 +111,7 @@ void CKalvettoDoc::Serialize(CArchive& ar) {
 
     // Told apart by content, not by name: a GIF goes to the GIF reader whatever it is called.
     if (IsGifSignature(ar.Peek(6))) {
-        ImportGif(ar, TRUE, 0);
+        ImportGif(ar, TRUE, 0, progress);
         return;
     }
 
@@ -156,6 +161,8 @@ void CKalvettoDoc::Serialize(CArchive& ar) {
     std::vector<BYTE> codes;
     CLzwDecoder decoder;
     for (unsigned i = 0; i < wCount; ++i) {
+        if (progress && !progress(static_cast<int>(i), wCount))
+            throw CImportCancelled();
         if (version == DocumentFormat::Klv002)
             ar.Skip(kIgnoredBlock);
         const WORD wTime = ar.ReadWord();

@@ -9,10 +9,11 @@
 #include "document/gif/GifImportReader.h"
 #include "document/KalvettoDoc.h"
 
-int CKalvettoDoc::ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos) {
+int CKalvettoDoc::ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos,
+                            const TaskProgress& progress) {
     const CSize sizeCanvas = bReplace ? CSize(0, 0) : m_sizeFrame;
     const std::uint64_t nBefore = bReplace ? 0 : m_frameList.size();
-    GifAnimation anim = ReadGifAnimation(ar, sizeCanvas, nBefore);
+    GifAnimation anim = ReadGifAnimation(ar, sizeCanvas, nBefore, progress);
     if (anim.bTooManyColours) {
         throw CGifImportRefusal();
     }

@@ -9,6 +9,7 @@
 #include "document/io/Archive.h"
 #include "document/gif/LzwDecoder.h"
 #include "document/MemoryBudget.h"
+#include "document/import/ImportCancelled.h"
 #include "raster/CBitmap.h"
 #include "raster/Dither.h"
 
@@ -338,7 +339,8 @@ void NoteColours(const Image& img, int nPalette, const CLzwDecoder& decoder,
 
 }  // namespace
 
-GifAnimation ReadGifAnimation(CArchive& in, CSize sizeCanvas, std::uint64_t nFramesBefore) {
+GifAnimation ReadGifAnimation(CArchive& in, CSize sizeCanvas, std::uint64_t nFramesBefore,
+                              const TaskProgress& progress) {
     // First over the sizes only: every block must be there, and the animation must fit the
     // budget, before a frame is allocated.
     const std::uint64_t nStart = in.GetPosition();
@@ -383,6 +385,11 @@ GifAnimation ReadGifAnimation(CArchive& in, CSize sizeCanvas, std::uint64_t nFra
     ReadBlocks(in, *global, local.get(), [&](const Image& img, CImageData& data) {
         if (anim.bTooManyColours) {
             return;
+        }
+        // The image count came from the sizes pass, which the frame budget bounds.
+        if (progress &&
+            !progress(static_cast<int>(anim.frames.size()), static_cast<int>(nImages))) {
+            throw CImportCancelled();
         }
         const BYTE* pPrevBits =
             anim.frames.empty() ? nullptr : anim.frames.back()->m_bitmap.GetBits();

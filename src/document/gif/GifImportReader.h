@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/Frame.h"
+#include "document/ParallelTasks.h"
 #include "raster/Types.h"
 
 class CArchive;
@@ -28,5 +29,7 @@ struct GifAnimation {
 // that is no GIF or a screen that cannot be built) and CMemoryBudgetException.
 // Reads from the archive's position on, twice: once over the blocks' sizes, which must all be
 // there before anything is allocated, and once decoding each image straight into its frame.
-// Extensions are skipped.
-GifAnimation ReadGifAnimation(CArchive& ar, CSize sizeCanvas, std::uint64_t nFramesBefore);
+// Extensions are skipped. Progress is told before each image is decoded; when it returns false,
+// CImportCancelled is thrown.
+GifAnimation ReadGifAnimation(CArchive& ar, CSize sizeCanvas, std::uint64_t nFramesBefore,
+                              const TaskProgress& progress = {});

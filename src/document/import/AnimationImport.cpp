@@ -11,6 +11,7 @@
 #include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
+#include "document/import/ImportCancelled.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ std::string Quoted(const std::string& strPath) {
 
 }  // namespace
 
-AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, int nInsertPos) {
+AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, int nInsertPos,
+                                                    const TaskProgress& progress) {
     // The header first: magic, count, width, height, default time.
     WORD wCount = 0, wWidth = 0, wHeight = 0;
     try {
@@ -72,7 +74,9 @@ AnimationImportResult CKalvettoDoc::ImportAnimation(const std::string& strPath, 
         CheckMemoryBudget(GetPictureCount() + wCount, m_sizeFrame);
         CFile file(strPath, CFile::OpenMode::Read);
         CArchive ar(file, CArchive::Mode::Load);
-        other.Serialize(ar);
+        other.Load(ar, progress);
+    } catch (const CImportCancelled&) {
+        return Refuse(Outcome::Cancelled, "The import was cancelled. Nothing was imported.");
     } catch (const std::exception& e) {
         return Refuse(Outcome::Unreadable, "Cannot import " + Quoted(strPath) + ": " + e.what() +
                                                " Nothing was imported.");

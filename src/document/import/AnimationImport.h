@@ -10,6 +10,7 @@ struct AnimationImportResult {
         Unrecognised,    // not an animation file
         Unreadable,      // cannot be opened, is damaged, or would not fit into memory
         TooManyFrames,   // the animation would pass kMaxFrameCount
+        Cancelled,       // the progress asked to stop before every frame was read
     };
     Outcome outcome = Outcome::Imported;
     int nFrames = 0;

@@ -253,9 +253,11 @@ void CKalvettoView::OnFileImportGif() {
         CKalvettoDoc imported;
         PrepareImportTarget(imported, *m_pDoc);
         std::exception_ptr error;
-        const bool bDone = m_pViewDialogs->RunWithProgress("Import GIF", [&](IProgressSink&) {
+        const bool bDone = m_pViewDialogs->RunWithProgress("Import GIF", [&](IProgressSink& sink) {
             try {
-                imported.ImportGif(ar, FALSE, 0);
+                imported.ImportGif(ar, FALSE, 0, [&sink](int nDone, int nTotal) {
+                    return sink.Step(nDone, nTotal);
+                });
             } catch (...) {
                 error = std::current_exception();
             }
@@ -292,9 +294,12 @@ void CKalvettoView::OnFileImportAnimation() {
         CKalvettoDoc imported;
         PrepareImportTarget(imported, *m_pDoc);
         AnimationImportResult result;
-        const bool bDone = m_pViewDialogs->RunWithProgress("Import animation", [&](IProgressSink&) {
-            result = imported.ImportAnimation(*path, 0);
-        });
+        const bool bDone =
+            m_pViewDialogs->RunWithProgress("Import animation", [&](IProgressSink& sink) {
+                result = imported.ImportAnimation(*path, 0, [&sink](int nDone, int nTotal) {
+                    return sink.Step(nDone, nTotal);
+                });
+            });
         if (bDone) {
             if (result.outcome != AnimationImportResult::Outcome::Imported) {
                 m_pPrompts->MessageBox(result.strMessage, kErrorCaption);

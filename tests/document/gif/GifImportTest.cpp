@@ -13,6 +13,7 @@
 #include "GifTestSupport.h"
 #include "document/gif/GifExportWriter.h"
 #include "document/gif/GifImport.h"
+#include "document/import/ImportCancelled.h"
 #include "document/MemoryBudget.h"
 
 namespace {
@@ -522,4 +523,51 @@ TEST(GifImport, PeakMemoryIsTheFramesAndAFewMiB) {
     EXPECT_EQ(Pixel(doc, 0, 0, 0), 0);
     EXPECT_EQ(Pixel(doc, 299, 298, 0), 0);
     EXPECT_EQ(Pixel(doc, 299, 300, 0), 1);
+}
+
+// A Cancel stops the decoding before the next image: the images after it are never read, and
+// the animation keeps its frames and its unmodified state.
+TEST(GifImport, AProgressThatAsksToStopEndsTheImportBeforeTheNextImage) {
+    CKalvettoDoc src;
+    MakeDoc(src, 16, 4, 10);
+    for (int i = 0; i < 10; ++i) {
+        Draw(src, i, i + 1);
+    }
+    const std::vector<BYTE> gif = ExportToBytes(src);
+    for (const int nStopAt : {0, 3, 9}) {
+        SCOPED_TRACE(nStopAt);
+        CKalvettoDoc doc, before;
+        MakeDoc(doc, 16, 4, 2);
+        MakeDoc(before, 16, 4, 2);
+        Draw(doc, 1, 7);
+        Draw(before, 1, 7);
+        int nCalls = 0, nLastDone = -1, nLastTotal = 0;
+        CArchive ar{std::span<const BYTE>(gif)};
+        EXPECT_THROW(doc.ImportGif(ar, FALSE, 1,
+                                   [&](int nDone, int nTotal) {
+                                       ++nCalls;
+                                       nLastDone = nDone;
+                                       nLastTotal = nTotal;
+                                       return nDone < nStopAt;
+                                   }),
+                     CImportCancelled);
+        EXPECT_EQ(nCalls, nStopAt + 1);  // images 0 … nStopAt - 1 decoded, no more
+        EXPECT_EQ(nLastDone, nStopAt);
+        EXPECT_EQ(nLastTotal, 10);
+        ASSERT_EQ(doc.GetFrameCount(), 2);
+        ExpectSameFrame(doc, 1, before, 1);
+        EXPECT_FALSE(doc.IsModified());
+    }
+    // A progress that never stops gives what no progress gives.
+    CKalvettoDoc with, without;
+    MakeDoc(with, 16, 4, 1);
+    MakeDoc(without, 16, 4, 1);
+    CArchive ar{std::span<const BYTE>(gif)};
+    int nCalls = 0;
+    EXPECT_EQ(with.ImportGif(ar, FALSE, 0, [&](int, int) { return ++nCalls > 0; }), 10);
+    EXPECT_EQ(nCalls, 10);
+    EXPECT_EQ(InsertGifBytes(without, gif, 0), 10);
+    for (int i = 0; i < 11; ++i) {
+        ExpectSameFrame(with, i, without, i);
+    }
 }

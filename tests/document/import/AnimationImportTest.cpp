@@ -147,3 +147,43 @@ TEST_F(AnimationImport, CodedVersionsKeepTheirOwnTimes) {
 }
 
 }  // namespace
+
+// A Cancel stops the reading before the next frame, and nothing is taken.
+TEST_F(AnimationImport, AProgressThatAsksToStopEndsTheReadingBeforeTheNextFrame) {
+    CKalvettoDoc src;
+    const std::string path = Save("eight.klv", 24, 9, 8, src);
+    for (const int nStopAt : {0, 5, 7}) {
+        SCOPED_TRACE(nStopAt);
+        CKalvettoDoc doc, before;
+        MakeDoc(doc, 24, 9, 2);
+        MakeDoc(before, 24, 9, 2);
+        Draw(doc, 0, 3);
+        Draw(before, 0, 3);
+        int nCalls = 0, nLastDone = -1, nLastTotal = 0;
+        const AnimationImportResult r = doc.ImportAnimation(path, 1, [&](int nDone, int nTotal) {
+            ++nCalls;
+            nLastDone = nDone;
+            nLastTotal = nTotal;
+            return nDone < nStopAt;
+        });
+        EXPECT_EQ(r.outcome, Outcome::Cancelled);
+        EXPECT_EQ(r.nFrames, 0);
+        EXPECT_EQ(nCalls, nStopAt + 1);  // frames 0 … nStopAt - 1 read, no more
+        EXPECT_EQ(nLastDone, nStopAt);
+        EXPECT_EQ(nLastTotal, 8);
+        ASSERT_EQ(doc.GetFrameCount(), 2);
+        ExpectSameFrame(doc, 0, before, 0);
+        EXPECT_FALSE(doc.IsModified());
+    }
+    CKalvettoDoc doc;
+    MakeDoc(doc, 24, 9, 1);
+    int nCalls = 0;
+    const AnimationImportResult r =
+        doc.ImportAnimation(path, 0, [&](int, int) { return ++nCalls > 0; });
+    EXPECT_EQ(r.outcome, Outcome::Imported);
+    EXPECT_EQ(r.nFrames, 8);
+    EXPECT_EQ(nCalls, 8);
+    for (int i = 0; i < 8; ++i) {
+        ExpectSameFrame(doc, i, src, i);
+    }
+}
