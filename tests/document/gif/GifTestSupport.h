@@ -27,7 +27,7 @@ inline std::vector<BYTE> LzwEncodeIndices(const std::vector<BYTE>& idx, int nMin
     unsigned acc = 0, nBits = 0;
     const unsigned nClear = 1u << nMinCodeSize, nEnd = nClear + 1;
     unsigned nNext = nEnd + 1, nWidth = nMinCodeSize + 1;
-    auto emit = [&](unsigned c) {
+    auto put = [&](unsigned c) {
         acc |= c << nBits;
         nBits += nWidth;
         while (nBits >= 8) {
@@ -37,7 +37,7 @@ inline std::vector<BYTE> LzwEncodeIndices(const std::vector<BYTE>& idx, int nMin
         }
     };
     std::map<std::pair<unsigned, unsigned>, unsigned> dict;
-    emit(nClear);
+    put(nClear);
     if (!idx.empty()) {
         unsigned nPrefix = idx[0];
         for (std::size_t i = 1; i < idx.size(); ++i) {
@@ -47,26 +47,26 @@ inline std::vector<BYTE> LzwEncodeIndices(const std::vector<BYTE>& idx, int nMin
                 nPrefix = it->second;
                 continue;
             }
-            emit(nPrefix);
+            put(nPrefix);
             if (nNext < 4096) {
                 dict[key] = nNext++;
                 if (nNext > (1u << nWidth) && nWidth < 12) {
                     ++nWidth;
                 }
             } else {
-                emit(nClear);
+                put(nClear);
                 dict.clear();
                 nNext = nEnd + 1;
                 nWidth = nMinCodeSize + 1;
             }
             nPrefix = idx[i];
         }
-        emit(nPrefix);
+        put(nPrefix);
         if (nNext == (1u << nWidth) && nWidth < 12) {
             ++nWidth;
         }
     }
-    emit(nEnd);
+    put(nEnd);
     if (nBits > 0) {
         out.push_back(static_cast<BYTE>(acc));
     }
