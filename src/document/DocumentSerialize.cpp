@@ -183,6 +183,8 @@ void CKalvettoDoc::Load(CArchive& ar, const TaskProgress& progress) {
         pFrame->m_nFrameTime = wTime;
         frames.push_back(std::move(pFrame));
     }
+    if (progress && !progress(wCount, wCount))
+        throw CImportCancelled();
 
     DeleteContents();
     m_frameList = std::move(frames);

@@ -50,8 +50,8 @@ class CKalvettoDoc {
     // A load changes the document only when it succeeds: on a failure (CArchiveException,
     // CMemoryBudgetException, CFileException) the animation is as it was.
     virtual void Serialize(CArchive& ar);
-    // A load told before each frame how many are read (of how many); when progress returns
-    // false it throws CImportCancelled (document/import/ImportCancelled.h), changing nothing.
+    // A load told before each frame and at the end how many are read (of how many); when
+    // progress returns false it throws CImportCancelled (document/import/ImportCancelled.h), changing nothing.
     void Load(CArchive& ar, const TaskProgress& progress);
     // Destroys every frame and the backdrop; size, default time and overlay counts stay.
     virtual void DeleteContents();
@@ -180,12 +180,12 @@ class CKalvettoDoc {
     // modified. Returns the number of frames taken. The animation changes only on success;
     // throws CGifImportRefusal (document/GifImport.h) when the pictures use more than two
     // colours, CArchiveException for damaged data, CMemoryBudgetException, and CImportCancelled
-    // when progress (told before each image) returns false.
+    // when progress (told before each image and at the end) returns false.
     int ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos, const TaskProgress& progress = {});
     // Inserts the frames of a native file of the animation's frame size before nInsertPos (the
     // front when no frame has that index) and marks the animation modified; otherwise takes
     // nothing and says why (document/AnimationImport.h). Never throws for a bad file. Progress
-    // is told before each frame read; when it returns false, nothing is taken (Cancelled).
+    // is told before each frame read and at the end; when it returns false, nothing is taken (Cancelled).
     AnimationImportResult ImportAnimation(const std::string& strPath, int nInsertPos,
                                           const TaskProgress& progress = {});
 

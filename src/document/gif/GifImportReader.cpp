@@ -435,5 +435,9 @@ GifAnimation ReadGifAnimation(CArchive& in, CSize sizeCanvas, std::uint64_t nFra
         anim.frames.push_back(std::move(pFrame));
         prev = img;
     });
+    if (progress && !anim.bTooManyColours &&
+        !progress(static_cast<int>(nImages), static_cast<int>(nImages))) {
+        throw CImportCancelled();
+    }
     return anim;
 }

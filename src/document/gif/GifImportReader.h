@@ -29,7 +29,7 @@ struct GifAnimation {
 // that is no GIF or a screen that cannot be built) and CMemoryBudgetException.
 // Reads from the archive's position on, twice: once over the blocks' sizes, which must all be
 // there before anything is allocated, and once decoding each image straight into its frame.
-// Extensions are skipped. Progress is told before each image is decoded; when it returns false,
-// CImportCancelled is thrown.
+// Extensions are skipped. Progress is told before each image is decoded and at the end; when it
+// returns false, CImportCancelled is thrown.
 GifAnimation ReadGifAnimation(CArchive& ar, CSize sizeCanvas, std::uint64_t nFramesBefore,
                               const TaskProgress& progress = {});

@@ -534,7 +534,7 @@ TEST(GifImport, AProgressThatAsksToStopEndsTheImportBeforeTheNextImage) {
         Draw(src, i, i + 1);
     }
     const std::vector<BYTE> gif = ExportToBytes(src);
-    for (const int nStopAt : {0, 3, 9}) {
+    for (const int nStopAt : {0, 3, 9, 10}) {
         SCOPED_TRACE(nStopAt);
         CKalvettoDoc doc, before;
         MakeDoc(doc, 16, 4, 2);
@@ -565,7 +565,7 @@ TEST(GifImport, AProgressThatAsksToStopEndsTheImportBeforeTheNextImage) {
     CArchive ar{std::span<const BYTE>(gif)};
     int nCalls = 0;
     EXPECT_EQ(with.ImportGif(ar, FALSE, 0, [&](int, int) { return ++nCalls > 0; }), 10);
-    EXPECT_EQ(nCalls, 10);
+    EXPECT_EQ(nCalls, 11);  // before each image and at the end
     EXPECT_EQ(InsertGifBytes(without, gif, 0), 10);
     for (int i = 0; i < 11; ++i) {
         ExpectSameFrame(with, i, without, i);

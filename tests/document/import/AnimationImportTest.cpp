@@ -152,7 +152,7 @@ TEST_F(AnimationImport, CodedVersionsKeepTheirOwnTimes) {
 TEST_F(AnimationImport, AProgressThatAsksToStopEndsTheReadingBeforeTheNextFrame) {
     CKalvettoDoc src;
     const std::string path = Save("eight.klv", 24, 9, 8, src);
-    for (const int nStopAt : {0, 5, 7}) {
+    for (const int nStopAt : {0, 5, 8}) {
         SCOPED_TRACE(nStopAt);
         CKalvettoDoc doc, before;
         MakeDoc(doc, 24, 9, 2);
@@ -182,7 +182,7 @@ TEST_F(AnimationImport, AProgressThatAsksToStopEndsTheReadingBeforeTheNextFrame)
         doc.ImportAnimation(path, 0, [&](int, int) { return ++nCalls > 0; });
     EXPECT_EQ(r.outcome, Outcome::Imported);
     EXPECT_EQ(r.nFrames, 8);
-    EXPECT_EQ(nCalls, 8);
+    EXPECT_EQ(nCalls, 9);  // before each frame and at the end
     for (int i = 0; i < 8; ++i) {
         ExpectSameFrame(doc, i, src, i);
     }
