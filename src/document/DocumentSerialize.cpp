@@ -20,7 +20,7 @@
 #include "document/KalvettoDoc.h"
 #include "document/gif/LzwDecoder.h"
 #include "document/MemoryBudget.h"
-#include "document/import/ImportCancelled.h"
+#include "document/ImportCancelled.h"
 #include "document/NativeFileWriter.h"
 #include "document/OpenDocument.h"
 

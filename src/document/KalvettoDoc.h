@@ -51,7 +51,8 @@ class CKalvettoDoc {
     // CMemoryBudgetException, CFileException) the animation is as it was.
     virtual void Serialize(CArchive& ar);
     // A load told before each frame and at the end how many are read (of how many); when
-    // progress returns false it throws CImportCancelled (document/import/ImportCancelled.h), changing nothing.
+    // progress returns false it throws CImportCancelled (document/ImportCancelled.h) and
+    // changes nothing.
     void Load(CArchive& ar, const TaskProgress& progress);
     // Destroys every frame and the backdrop; size, default time and overlay counts stay.
     virtual void DeleteContents();
@@ -181,7 +182,8 @@ class CKalvettoDoc {
     // throws CGifImportRefusal (document/GifImport.h) when the pictures use more than two
     // colours, CArchiveException for damaged data, CMemoryBudgetException, and CImportCancelled
     // when progress (told before each image and at the end) returns false.
-    int ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos, const TaskProgress& progress = {});
+    int ImportGif(CArchive& ar, BOOL bReplace, int nInsertPos,
+                  const TaskProgress& progress = {});
     // Inserts the frames of a native file of the animation's frame size before nInsertPos (the
     // front when no frame has that index) and marks the animation modified; otherwise takes
     // nothing and says why (document/AnimationImport.h). Never throws for a bad file. Progress

@@ -9,7 +9,7 @@
 #include "document/io/Archive.h"
 #include "document/gif/LzwDecoder.h"
 #include "document/MemoryBudget.h"
-#include "document/import/ImportCancelled.h"
+#include "document/ImportCancelled.h"
 #include "raster/CBitmap.h"
 #include "raster/Dither.h"
 

@@ -11,7 +11,7 @@
 #include "document/io/ArchiveFile.h"
 #include "document/KalvettoDoc.h"
 #include "document/MemoryBudget.h"
-#include "document/import/ImportCancelled.h"
+#include "document/ImportCancelled.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "GifTestSupport.h"
 #include "document/gif/GifExportWriter.h"
 #include "document/gif/GifImport.h"
-#include "document/import/ImportCancelled.h"
+#include "document/ImportCancelled.h"
 #include "document/MemoryBudget.h"
 
 namespace {
