@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <vector>
@@ -31,7 +32,10 @@ class DialogScript {
 
   private:
     // Timers do not fire inside a nested loop started from a timer, and a step may open a
-    // message box; so every action runs from a posted event, outside the poll.
+    // message box; so every action runs from a posted event, outside the poll. The event goes
+    // to the script's own timer: one sent to the dialog would be dropped with it if the dialog
+    // went first (a progress dialog whose work just ended), and the script would wait for it
+    // forever, leaving every later message box open.
     void Poll() {
         if (m_bBusy)
             return;
@@ -39,13 +43,15 @@ class DialogScript {
         if (pActive == nullptr)
             return;
         m_bBusy = true;
-        QApplication::postEvent(pActive, new QEvent(QEvent::None));  // wakes the loop
         QMetaObject::invokeMethod(
-            pActive, [this, pActive] { Act(pActive); }, Qt::QueuedConnection);
+            &m_timer, [this, pSeen = QPointer<QWidget>(pActive)] { Act(pSeen); },
+            Qt::QueuedConnection);
     }
 
     void Act(QWidget* pActive) {
         m_bBusy = false;
+        if (pActive == nullptr)
+            return;
         if (auto* pBox = qobject_cast<QMessageBox*>(pActive); pBox && !m_bAnswerBoxes) {
             m_messages.push_back(pBox->text());
             pBox->accept();
