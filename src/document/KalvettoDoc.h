@@ -187,7 +187,8 @@ class CKalvettoDoc {
     // Inserts the frames of a native file of the animation's frame size before nInsertPos (the
     // front when no frame has that index) and marks the animation modified; otherwise takes
     // nothing and says why (document/AnimationImport.h). Never throws for a bad file. Progress
-    // is told before each frame read and at the end; when it returns false, nothing is taken (Cancelled).
+    // is told before each frame read and at the end; when it returns false, nothing is taken
+    // (Cancelled).
     AnimationImportResult ImportAnimation(const std::string& strPath, int nInsertPos,
                                           const TaskProgress& progress = {});
 
