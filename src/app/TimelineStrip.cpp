@@ -204,18 +204,7 @@ void CTimelineStrip::PaintCell(QPainter& painter, int nIndex) {
     if (cell.bInSegment)
         painter.fillRect(QRect(rc.left(), rc.top(), rc.width(), 3), QColor(224, 150, 32));
 
-    const CRect t = layout.ThumbRect(nIndex);
-    const QRect rcThumb(t.left - ScrollX(), t.top, t.Width(), t.Height());
-    const CThumbnail& thumb = m_pModel->Thumbnail(nIndex);
-    if (!thumb.grey.empty()) {
-        const QImage image(thumb.grey.data(), thumb.cx, thumb.cy, thumb.cx,
-                           QImage::Format_Grayscale8);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.drawImage(rcThumb, image);
-    }
-    painter.setPen(pal.color(QPalette::Mid));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rcThumb.adjusted(-1, -1, 0, 0));
+    PaintThumbnail(painter, nIndex, m_pModel->Thumbnail(nIndex));
     if (cell.onion != OnionSide::None) {
         const QColor tint = FromColorRef(cell.crOnion);
         const int y = layout.Metrics().nPad + layout.Metrics().nThumbHeight;
@@ -245,23 +234,27 @@ void CTimelineStrip::PaintCell(QPainter& painter, int nIndex) {
     }
 }
 
-void CTimelineStrip::PaintBackdropCell(QPainter& painter) {
-    const CTimelineLayout& layout = m_pModel->Layout();
-    const QRect rc = CellViewRect(-1);
-    const QPalette& pal = palette();
-    painter.fillRect(rc, pal.color(QPalette::Base));
-    const CRect t = layout.ThumbRect(-1);
+// The cell's picture in its frame; nIndex -1 is the backdrop's cell.
+void CTimelineStrip::PaintThumbnail(QPainter& painter, int nIndex, const CThumbnail& thumb) {
+    const CRect t = m_pModel->Layout().ThumbRect(nIndex);
     const QRect rcThumb(t.left - ScrollX(), t.top, t.Width(), t.Height());
-    const CThumbnail& thumb = m_pModel->BackdropThumbnail();
     if (!thumb.grey.empty()) {
         const QImage image(thumb.grey.data(), thumb.cx, thumb.cy, thumb.cx,
                            QImage::Format_Grayscale8);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.drawImage(rcThumb, image);
     }
-    painter.setPen(pal.color(QPalette::Mid));
+    painter.setPen(palette().color(QPalette::Mid));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rcThumb.adjusted(-1, -1, 0, 0));
+}
+
+void CTimelineStrip::PaintBackdropCell(QPainter& painter) {
+    const CTimelineLayout& layout = m_pModel->Layout();
+    const QRect rc = CellViewRect(-1);
+    const QPalette& pal = palette();
+    painter.fillRect(rc, pal.color(QPalette::Base));
+    PaintThumbnail(painter, -1, m_pModel->BackdropThumbnail());
     const int yText = rc.bottom() - layout.Metrics().nLabelHeight;
     QFont f = painter.font();
     f.setBold(true);

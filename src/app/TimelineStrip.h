@@ -16,6 +16,7 @@
 class CKalvettoDoc;
 class CKalvettoView;
 class CTimelineModel;
+struct CThumbnail;
 class QLabel;
 class QMenu;
 
@@ -74,6 +75,7 @@ class CTimelineStrip : public QAbstractScrollArea, public ITimelinePort {
     void PaintCell(QPainter& painter, int nIndex);
     // The backdrop's cell before frame 1, while the backdrop is edited.
     void PaintBackdropCell(QPainter& painter);
+    void PaintThumbnail(QPainter& painter, int nIndex, const CThumbnail& thumb);
     void UpdateScrollRange();
     void AfterEdit();
     // Every edit of the strip reaches the view as a command, the way of the context menu's.
