@@ -48,9 +48,10 @@ void PrintLoad(const char* pszWhen) {
 std::vector<double> PlayerRound(CKalvettoDoc& doc, int nFrames) {
     std::vector<std::int64_t> shown;
     std::vector<int> times;
+    CSteadyPreviewClock clock;  // the player's own
     CPlayDlg dlg(nullptr, &doc, kZoom, 0, doc.GetFrameCount() - 1);
     dlg.SetShownCallback([&](int nIndex) {
-        shown.push_back(dlg.GetSequence().GetLastTick());
+        shown.push_back(clock.GetTickMicros());
         times.push_back(doc.GetFrameTime(nIndex));
         if (static_cast<int>(shown.size()) > nFrames)
             dlg.done(0);

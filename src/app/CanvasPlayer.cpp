@@ -43,8 +43,8 @@ void CCanvasPlayer::timerEvent(QTimerEvent* pEvent) {
     if (!m_view.OnPlayTick(PREVIEW_FINISH_WAIT))
         return;
     m_canvas.RepaintNow();
-    // On the screen once the window system has answered; the frame's time counts from then, and
-    // the ticks restart from then so that the one that ends it comes when its time is over.
+    // On the screen once the window system has answered; the ticks restart from then, so that
+    // they come in step with the frame's due moment rather than up to a period after it.
     QGuiApplication::sync();
     m_view.OnPlayFrameShown();
     // The next frame magnified now, while this one is up: its turn is then only a copy.

@@ -151,7 +151,7 @@ CPlayDlg::CPlayDlg(QWidget* pParent, CKalvettoDoc* pDoc, int nScale, int nFirst,
         m_bFirstShown = true;
         QTimer::singleShot(0, this, [this] {
             QGuiApplication::sync();
-            m_sequence.OnFrameShown();
+            m_sequence.CountShowTimeFromNow();
             StopTicks();
             StartTicks();
         });
@@ -363,18 +363,16 @@ void CPlayDlg::timerEvent(QTimerEvent* pEvent) {
         return;
     }
     DrawFrame();
-    // On the screen once the window system has answered.
+    // On the screen once the window system has answered; the ticks restart from then, so that
+    // they come in step with the frame's due moment rather than up to a period after it.
     QGuiApplication::sync();
-    // The frame's time counts from when it is on the screen, and the ticks restart from then, so
-    // that the tick that ends it comes when its time is over rather than up to a period later.
-    m_sequence.OnFrameShown();
     StopTicks();
     StartTicks();
+    if (m_fnShown)
+        m_fnShown(m_sequence.GetCurrent());
     // The bar paints itself at once; after the frame, so that it does not hold the frame back.
     if (m_ctlProgress->value() != m_sequence.GetProgress().nPos)
         SyncProgress();
-    if (m_fnShown)
-        m_fnShown(m_sequence.GetCurrent());
 }
 
 bool CPlayDlg::PaintFrameInto(int nIndex, QImage& image) const {

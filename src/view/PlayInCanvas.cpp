@@ -82,7 +82,6 @@ bool CKalvettoView::OnPlayTick(std::int64_t nTickPeriod) {
 void CKalvettoView::OnPlayFrameShown() {
     if (!IsPlayingInCanvas())
         return;
-    m_pPlaying->OnFrameShown();
     const int nNext = m_pPlaying->PeekNext();
     const CBitmap* pFrame = GetDocument()->GetFrameBitmap(nNext);
     if (nNext == m_nCurFrame || pFrame == nullptr || !pFrame->Data())

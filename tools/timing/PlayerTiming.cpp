@@ -64,16 +64,19 @@ int main(int argc, char** argv) {
 
     CRecordingClock clock;
     clock.m_reads.reserve(1 << 20);
-    std::vector<std::int64_t> dues;  // when each shown frame may give way, on the player's clock
+    // When each shown frame was put up and when it may give way, on the player's clock.
+    std::vector<std::int64_t> putUps;
+    std::vector<std::int64_t> dues;
+    putUps.reserve(nFrames + 2);
     dues.reserve(nFrames + 2);
     CPlayDlg dlg(nullptr, &doc, 3, 0, nFrames - 1, &clock);
     dlg.SetShownCallback([&](int nIndex) {
         if (static_cast<int>(shown.size()) > nFrames)
             return;
-        // On the screen: the player reads its clock once the window system has the frame.
-        shown.push_back(
-            Clock::time_point(std::chrono::microseconds(dlg.GetSequence().GetLastTick())));
+        // On the screen: the player calls once the window system has the frame.
+        shown.push_back(Clock::now());
         indices.push_back(nIndex);
+        putUps.push_back(dlg.GetSequence().GetLastTick());
         dues.push_back(dlg.GetSequence().GetDueTick());
         if (shown.size() == 1) {
             dCpuStart = CpuSeconds();
@@ -119,23 +122,20 @@ int main(int argc, char** argv) {
     std::printf("frames later than 1 ms: %td, later than 5 ms: %td, shorter than their time: %td\n",
                 CountOver(lateness, 1.0), CountOver(lateness, 5.0),
                 std::count_if(lateness.begin(), lateness.end(), [](double d) { return d < 0; }));
-    // The tick that ended each frame against the moment it was due, and from there to the new
-    // frame on the screen (the player reads the clock once more when it is).
+    // The change that ended each frame against the moment it was due, and from there to the
+    // new frame on the screen.
     std::vector<double> tickLate, tickGap, drawn;
     for (std::size_t k = 0; k + 1 < dues.size(); ++k) {
-        const auto it = std::lower_bound(clock.m_reads.begin(), clock.m_reads.end(), dues[k]);
-        if (it == clock.m_reads.end())
-            continue;
-        tickLate.push_back((*it - dues[k]) / 1000.0);
-        if (it + 1 != clock.m_reads.end())
-            drawn.push_back((*(it + 1) - *it) / 1000.0);
+        tickLate.push_back((putUps[k + 1] - dues[k]) / 1000.0);
+        const auto up = Clock::time_point(std::chrono::microseconds(putUps[k + 1]));
+        drawn.push_back(std::chrono::duration<double, std::milli>(shown[k + 1] - up).count());
     }
     for (std::size_t i = 1; i < clock.m_reads.size(); ++i) {
         tickGap.push_back((clock.m_reads[i] - clock.m_reads[i - 1]) / 1000.0);
     }
-    std::printf("the tick that ends a frame, after its due time, ms: median %.3f  max %.3f\n",
+    std::printf("the change that ends a frame, after its due time, ms: median %.3f  max %.3f\n",
                 Percentile(tickLate, 0.5), Percentile(tickLate, 1.0));
-    std::printf("from that tick to the new frame on the screen, ms: median %.3f  max %.3f\n",
+    std::printf("from that change to the new frame on the screen, ms: median %.3f  max %.3f\n",
                 Percentile(drawn, 0.5), Percentile(drawn, 1.0));
     std::printf("clock readings: %zu, gap median %.3f ms\n", clock.m_reads.size(),
                 Percentile(tickGap, 0.5));

@@ -49,10 +49,13 @@ class CPreviewSequence {
     // nTickPeriod: how far apart the caller's ticks come (microseconds). When the frame on show
     // is due before the next tick would come, the rest is waited out here, so that it does not
     // stay up for up to a whole tick longer than its time.
+    // The new frame's time counts from now, before it is drawn: each frame reaches the screen
+    // about as long after its change as the one before it, so it stays up for its time. Counting
+    // from the screen instead would add the drawing to every frame and slow the run down.
     bool OnTimer(std::int64_t nTickPeriod = 0);
-    // The caller has got the frame onto the screen: its time counts from now, so that drawing
-    // it does not eat into it.
-    void OnFrameShown() { m_nLastTick = m_clock.GetTickMicros(); }
+    // The frame on show counts its time from now: for a first frame that comes up with a
+    // window, some time after the start.
+    void CountShowTimeFromNow() { m_nLastTick = m_clock.GetTickMicros(); }
 
     // The user's controls. Paused, the ticks change nothing; Resume shows the frame on show for
     // its whole time again. Steps follow the run's order and wrap at its ends (a single frame
