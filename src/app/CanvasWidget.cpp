@@ -10,7 +10,11 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "raster/CBitmap.h"
+#include "view/CanvasBlit.h"
 #include "view/KalvettoView.h"
 
 QCursor CanvasCursor() {
@@ -98,10 +102,17 @@ void CCanvasWidget::PrepareAhead(int nIndex, const BitmapData& image) {
         m_imgAhead = QImage(rcVisible.size(), QImage::Format_RGB32);
     if (m_imgAhead.isNull())
         return;
-    QPainter p(&m_imgAhead);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(rcShown.translated(-rcVisible.topLeft()), WrapImage(image));
-    p.end();
+    const int nZoom = m_pView->m_nZoom;
+    if (rcShown.size() == QSize(image.width * nZoom, image.height * nZoom)) {
+        const QPoint from = rcVisible.topLeft() - rcShown.topLeft();
+        MagnifyColour(image, nZoom, from.x(), from.y(), rcVisible.width(), rcVisible.height(),
+                      reinterpret_cast<std::uint32_t*>(m_imgAhead.bits()),
+                      static_cast<std::size_t>(m_imgAhead.bytesPerLine()) / 4);
+    } else {
+        QPainter p(&m_imgAhead);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(rcShown.translated(-rcVisible.topLeft()), WrapImage(image));
+    }
     m_nAheadFrame = nIndex;
     m_rcAheadShown = rcShown;
 }

@@ -109,14 +109,19 @@ CStatusPanes::CStatusPanes(QStatusBar& bar) {
     }
 }
 
-void CStatusPanes::SetText(int nPane, const QString& text) {
+bool CStatusPanes::Replace(int nPane, const QString& text) {
     if (nPane < 0 || nPane >= 5)
-        return;
+        return false;
     QLabel* pane = m_panes[static_cast<size_t>(nPane)];
     if (pane->text() == text)
-        return;
+        return false;
     pane->setText(text);
-    pane->repaint();
+    return true;
+}
+
+void CStatusPanes::SetText(int nPane, const QString& text) {
+    if (Replace(nPane, text))
+        m_panes[static_cast<size_t>(nPane)]->repaint();
 }
 
 QString CStatusPanes::Text(int nPane) const {
@@ -143,5 +148,5 @@ std::array<QString, 4> CStatusPanes::Format(const StatusFacts& f) {
 void CStatusPanes::Refresh(const StatusFacts& facts) {
     const auto texts = Format(facts);
     for (int i = 0; i < 4; ++i)
-        SetText(i + 1, texts[static_cast<size_t>(i)]);
+        Replace(i + 1, texts[static_cast<size_t>(i)]);
 }

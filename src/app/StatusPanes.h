@@ -22,14 +22,19 @@ class CStatusPanes {
   public:
     explicit CStatusPanes(QStatusBar& bar);
 
+    // The pane shows the text at once, even while a long task holds the window.
     void SetText(int nPane, const QString& text);
     QString Text(int nPane) const;
-    // The texts of panes 1 to 4 for these facts.
+    // The texts of panes 1 to 4 for these facts, painted with the window's next painting: they
+    // follow every frame of play, where painting each at once would hold the next frame back.
     void Refresh(const StatusFacts& facts);
     static std::array<QString, 4> Format(const StatusFacts& facts);
 
     QLabel* Pane(int nPane) const { return m_panes[static_cast<size_t>(nPane)]; }
 
   private:
+    // False when the text was already there.
+    bool Replace(int nPane, const QString& text);
+
     std::array<QLabel*, 5> m_panes{};
 };

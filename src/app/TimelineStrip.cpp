@@ -58,8 +58,6 @@ CTimelineStrip::CTimelineStrip(CKalvettoDoc& doc, CKalvettoView& view, QWidget* 
     });
     m_scrollTimer.setInterval(kAutoScrollMs);
     connect(&m_scrollTimer, &QTimer::timeout, this, [this] { AutoScroll(); });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
-            [this] { viewport()->update(); });
     m_askTime = [this](const QString& initial) -> std::optional<QString> {
         bool bOk = false;
         const QString text = QInputDialog::getText(
@@ -148,6 +146,15 @@ void CTimelineStrip::SetTotalsText(const std::string& strText) {
 void CTimelineStrip::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollRange();
+}
+
+// The cells move with their pixels and only the part uncovered is painted: while the canvas
+// plays, the strip follows every frame.
+void CTimelineStrip::scrollContentsBy(int dx, int dy) {
+    if (m_bDragging)
+        viewport()->update();  // the drop mark stays where the pointer is
+    else
+        viewport()->scroll(dx, dy);
 }
 
 void CTimelineStrip::paintEvent(QPaintEvent* event) {

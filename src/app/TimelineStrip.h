@@ -70,6 +70,7 @@ class CTimelineStrip : public QAbstractScrollArea, public ITimelinePort {
     void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
   private:
     void PaintCell(QPainter& painter, int nIndex);

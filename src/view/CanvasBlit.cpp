@@ -125,6 +125,39 @@ void BlitColour(BitmapData& dst, const BitmapData& src, const CRect& rc, BlitOp 
     }
 }
 
+void MagnifyColour(const BitmapData& src, int nZoom, int xFrom, int yFrom, int cx, int cy,
+                   std::uint32_t* pDest, std::size_t nDestPitch) {
+    if (src.IsMono() || pDest == nullptr || nZoom < 1 || xFrom < 0 || yFrom < 0)
+        return;
+    const long long nWide = static_cast<long long>(src.width) * nZoom;
+    const long long nHigh = static_cast<long long>(src.height) * nZoom;
+    const int w = static_cast<int>(std::clamp<long long>(nWide - xFrom, 0, cx));
+    const int h = static_cast<int>(std::clamp<long long>(nHigh - yFrom, 0, cy));
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* pOut = pDest + static_cast<std::size_t>(y) * nDestPitch;
+        const int ySrc = (yFrom + y) / nZoom;
+        // The rows of one block are alike: all but its first are copies.
+        if (y > 0 && (yFrom + y - 1) / nZoom == ySrc) {
+            std::memcpy(pOut, pOut - nDestPitch, static_cast<std::size_t>(w) * sizeof *pOut);
+            continue;
+        }
+        const std::uint32_t* pRow = src.ColourRow(ySrc);
+        if (nZoom == 1) {
+            std::memcpy(pOut, pRow + xFrom, static_cast<std::size_t>(w) * sizeof *pOut);
+            continue;
+        }
+        int x = 0;
+        int xSrc = xFrom / nZoom;
+        // The first block may be cut by the left edge.
+        for (int n = std::min(w, nZoom - xFrom % nZoom); x < n; ++x)
+            pOut[x] = pRow[xSrc];
+        for (++xSrc; x + nZoom <= w; ++xSrc, x += nZoom)
+            std::fill_n(pOut + x, nZoom, pRow[xSrc]);
+        for (; x < w; ++x)
+            pOut[x] = pRow[xSrc];
+    }
+}
+
 void AndColours(BitmapData& dst, const BitmapData& a, const BitmapData& b, const CRect& rc) {
     CRect r;
     if (dst.IsMono() || a.IsMono() || b.IsMono() || !Clip(dst, a, rc, &r) ||

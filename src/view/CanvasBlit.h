@@ -6,6 +6,7 @@
 // the work that cannot change a pixel, such as ANDing white. Everything is clipped to both
 // bitmaps; nothing allocates.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "raster/CBitmap.h"
@@ -24,6 +25,13 @@ void BlitColour(BitmapData& dst, const BitmapData& src, const CRect& rc, BlitOp 
 void AndColours(BitmapData& dst, const BitmapData& a, const BitmapData& b, const CRect& rc);
 
 void FillColour(BitmapData& dst, const CRect& rc, COLORREF cr);
+
+// The part of a colour picture magnified nZoom times (each pixel an nZoom × nZoom block) that
+// starts at (xFrom, yFrom) of the magnified picture: pixel (x, y) of pDest, whose rows are
+// nDestPitch pixels apart, becomes src((xFrom + x) / nZoom, (yFrom + y) / nZoom), for x < cx and
+// y < cy. What lies outside the magnified picture is left as it is.
+void MagnifyColour(const BitmapData& src, int nZoom, int xFrom, int yFrom, int cx, int cy,
+                   std::uint32_t* pDest, std::size_t nDestPitch);
 
 // dst(x, y) := dst(x, y) × grey(x, y) / 255 in each channel, rounded, for the pixels of rc: a
 // picture lying under the canvas shows through its white and its tints and not through its
