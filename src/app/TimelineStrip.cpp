@@ -135,7 +135,12 @@ void CTimelineStrip::RepaintCells(int nFirst, int nLast) {
 
 void CTimelineStrip::ScrollCellIntoView(int nIndex) {
     QScrollBar* bar = horizontalScrollBar();
-    bar->setValue(m_pModel->Layout().ScrollToShow(nIndex, bar->value(), viewport()->width()));
+    const CTimelineLayout& layout = m_pModel->Layout();
+    // While the canvas plays, a strip that moved at every frame would cost each frame a
+    // painting of the whole strip and its bar.
+    bar->setValue(m_view.IsPlayingInCanvas()
+                      ? layout.PageToShow(nIndex, bar->value(), viewport()->width())
+                      : layout.ScrollToShow(nIndex, bar->value(), viewport()->width()));
 }
 
 void CTimelineStrip::SetTotalsText(const std::string& strText) {

@@ -1,5 +1,7 @@
 #include "view/preview/PreviewSequence.h"
 
+#include <sys/prctl.h>
+
 #include <chrono>
 #include <algorithm>
 #include <cstdint>
@@ -146,6 +148,12 @@ std::int64_t CSteadyPreviewClock::GetTickMicros() {
 }
 
 void CSteadyPreviewClock::SleepUntil(std::int64_t nTick) {
+    // The system may wake a sleeper up to its timer slack late (50 µs by default); these waits
+    // end a frame, so this one asks to be woken on time.
+    const int nSlack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0);
     std::this_thread::sleep_until(
         std::chrono::steady_clock::time_point(std::chrono::microseconds(nTick)));
+    if (nSlack > 0)
+        prctl(PR_SET_TIMERSLACK, nSlack, 0, 0, 0);
 }

@@ -61,6 +61,11 @@ int CTimelineLayout::GapX(int nGap) const {
     return (nGap + m_nLead) * Pitch() - (nGap + m_nLead > 0 ? m_metrics.nGap / 2 + 1 : 0);
 }
 
+int CTimelineLayout::PageToShow(int nIndex, int nScroll, int nWidth) const {
+    const int nShown = ScrollToShow(nIndex, nScroll, nWidth);
+    return nShown == nScroll ? nScroll : CellRect(nIndex).left;
+}
+
 int CTimelineLayout::ScrollToShow(int nIndex, int nScroll, int nWidth) const {
     if (nIndex < 0 || nIndex >= m_nCount)
         return nScroll;

@@ -45,6 +45,9 @@ class CTimelineLayout {
     int GapX(int nGap) const;
     // The scroll position that shows the whole of cell nIndex, moving as little as it can.
     int ScrollToShow(int nIndex, int nScroll, int nWidth) const;
+    // The same a page at a time: a cell that is not wholly shown comes first in the view, so
+    // that cells stepped through one by one (as in play) move the strip once a page.
+    int PageToShow(int nIndex, int nScroll, int nWidth) const;
 
   private:
     CTimelineMetrics m_metrics;

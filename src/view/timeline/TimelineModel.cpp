@@ -183,6 +183,9 @@ void CTimelineModel::Sync() {
 }
 
 void CTimelineModel::OnCurrentPictureChanged() {
+    // Play shows the frames as they are.
+    if (m_view.IsPlayingInCanvas())
+        return;
     if (m_view.m_bEditBackdrop) {
         // Every frame shows over the backdrop: each thumbnail is checked again.
         for (auto& entry : m_cache)

@@ -83,6 +83,17 @@ TEST(TimelineLayout, ScrollToShowMovesAsLittleAsItCan) {
     EXPECT_EQ(l.ScrollToShow(25, 7, 5 * p), 7);          // no such cell
 }
 
+TEST(TimelineLayout, PageToShowMovesOnlyForACellNotWhollyShown) {
+    const CTimelineLayout l = Layout(20);
+    const int p = l.Pitch();
+    const int w = 5 * p;
+    EXPECT_EQ(l.PageToShow(2, 0, w), 0);           // shown: stays
+    EXPECT_EQ(l.PageToShow(6, 2 * p, w), 2 * p);   // the last wholly shown cell: stays
+    EXPECT_EQ(l.PageToShow(7, 2 * p, w), 7 * p);   // cut by the right edge: first in the view
+    EXPECT_EQ(l.PageToShow(0, 12 * p, w), 0);      // round to the start
+    EXPECT_EQ(l.PageToShow(25, 7, w), 7);          // no such cell
+}
+
 TEST(FrameListPlan, MovesOfEveryShapeAndDirection) {
     struct Case {
         const char* name;
