@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -76,6 +77,35 @@ TEST(StatusPanes, ANarrowBarCutsTextsInsteadOfOverlapping) {
     for (int i = 1; i < 4; ++i)
         EXPECT_LE(panes.Pane(i)->geometry().right(), panes.Pane(i + 1)->geometry().left()) << i;
     EXPECT_LE(panes.Pane(4)->geometry().right(), bar.width());
+}
+
+// What the view says shows at once, even while a long task holds the window; the facts follow
+// every frame of play and paint with the window's next painting.
+TEST(StatusPanes, TheMessagePaintsAtOnceAndTheFactsWithTheNextPainting) {
+    struct PaintCounter : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    };
+    QStatusBar bar;
+    CStatusPanes panes(bar);
+    bar.resize(1200, 30);
+    bar.show();
+    QApplication::processEvents();
+    PaintCounter message;
+    PaintCounter frame;
+    panes.Pane(0)->installEventFilter(&message);
+    panes.Pane(4)->installEventFilter(&frame);
+
+    panes.SetText(0, "Saved bounce.klv");
+    EXPECT_EQ(message.n, 1);
+    panes.Refresh({160, 120, 10, 0, 1, 3});
+    EXPECT_EQ(panes.Text(4), "Frame: 2/3");
+    EXPECT_EQ(frame.n, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.n, 1);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolBar>
 
 #include "ShellFixture.h"
@@ -176,6 +178,32 @@ TEST_F(TimelineStripTest, ThumbnailsAreRemadeOnlyForTheFrameThatChanged) {
     EXPECT_EQ(model.Thumbnail(2).At(0, 0), 255);
     EXPECT_EQ(Frame().findChild<QLabel*>("timelineTotals")->text().toStdString(),
               "5 frames \xC2\xB7 0.15 s    Segment 1\xE2\x80\x93" "1: 1 frame \xC2\xB7 0.01 s");
+}
+
+// A scroll moves the strip's pixels and paints what it uncovers: what reaches the screen is
+// what painting the whole strip gives.
+TEST_F(TimelineStripTest, AScrolledStripShowsWhatAWholePaintingShows) {
+    StartWith(60);
+    QScrollBar* bar = Strip().horizontalScrollBar();
+    QWidget* viewport = Strip().viewport();
+    const QRect rc(viewport->mapTo(&Frame(), QPoint(0, 0)), viewport->size());
+    const int nPitch = Strip().CellViewRect(1).left() - Strip().CellViewRect(0).left();
+    ASSERT_GT(bar->maximum(), 30 * nPitch + 1);
+    // The view's edge falls between pictures: a picture's frame cut by the edge of the strip
+    // loses a corner pixel in painting, which a moved one keeps.
+    for (int nScroll : {3 * nPitch + 1, 17 * nPitch + 1, 5 * nPitch + 1, 30 * nPitch + 1}) {
+        SCOPED_TRACE(nScroll);
+        bar->setValue(nScroll);
+        Idle();
+        const QImage shown =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(Frame().winId(), rc.x(), rc.y(), rc.width(), rc.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage whole = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        EXPECT_TRUE(shown == whole);
+    }
 }
 
 TEST_F(TimelineStripTest, TheViewMenuItemShowsAndHidesTheBar) {

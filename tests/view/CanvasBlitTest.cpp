@@ -124,3 +124,41 @@ TEST(CanvasBlit, AndOfTwoColourImages) {
         }
     }
 }
+
+// Every pixel of the window against src((xFrom + x) / z, (yFrom + y) / z); a border of
+// untouched pixels around the window shows nothing is written outside it or past the picture.
+TEST(CanvasBlit, MagnifiedWindowMatchesThePixelRule) {
+    struct Case {
+        int nZoom, xFrom, yFrom, cx, cy;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 7, 5},    // a plain copy
+        {1, 2, 1, 3, 2},    // a copy from inside
+        {2, 0, 0, 14, 10},  // the whole picture
+        {2, 3, 1, 9, 6},    // starting inside a block, both ways
+        {3, 5, 7, 4, 1},    // one row cut from the middle of a block
+        {3, 1, 2, 2, 2},    // within a single block
+        {4, 6, 9, 40, 40},  // reaching past the picture: cut at its edge
+        {5, 34, 0, 9, 3},   // starting in the last column's block
+    };
+    std::mt19937 rng(3);
+    CBitmap src = MakeColour(7, 5, rng);
+    const BitmapData& s = *src.Data();
+    constexpr int kPitch = 48;
+    constexpr std::uint32_t kUntouched = 0xDEADBEEFu;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.nZoom << " from " << c.xFrom << ","
+                                        << c.yFrom << " " << c.cx << "x" << c.cy);
+        std::vector<std::uint32_t> dest(static_cast<size_t>(kPitch) * 48, kUntouched);
+        MagnifyColour(s, c.nZoom, c.xFrom, c.yFrom, c.cx, c.cy, dest.data(), kPitch);
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < kPitch; ++x) {
+                const int xs = (c.xFrom + x) / c.nZoom;
+                const int ys = (c.yFrom + y) / c.nZoom;
+                const bool bIn = x < c.cx && y < c.cy && xs < s.width && ys < s.height;
+                const std::uint32_t want = bIn ? s.ColourRow(ys)[xs] : kUntouched;
+                ASSERT_EQ(dest[static_cast<size_t>(y * kPitch + x)], want) << x << "," << y;
+            }
+        }
+    }
+}

@@ -34,17 +34,19 @@ struct PlayFixture : ViewFixture {
         doc.SetModifiedFlag(false);
     }
     // Ticks every millisecond until nCount frame changes have come; the frames shown, each with
-    // the milliseconds it stayed up.
-    std::vector<std::pair<int, int>> Play(int nCount) {
+    // the milliseconds from its change to the next. Getting each new frame onto the screen takes
+    // nDrawMicros.
+    std::vector<std::pair<int, int>> Play(int nCount, std::int64_t nDrawMicros = 0) {
         std::vector<std::pair<int, int>> shown;
         std::int64_t nSince = clock.m_nNow;
         int nOnShow = view->m_nCurFrame;
         while (static_cast<int>(shown.size()) < nCount) {
             clock.m_nNow += 1000;
             if (view->OnPlayTick(PREVIEW_FINISH_WAIT)) {
-                view->OnPlayFrameShown();
                 shown.emplace_back(nOnShow, static_cast<int>((clock.m_nNow - nSince) / 1000));
                 nSince = clock.m_nNow;
+                clock.m_nNow += nDrawMicros;
+                view->OnPlayFrameShown();
                 nOnShow = view->m_nCurFrame;
                 EXPECT_EQ(OverlayPixel(0, 0), kWhite);  // no onion skin while playing
             }
@@ -64,6 +66,16 @@ TEST(PlayInCanvas, PlaysTheWholeAnimationFromTheCurrentFrameAndLoops) {
     EXPECT_TRUE(f.ticks.bTicking);
     const std::vector<std::pair<int, int>> expected = {{2, 100}, {3, 100}, {0, 100}, {1, 50}, {2, 100}};
     EXPECT_EQ(f.Play(5), expected);
+}
+
+// Each frame reaches the screen as long after its change as the one before it did, so counting
+// from the change keeps every frame up for its time; counting from the screen would add the
+// drawing to each.
+TEST(PlayInCanvas, DrawingAFrameDoesNotLengthenIt) {
+    PlayFixture f(3);
+    f.view->OnCommand(ID_VIEW_PLAY_IN_CANVAS);
+    const std::vector<std::pair<int, int>> expected = {{0, 100}, {1, 100}, {2, 100}, {0, 100}};
+    EXPECT_EQ(f.Play(4, 3'000), expected);
 }
 
 struct SegmentCase {
