@@ -126,9 +126,12 @@ void CTimelineModel::Sync() {
         mark(nCurrent, nCurrent);
         m_nCurrent = nCurrent;
     }
-    // The cells whose onion marks change: the bands follow the canvas's plan.
+    // The cells whose onion marks change: the bands follow the canvas's plan, and go while the
+    // canvas plays without its onion skin.
     std::vector<OnionMark> onion(static_cast<std::size_t>(n));
-    for (const COnionLayer& layer : m_view.PlanOnion()) {
+    const std::vector<COnionLayer> plan =
+        m_view.IsPlayingInCanvas() ? std::vector<COnionLayer>() : m_view.PlanOnion();
+    for (const COnionLayer& layer : plan) {
         const OnionSide side = layer.role == OnionRole::Previous ? OnionSide::Previous
                                : layer.role == OnionRole::Next   ? OnionSide::Next
                                                                  : OnionSide::Fixed;

@@ -10,7 +10,9 @@
 
 #include "view/ViewFakes.h"
 #include "view/timeline/TimelineModel.h"
+#include "view/ports/PlaybackTicksPort.h"
 #include "view/ports/TimelinePort.h"
+#include "view/preview/PreviewSequence.h"
 
 namespace {
 
@@ -30,6 +32,18 @@ class RecordingPort : public ITimelinePort {
 };
 
 using Calls = std::vector<std::string>;
+
+class StillClock : public IPreviewClock {
+  public:
+    std::int64_t GetTickMicros() override { return 0; }
+    void SleepUntil(std::int64_t) override {}
+};
+
+class NoTicks : public IPlaybackTicksPort {
+  public:
+    void StartTicks() override {}
+    void StopTicks() override {}
+};
 
 }  // namespace
 
@@ -131,4 +145,29 @@ TEST(TimelineModel, OnionBandsFollowTheCanvasColoursLoopAndFixedFrames) {
     EXPECT_EQ(model.Cell(3).onion, OnionSide::Fixed);
     EXPECT_EQ(model.Cell(3).crOnion, RGB(154, 205, 154));
     EXPECT_EQ(model.Cell(2).onion, OnionSide::None);
+}
+
+// The canvas plays without its onion skin, and so does the strip.
+TEST(TimelineModel, OnionBandsGoWhileTheCanvasPlaysAndComeBackOnTheStop) {
+    ViewFixture f(6);
+    StillClock clock;
+    NoTicks ticks;
+    f.view->SetPlaybackPorts(&ticks, &clock);
+    RecordingPort port;
+    CTimelineModel model(f.doc, *f.view, port);
+    const auto bands = [&] {
+        model.Sync();
+        std::vector<OnionSide> v;
+        for (int i = 0; i < 6; ++i)
+            v.push_back(model.Cell(i).onion);
+        return v;
+    };
+    const std::vector<OnionSide> none(6, OnionSide::None);
+    const std::vector<OnionSide> before = bands();
+    EXPECT_EQ(before[1], OnionSide::Next);
+    f.view->OnCommand(ID_VIEW_PLAY_IN_CANVAS);
+    ASSERT_TRUE(f.view->IsPlayingInCanvas());
+    EXPECT_EQ(bands(), none);
+    f.view->OnCommand(ID_VIEW_PLAY_IN_CANVAS);
+    EXPECT_EQ(bands(), before);
 }
