@@ -1,6 +1,5 @@
 // The ticks of play in the canvas: a precise timer of the shortest period, as the preview
-// player's, handing each tick to the view and getting each new frame onto the screen before its
-// time starts to count.
+// player's, handing each tick to the view and getting each new frame onto the screen at once.
 #pragma once
 
 #include <QObject>
