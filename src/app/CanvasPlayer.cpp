@@ -49,7 +49,7 @@ void CCanvasPlayer::timerEvent(QTimerEvent* pEvent) {
     m_view.OnPlayFrameShown();
     // The next frame magnified now, while this one is up: its turn is then only a copy.
     if (m_view.m_nPlayPrepared >= 0)
-        m_canvas.PrepareAhead(m_view.m_nPlayPrepared, m_view.m_playNext);
+        m_canvas.PrepareAhead(m_view.m_nPlayPrepared, m_view.m_playNext, m_view.m_rcPlayChanged);
     else
         m_canvas.DropAhead();
     RestartTicks();

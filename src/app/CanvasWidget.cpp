@@ -90,7 +90,9 @@ QRect CCanvasWidget::ShownInViewport() const {
     return ToQRect(m_pView->FrameToWindow(m_pView->FrameRect())).translated(-scroll.x, -scroll.y);
 }
 
-void CCanvasWidget::PrepareAhead(int nIndex, const BitmapData& image) {
+void CCanvasWidget::PrepareAhead(int nIndex, const BitmapData& image, const CRect& rcChanged) {
+    // Whether the picture made ahead last time is the one on show now, where it was made.
+    const bool bHoldsShown = AheadFits(ShownInViewport());
     m_nAheadFrame = -1;
     if (!m_pView || image.bitsPixel != 32 || image.colour.empty())
         return;
@@ -104,10 +106,23 @@ void CCanvasWidget::PrepareAhead(int nIndex, const BitmapData& image) {
         return;
     const int nZoom = m_pView->m_nZoom;
     if (rcShown.size() == QSize(image.width * nZoom, image.height * nZoom)) {
-        const QPoint from = rcVisible.topLeft() - rcShown.topLeft();
-        MagnifyColour(image, nZoom, from.x(), from.y(), rcVisible.width(), rcVisible.height(),
-                      reinterpret_cast<std::uint32_t*>(m_imgAhead.bits()),
-                      static_cast<std::size_t>(m_imgAhead.bytesPerLine()) / 4);
+        // Frames of an animation mostly differ in a small part: the rest stays as it is.
+        QRect rcRemake = rcVisible;
+        if (bHoldsShown) {
+            const QRect rcFrame = ToQRect(rcChanged);
+            rcRemake &=
+                QRect(rcShown.topLeft() + rcFrame.topLeft() * nZoom, rcFrame.size() * nZoom);
+        }
+        if (!rcRemake.isEmpty()) {
+            const QPoint from = rcRemake.topLeft() - rcShown.topLeft();
+            const QPoint to = rcRemake.topLeft() - rcVisible.topLeft();
+            const std::size_t nPitch = static_cast<std::size_t>(m_imgAhead.bytesPerLine()) / 4;
+            std::uint32_t* pDest = reinterpret_cast<std::uint32_t*>(m_imgAhead.bits()) +
+                                   static_cast<std::size_t>(to.y()) * nPitch +
+                                   static_cast<std::size_t>(to.x());
+            MagnifyColour(image, nZoom, from.x(), from.y(), rcRemake.width(), rcRemake.height(),
+                          pDest, nPitch);
+        }
     } else {
         QPainter p(&m_imgAhead);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -123,9 +138,16 @@ bool CCanvasWidget::AheadFits(const QRect& rcShown) const {
            m_imgAhead.size() == (rcShown & viewport()->rect()).size();
 }
 
+void CCanvasWidget::RepaintNow() {
+    if (!m_rgnPresented.isEmpty())
+        viewport()->repaint(m_rgnPresented);
+}
+
 void CCanvasWidget::StretchFromImage(const CRect& rcDest, const CBitmap&, const CRect&) {
     const CPoint scroll = GetScrollPosition();
-    viewport()->update(ToQRect(rcDest).translated(-scroll.x, -scroll.y));
+    const QRect rc = ToQRect(rcDest).translated(-scroll.x, -scroll.y) & viewport()->rect();
+    m_rgnPresented += rc;
+    viewport()->update(rc);
     if (m_presentListener)
         m_presentListener();
 }
@@ -224,6 +246,7 @@ void CCanvasWidget::SetCursor(unsigned int nID) {
 }
 
 void CCanvasWidget::paintEvent(QPaintEvent* event) {
+    m_rgnPresented = QRegion();  // every update waiting is painted now
     QPainter p(viewport());
     const QColor groundColour = viewport()->palette().color(QPalette::Dark);
     if (!m_pView || !m_pView->m_pbmWork) {

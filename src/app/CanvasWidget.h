@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QRegion>
 
 #include <functional>
 
@@ -57,12 +58,15 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
 
     // Repaints what is shown, with the marks painted over it, without recomposing the picture.
     void RepaintShown() { viewport()->update(); }
-    // Paints what waits to be painted now, not at the next idle time.
-    void RepaintNow() { viewport()->repaint(); }
+    // Paints what the view has put into the window since the last painting now, not at the
+    // next idle time.
+    void RepaintNow();
 
     // Play in the canvas: frame nIndex's working image as the window will show it, made while the
-    // frame before it is up, so that its turn costs a copy instead of a magnification.
-    void PrepareAhead(int nIndex, const BitmapData& image);
+    // frame before it is up, so that its turn costs a copy instead of a magnification. When the
+    // picture made ahead is of the frame on show, only rcChanged (frame pixels: where the two
+    // frames differ) is made again.
+    void PrepareAhead(int nIndex, const BitmapData& image, const CRect& rcChanged);
     void DropAhead() { m_nAheadFrame = -1; }
 
   protected:
@@ -99,6 +103,8 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
     QImage m_imgAhead;
     int m_nAheadFrame = -1;
     QRect m_rcAheadShown;
+    // What the view has put into the viewport since its last painting.
+    QRegion m_rgnPresented;
 };
 
 // Draws into a QPainter: the paint-time target of the view's OnDraw.

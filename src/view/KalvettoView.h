@@ -508,6 +508,8 @@ class CKalvettoView {
     // coming is only a swap and a copy to the screen; m_nPlayPrepared is its index, or -1.
     BitmapData m_playNext;
     int m_nPlayPrepared = -1;
+    // Where frame m_nPlayPrepared differs from the frame on show, in frame pixels.
+    CRect m_rcPlayChanged;
 
     // Moves the floating picture by (dx, dy) frame pixels, within the step of its drags.
     void NudgeFloatingPicture(int dx, int dy);

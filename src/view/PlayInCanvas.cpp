@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/KalvettoDoc.h"
+#include "document/gif/GifFrameDiff.h"
 #include "view/CanvasBlit.h"
 #include "view/KalvettoView.h"
 #include "view/ports/PlaybackTicksPort.h"
@@ -69,7 +70,8 @@ bool CKalvettoView::OnPlayTick(std::int64_t nTickPeriod) {
     m_nCurFrame = nFrame;
     if (m_nPlayPrepared == nFrame) {
         std::swap(m_pbmWork->Data()->colour, m_playNext.colour);
-        PresentImage();
+        // Only where the frame differs from the one it follows does the window change.
+        PresentImage(nullptr, m_rcPlayChanged);
     } else {
         RedrawWholeFrame();
     }
@@ -95,8 +97,16 @@ void CKalvettoView::OnPlayFrameShown() {
         m_playNext.stride = work.stride;
         m_playNext.colour.resize(work.colour.size());
     }
-    BlitMonoToColour(m_playNext, *pFrame->Data(), FrameRect(), RGB(0, 0, 0), RGB(255, 255, 255),
-                     BlitOp::Copy);
+    const CBitmap* pShown = GetDocument()->GetFrameBitmap(m_nCurFrame);
+    const BitmapData& next = *pFrame->Data();
+    // Both show over the same backdrop, so their own pixels tell where the picture changes.
+    const bool bComparable = pShown != nullptr && pShown->Data() &&
+                             next.width == m_sizeFrame.cx && next.height == m_sizeFrame.cy &&
+                             pShown->Data()->mono.size() == next.mono.size();
+    m_rcPlayChanged = bComparable ? GetChangedRect(next.mono.data(), pShown->Data()->mono.data(),
+                                                   m_sizeFrame)
+                                  : FrameRect();
+    BlitMonoToColour(m_playNext, next, FrameRect(), RGB(0, 0, 0), RGB(255, 255, 255), BlitOp::Copy);
     if (const CFrame* pBackdrop = GetDocument()->GetBackdrop(); pBackdrop && pBackdrop->m_bitmap.Data())
         BlitMonoToColour(m_playNext, *pBackdrop->m_bitmap.Data(), FrameRect(), RGB(0, 0, 0),
                          RGB(255, 255, 255), BlitOp::And);
