@@ -5,7 +5,8 @@
 //
 // Under an X server (xvfb-run -a -s "-screen 0 1280x1024x24" bench_shell_play_lateness) a frame
 // is on the screen once the server has answered; on the offscreen platform (scripts/bench) the
-// figures hold the editor's own work only. Args: frames a round, rounds.
+// figures hold the editor's own work only. Args: frames a round, rounds, what moves (0: every
+// row of every frame, 1: a 64 × 64 block).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -61,10 +62,10 @@ std::vector<double> PlayerRound(CKalvettoDoc& doc, int nFrames) {
 }
 
 // The whole editor as the user has it, as large as the screen lets it be, on the frames.
-std::unique_ptr<CShellParts> OpenEditor(int nFrames) {
+std::unique_ptr<CShellParts> OpenEditor(int nFrames, FrameMotion motion) {
     std::unique_ptr<CShellParts> shell = ComposeShell();
     CKalvettoDoc frames;
-    MakeFrames(frames, nFrames, kFrameSize);
+    MakeFrames(frames, nFrames, kFrameSize, motion);
     shell->pCommands->TakeRecovered(frames, "", DocumentFormat::Klv001);
     shell->pDoc->SetModifiedFlag(false);  // closing asks nothing
     shell->pFrame->resize(QGuiApplication::primaryScreen()->availableGeometry().size());
@@ -108,9 +109,10 @@ void SetCounters(benchmark::State& state, const char* pszSide, const std::vector
 void BM_PlayLateness(benchmark::State& state) {
     const int nFrames = static_cast<int>(state.range(0));
     const int nRounds = static_cast<int>(state.range(1));
+    const FrameMotion motion = state.range(2) == 0 ? FrameMotion::Everywhere : FrameMotion::Block;
     CKalvettoDoc doc;
-    MakeFrames(doc, nFrames, kFrameSize);
-    const std::unique_ptr<CShellParts> pShell = OpenEditor(nFrames);
+    MakeFrames(doc, nFrames, kFrameSize, motion);
+    const std::unique_ptr<CShellParts> pShell = OpenEditor(nFrames, motion);
     CShellParts& shell = *pShell;
     std::vector<double> player;
     std::vector<double> canvas;
@@ -125,9 +127,10 @@ void BM_PlayLateness(benchmark::State& state) {
     }
     PrintLoad("after");
     const QToolBar* pTimeline = shell.pFrame->Bars().m_wndTimeline;
-    std::printf("canvas at zoom %d, Timeline %s, window %dx%d, on %s\n", shell.pView->m_nZoom,
+    std::printf("canvas at zoom %d, Timeline %s, window %dx%d, on %s; %s\n", shell.pView->m_nZoom,
                 pTimeline->isVisible() ? "shown" : "hidden", shell.pFrame->width(),
-                shell.pFrame->height(), qPrintable(QGuiApplication::platformName()));
+                shell.pFrame->height(), qPrintable(QGuiApplication::platformName()),
+                motion == FrameMotion::Everywhere ? "every row changes" : "a block moves");
     PrintLateness("player", player);
     PrintLateness("canvas", canvas);
     if (player.empty() || canvas.empty()) {
@@ -137,7 +140,11 @@ void BM_PlayLateness(benchmark::State& state) {
     SetCounters(state, "player", player);
     SetCounters(state, "canvas", canvas);
 }
-BENCHMARK(BM_PlayLateness)->Args({100, 3})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLateness)
+    ->Args({100, 3, 0})
+    ->Args({100, 3, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,18 +21,31 @@ inline double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+// What changes from frame to frame.
+enum class FrameMotion {
+    Everywhere,  // diagonal bands that move: every row of every frame changes
+    Block,       // a 64 × 64 block that moves across white, as a ball would
+};
+
 // nFrames frames of sizeFrame with times 1, 2, 5 and 25 hundredths in turn, each really drawn
-// anew: a diagonal band that moves.
-inline void MakeFrames(CKalvettoDoc& doc, int nFrames, CSize sizeFrame) {
+// anew.
+inline void MakeFrames(CKalvettoDoc& doc, int nFrames, CSize sizeFrame,
+                       FrameMotion motion = FrameMotion::Everywhere) {
     const int times[] = {1, 2, 5, 25};
     doc.SetFrameSize(sizeFrame);
     for (int i = 0; i < nFrames; ++i) {
         doc.AddFrame();
         doc.SetFrameTime(i, times[i % 4]);
         BitmapData& d = *doc.GetFrameBitmap(i)->Data();
+        const int xBlock = (8 * i) % std::max(1, d.width - 64);
+        const int yBlock = d.height / 2 - 32;
         for (int y = 0; y < d.height; ++y) {
             for (int x = 0; x < d.width; ++x) {
-                if ((x + y + 3 * i) % 40 < 12)
+                const bool bBlack = motion == FrameMotion::Everywhere
+                                        ? (x + y + 3 * i) % 40 < 12
+                                        : x >= xBlock && x < xBlock + 64 && y >= yBlock &&
+                                              y < yBlock + 64;
+                if (bBlack)
                     d.MonoRow(y)[x >> 3] &= static_cast<BYTE>(~(0x80u >> (x & 7)));
             }
         }
