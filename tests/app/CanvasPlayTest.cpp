@@ -52,6 +52,16 @@ bool ShowsFrame(ShellFixture& f, const QImage& shot, int nIndex) {
     return true;
 }
 
+// Plays from the first frame until the shown callback stops the run, or ten seconds pass.
+void PlayFromTheStart(ShellFixture& f) {
+    f.View().m_nCurFrame = 0;
+    f.View().StartPlayingInCanvas();
+    QElapsedTimer timer;
+    timer.start();
+    while (f.View().IsPlayingInCanvas() && timer.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 TEST(CanvasPlay, EveryFrameShownIsTheCurrentOne) {
     ShellFixture f;
     f.Start();
@@ -71,12 +81,7 @@ TEST(CanvasPlay, EveryFrameShownIsTheCurrentOne) {
         if (shown.size() >= 8)
             f.View().StopPlayingInCanvas();
     });
-    f.View().m_nCurFrame = 0;
-    f.View().StartPlayingInCanvas();
-    QElapsedTimer timer;
-    timer.start();
-    while (f.View().IsPlayingInCanvas() && timer.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    PlayFromTheStart(f);
     ASSERT_EQ(shown.size(), 8u);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(shown[i], static_cast<int>((i + 1) % 4)) << i;
@@ -150,12 +155,7 @@ TEST(CanvasPlay, FramesThatDifferInAPartShowWhole) {
         if (shown.size() >= 12)
             f.View().StopPlayingInCanvas();
     });
-    f.View().m_nCurFrame = 0;
-    f.View().StartPlayingInCanvas();
-    QElapsedTimer timer;
-    timer.start();
-    while (f.View().IsPlayingInCanvas() && timer.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    PlayFromTheStart(f);
     ASSERT_EQ(shown.size(), 12u);
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_TRUE(whole[i]) << "change " << i << ", frame " << shown[i];
