@@ -3,9 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
-
-#include "../tests/view/ViewFakes.h"
+#include "view_animation.h"
 
 namespace {
 
@@ -13,12 +11,7 @@ namespace {
 // shown on each side.
 struct Animation {
     explicit Animation(int nDotsPerFrame = 4000) : f(11, CSize(1024, 1024)) {
-        std::mt19937 rng(11);
-        std::uniform_int_distribution<int> pos(0, 1023);
-        for (int i = 0; i < 11; ++i) {
-            for (int k = 0; k < nDotsPerFrame; ++k)
-                f.Dot(i, pos(rng), pos(rng));
-        }
+        ScatterDots(f, 11, nDotsPerFrame);
         f.doc.SetPrevOverlayCount(5);
         f.doc.SetNextOverlayCount(5);
         f.view->m_nCurFrame = 5;
@@ -78,15 +71,7 @@ BENCHMARK(BM_ComposeImage_Whole_1024)->Unit(benchmark::kMillisecond);
 
 void BM_ComposePresent_Rect64(benchmark::State& state) {
     Animation a;
-    int x = 0;
-    for (auto _ : state) {
-        const CRect rc(100 + x, 200, 164 + x, 264);  // a pen move's changed area
-        a.f.view->ComposeImage(rc);
-        a.f.view->PresentImage(nullptr, rc);
-        x = (x + 7) & 511;
-        a.f.wnd.presents.clear();
-        benchmark::ClobberMemory();
-    }
+    RunPenMoves(state, a.f);
 }
 BENCHMARK(BM_ComposePresent_Rect64)->Unit(benchmark::kMicrosecond);
 

@@ -4,20 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
-
-#include "../tests/view/ViewFakes.h"
+#include "view_animation.h"
 
 namespace {
 
 struct Animation {
     Animation(int nDotsPerFrame, bool bOptions) : f(12, CSize(1024, 1024)) {
-        std::mt19937 rng(11);
-        std::uniform_int_distribution<int> pos(0, 1023);
-        for (int i = 0; i < 12; ++i) {
-            for (int k = 0; k < nDotsPerFrame; ++k)
-                f.Dot(i, pos(rng), pos(rng));
-        }
+        ScatterDots(f, 12, nDotsPerFrame);
         f.doc.SetPrevOverlayCount(3);
         f.doc.SetNextOverlayCount(3);
         f.view->m_nCurFrame = 0;
@@ -70,15 +63,7 @@ void RunComposePresent(benchmark::State& state, bool bOnBlack) {
     Animation a(4000, true);
     a.f.view->m_onion.bOnBlack = bOnBlack;
     a.f.view->RenderOverlays();
-    int x = 0;
-    for (auto _ : state) {
-        const CRect rc(100 + x, 200, 164 + x, 264);  // a pen move's changed area
-        a.f.view->ComposeImage(rc);
-        a.f.view->PresentImage(nullptr, rc);
-        x = (x + 7) & 511;
-        a.f.wnd.presents.clear();
-        benchmark::ClobberMemory();
-    }
+    RunPenMoves(state, a.f);
 }
 
 void BM_OnionComposePresent_Rect64(benchmark::State& state) {

@@ -91,12 +91,16 @@ QRect CCanvasWidget::ShownInViewport() const {
 }
 
 void CCanvasWidget::PrepareAhead(int nIndex, const BitmapData& image, const CRect& rcChanged) {
-    // Whether the picture made ahead last time is the one on show now, where it was made.
-    const bool bHoldsShown = AheadFits(ShownInViewport());
-    m_nAheadFrame = -1;
-    if (!m_pView || image.bitsPixel != 32 || image.colour.empty())
+    if (!m_pView) {
+        m_nAheadFrame = -1;
         return;
+    }
     const QRect rcShown = ShownInViewport();
+    // Whether the picture made ahead last time is the one on show now, where it was made.
+    const bool bHoldsShown = AheadFits(rcShown);
+    m_nAheadFrame = -1;
+    if (image.bitsPixel != 32 || image.colour.empty())
+        return;
     const QRect rcVisible = rcShown & viewport()->rect();
     if (rcVisible.isEmpty())
         return;

@@ -102,13 +102,7 @@ TEST_F(FileImportShell, CancelByClickOrByEscapeStopsTheReadingAndInsertsNothing)
             dialogs.nDone = 0;
             dialogs.nTotal = 0;
             QString strCaption;
-            DialogScript script({[&](QDialog& d) {
-                auto* pProgress = qobject_cast<QProgressDialog*>(&d);
-                ASSERT_NE(pProgress, nullptr);
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(pProgress));
-                strCaption = d.windowTitle();
-                c.cancel(*pProgress);
-            }});
+            DialogScript script({CancelProgressStep(c, strCaption)});
             f.View().OnCommand(import.nCommand);
             EXPECT_TRUE(script.Finished());
             EXPECT_EQ(strCaption, import.pszCaption);

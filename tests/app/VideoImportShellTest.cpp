@@ -113,13 +113,7 @@ TEST_F(VideoImportShell, CancelByClickOrByEscapeStopsTheDecodingAndInsertsNothin
         SCOPED_TRACE(c.name);
         Choose(Clip("long.mp4"));
         QString strCaption;
-        DialogScript script({[&](QDialog& d) {
-            auto* pProgress = qobject_cast<QProgressDialog*>(&d);
-            ASSERT_NE(pProgress, nullptr);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(pProgress));
-            strCaption = d.windowTitle();
-            c.cancel(*pProgress);
-        }});
+        DialogScript script({CancelProgressStep(c, strCaption)});
         f.View().OnCommand(ID_FILE_IMPORT_VIDEO);
         EXPECT_TRUE(script.Finished());
         EXPECT_EQ(strCaption, "Import video");

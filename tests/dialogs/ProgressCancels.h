@@ -2,8 +2,10 @@
 // The ways a user cancels a progress dialog, each as real input: a click or the Escape key,
 // through the window system (which reaches the dialog's window first) or on the widget.
 
+#include <QDialog>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QString>
 #include <QTest>
 #include <functional>
 #include <vector>
@@ -35,4 +37,17 @@ inline const std::vector<ProgressCancel>& RealProgressCancels() {
         {"Escape on the dialog", [](QProgressDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
     };
     return cancels;
+}
+
+// A dialog script's step: once the progress dialog is on the screen, its caption goes to
+// strCaption and the user cancels it the way c does.
+inline std::function<void(QDialog&)> CancelProgressStep(const ProgressCancel& c,
+                                                       QString& strCaption) {
+    return [&c, &strCaption](QDialog& d) {
+        auto* pProgress = qobject_cast<QProgressDialog*>(&d);
+        ASSERT_NE(pProgress, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pProgress));
+        strCaption = d.windowTitle();
+        c.cancel(*pProgress);
+    };
 }

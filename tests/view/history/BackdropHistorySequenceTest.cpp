@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "view/ViewFakes.h"
+#include "view/history/SelectSomeFrames.h"
 
 namespace {
 
@@ -157,17 +158,7 @@ TEST_P(BackdropHistory, EveryUndoAndRedoGivesTheSnapshotOfThatManyChangesAway) {
                ", operations:" + ops;
     };
 
-    const auto selectSome = [&] {
-        const int n = doc.GetFrameCount();
-        const int a = pick(n);
-        const int b = std::min(n - 1, a + pick(3));
-        std::vector<int> sel;
-        for (int i = a; i <= b; ++i)
-            sel.push_back(i);
-        v.m_selFrames.Reset(n, a);
-        v.m_selFrames.Select(sel);
-        v.m_nCurFrame = a;
-    };
+    const auto selectSome = [&] { SelectSomeFrames(v, doc.GetFrameCount(), pick); };
     const auto moveTo = [&](int nFrame) {
         switch (pick(3)) {
             case 0:

@@ -12,6 +12,7 @@
 #include "view/AnimationCopy.h"
 #include "view/PlayerViewFakes.h"
 #include "view/ViewFakes.h"
+#include "view/history/SelectSomeFrames.h"
 
 namespace {
 
@@ -45,17 +46,7 @@ TEST_P(WholeHistory, EveryStepUndoneAndRedoneExactlyWhateverFramesWereVisited) {
     const auto where = [&](const std::string& what, std::size_t k) {
         return "seed " + std::to_string(row.seed) + " " + what + " " + std::to_string(k);
     };
-    const auto selectSome = [&] {
-        const int n = f.doc.GetFrameCount();
-        const int a = pick(n);
-        const int b = std::min(n - 1, a + pick(3));
-        std::vector<int> sel;
-        for (int i = a; i <= b; ++i)
-            sel.push_back(i);
-        v.m_selFrames.Reset(n, a);
-        v.m_selFrames.Select(sel);
-        v.m_nCurFrame = a;
-    };
+    const auto selectSome = [&] { SelectSomeFrames(v, f.doc.GetFrameCount(), pick); };
     // Every way to another frame that keeps the history.
     const auto moveTo = [&](int nFrame) {
         const int nLast = f.doc.GetFrameCount() - 1;
