@@ -150,7 +150,9 @@ void CCanvasWidget::RepaintNow() {
 void CCanvasWidget::StretchFromImage(const CRect& rcDest, const CBitmap&, const CRect&) {
     const CPoint scroll = GetScrollPosition();
     const QRect rc = ToQRect(rcDest).translated(-scroll.x, -scroll.y) & viewport()->rect();
-    m_rgnPresented += rc;
+    // Only play paints at once (RepaintNow); a pen's moves wait for the next painting.
+    if (m_pView && m_pView->IsPlayingInCanvas())
+        m_rgnPresented += rc;
     viewport()->update(rc);
     if (m_presentListener)
         m_presentListener();

@@ -59,7 +59,7 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
     // Repaints what is shown, with the marks painted over it, without recomposing the picture.
     void RepaintShown() { viewport()->update(); }
     // Paints what the view has put into the window since the last painting now, not at the
-    // next idle time.
+    // next idle time, while the canvas plays.
     void RepaintNow();
 
     // Play in the canvas: frame nIndex's working image as the window will show it, made while the
@@ -103,7 +103,7 @@ class CCanvasWidget : public QAbstractScrollArea, public IWindowPort {
     QImage m_imgAhead;
     int m_nAheadFrame = -1;
     QRect m_rcAheadShown;
-    // What the view has put into the viewport since its last painting.
+    // What the view has put into the viewport since its last painting, while the canvas plays.
     QRegion m_rgnPresented;
 };
 

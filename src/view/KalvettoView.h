@@ -207,7 +207,7 @@ class CKalvettoView {
     std::unique_ptr<CBitmap> m_pbmOverBlack;
     // What decides the onion skin now; fixed holds the marks by frame index.
     COnionScope OnionScope(std::vector<char>& fixed) const;
-    // The frames the onion skin shows now, whether or not the canvas plays.
+    // The frames the onion skin shows now: none while the canvas plays.
     std::vector<COnionLayer> PlanOnion() const;
     bool IsOnionFixed(int nFrame) const;
     void OnViewOnionOptions();

@@ -33,6 +33,9 @@ COnionScope CKalvettoView::OnionScope(std::vector<char>& fixed) const {
 }
 
 std::vector<COnionLayer> CKalvettoView::PlanOnion() const {
+    // The canvas plays without its onion skin (RenderOverlays).
+    if (IsPlayingInCanvas())
+        return {};
     std::vector<char> fixed;
     return PlanOnionLayers(OnionScope(fixed), m_onion, m_dOverlayStrength);
 }

@@ -126,12 +126,9 @@ void CTimelineModel::Sync() {
         mark(nCurrent, nCurrent);
         m_nCurrent = nCurrent;
     }
-    // The cells whose onion marks change: the bands follow the canvas's plan, and go while the
-    // canvas plays without its onion skin.
+    // The cells whose onion marks change: the bands follow the canvas's plan.
     std::vector<OnionMark> onion(static_cast<std::size_t>(n));
-    const std::vector<COnionLayer> plan =
-        m_view.IsPlayingInCanvas() ? std::vector<COnionLayer>() : m_view.PlanOnion();
-    for (const COnionLayer& layer : plan) {
+    for (const COnionLayer& layer : m_view.PlanOnion()) {
         const OnionSide side = layer.role == OnionRole::Previous ? OnionSide::Previous
                                : layer.role == OnionRole::Next   ? OnionSide::Next
                                                                  : OnionSide::Fixed;
